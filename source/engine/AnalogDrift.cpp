@@ -1,0 +1,83 @@
+#include "engine/AnalogDrift.h"
+
+#include <cmath>
+
+namespace quor
+{
+void AnalogDrift::prepare (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    blockSize = juce::jmax (1, newBlockSize);
+    random.setSeedRandomly();
+
+    static constexpr float base[6] = { 6.0f, 4.0f, 4.0f, 3.0f, 6.0f, 8.0f };
+    static constexpr float spread[6] = { 4.0f, 4.0f, 4.0f, 3.0f, 6.0f, 4.0f };
+    for (size_t i = 0; i < walkers.size(); ++i)
+    {
+        auto& w = walkers[i];
+        w.timeMs = juce::jmax (1.0f, base[i] + spread[i] * random.nextFloat());
+        w.value = 1.0f;
+        w.target = 1.0f;
+        w.holdBlocks = 0;
+    }
+}
+
+void AnalogDrift::stepWalker (Walker& w, juce::Random& rng, int blockSize, double sampleRate) noexcept
+{
+    if (w.holdBlocks <= 0)
+    {
+        w.target = 1.0f + (2.0f * rng.nextFloat() - 1.0f) * w.amount;
+        w.holdBlocks = rng.nextInt (3);
+    }
+    else
+    {
+        --w.holdBlocks;
+    }
+
+    const auto coef = std::exp (-(double) blockSize / juce::jmax (w.timeMs * 0.001 * sampleRate, 1.0));
+    w.value = w.value + (w.target - w.value) * (float) (1.0 - coef);
+    w.value = juce::jlimit (1.0f - 5.0f * w.amount, 1.0f + 5.0f * w.amount, w.value);
+}
+
+AnalogDrift::Record AnalogDrift::nextBlock (bool dualMono, float drive) noexcept
+{
+    Record record { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
+
+    const auto a = juce::jlimit (0.0f, 1.0f, drive) * (dualMono ? 0.003f : 0.0003f);
+    static constexpr float share[6] = { 1.0f, 1.0f, 1.0f, 0.8f, 0.6f, 0.5f };
+    for (size_t i = 0; i < walkers.size(); ++i)
+        walkers[i].amount = juce::jmax (0.0f, share[i] * a);
+
+    for (auto i : { 0, 3, 4, 5 })
+        stepWalker (walkers[(size_t) i], random, blockSize, sampleRate);
+    if (dualMono)
+    {
+        stepWalker (walkers[1], random, blockSize, sampleRate);
+        stepWalker (walkers[2], random, blockSize, sampleRate);
+    }
+
+    const auto left = dualMono ? walkers[1].value : walkers[0].value;
+    const auto right = dualMono ? walkers[2].value : walkers[0].value;
+    for (size_t i = 0; i < 8; i += 2)
+    {
+        record[i] = left;
+        record[i + 1] = right;
+    }
+    record[8] = walkers[3].value;
+    record[9] = std::pow (walkers[5].value, 0.3f);
+
+    random.nextFloat(); // element 10's draw; the value is not used
+    const auto w3 = walkers[3].value;
+    record[11] = driftRatioToDb (random.nextBool() ? w3 : 2.0f - w3);
+    return record;
+}
+
+float driftRatioToDb (float ratio) noexcept
+{
+    if (std::isnan (ratio))
+        return -0.02f;
+    const auto r = juce::jlimit (0.5f, 2.0f, ratio);
+    const auto d = juce::jmax (20.0f * std::log10 (r), -100.0f);
+    return juce::jlimit (-0.02f, 0.02f, d);
+}
+} // namespace quor

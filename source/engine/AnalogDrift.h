@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace quor
+{
+/** Slow random drift of gains, release and threshold, sized by the drive control. */
+class AnalogDrift
+{
+public:
+    struct Walker
+    {
+        float value = 1.0f;
+        float target = 1.0f;
+        float timeMs = 6.0f;
+        float amount = 0.0003f;
+        int holdBlocks = 0;
+    };
+
+    using Record = std::array<float, 12>;
+
+    /** Reseeds the random source and draws the walkers' time constants. */
+    void prepare (double newSampleRate, int newBlockSize);
+
+    /** Advances the walkers by one block and returns the drift record. */
+    Record nextBlock (bool dualMono, float drive) noexcept;
+
+    /** One block step of a walker. */
+    static void stepWalker (Walker& walker, juce::Random& rng, int blockSize, double sampleRate) noexcept;
+
+    /** Test seam: the product reseeds randomly in prepare; tests pin the sequence afterwards. */
+    void setSeedForTesting (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    const Walker& getWalker (int index) const noexcept { return walkers[(size_t) index]; }
+
+private:
+    juce::Random random { 0xFEED5EED };
+    double sampleRate = 44100.0;
+    int blockSize = 64;
+    std::array<Walker, 6> walkers {};
+};
+
+/** dB value of a drift ratio, limited to +-0.02 dB. */
+float driftRatioToDb (float ratio) noexcept;
+} // namespace quor

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace quor
+{
+/** Parameter ids, in layout order. Hosts store automation by these: never rename one. */
+namespace ParamIds
+{
+    inline constexpr const char* bypassOn = "bypassOn";
+    inline constexpr const char* inputGain = "inputGain";
+    inline constexpr const char* outputGain = "outputGain";
+    inline constexpr const char* releaseMs = "releaseMs";
+    inline constexpr const char* threshold = "threshold";
+    inline constexpr const char* kneeHard = "kneeHard";
+    inline constexpr const char* detectorPeak = "detectorPeak";
+    inline constexpr const char* autoRelease = "autoRelease";
+    inline constexpr const char* autoGainOn = "autoGainOn";
+    inline constexpr const char* dualMono = "dualMono";
+    inline constexpr const char* mix = "mix";
+    inline constexpr const char* outputHpf = "outputHpf";
+    inline constexpr const char* outputLpf = "outputLpf";
+    inline constexpr const char* mode = "mode";
+    inline constexpr const char* safeMode = "safeMode";
+    inline constexpr const char* scHpf = "scHpf";
+    inline constexpr const char* depth = "depth";
+    inline constexpr const char* tilt = "tilt";
+    inline constexpr const char* clarity = "clarity";
+    inline constexpr const char* drive = "drive";
+    inline constexpr const char* detail = "detail";
+    inline constexpr const char* trafoOn = "trafoOn";
+} // namespace ParamIds
+
+inline constexpr int numParameters = 22;
+
+/** All 22 ids in layout order. */
+extern const char* const allParameterIds[numParameters];
+
+/** Property that marks a parameter state as using the current filter off values. */
+inline constexpr const char* filterOffSentinelsVersionProperty = "filterOffSentinelsVersion";
+inline constexpr const char* parameterStateType = "PARAMETERS_QUOR";
+
+/** Builds the four parameter groups with all 22 parameters; new objects on every call. */
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+/** A range whose lower normalised half is linear and whose upper half follows `inner`. */
+juce::NormalisableRange<float> makeSplitRangeRemaps (juce::NormalisableRange<float> inner);
+
+/** The number in a typed text once an optional unit suffix is removed; 0 when not a number. */
+float parseValueWithUnit (const juce::String& text);
+
+juce::String scHpfValueToText (float value, int maximumLength = 0);
+float scHpfTextToValue (const juce::String& text);
+int scHpfIndexToHz (int index) noexcept;
+
+juce::String outputHpfValueToText (float value, int maximumLength = 0);
+float outputHpfTextToValue (const juce::String& text);
+float outputHpfFrom0to1 (float normalised) noexcept;
+float outputHpfTo0to1 (float hz) noexcept;
+
+juce::String outputLpfValueToText (float value, int maximumLength = 0);
+float outputLpfTextToValue (const juce::String& text);
+float outputLpfFrom0to1 (float normalised) noexcept;
+float outputLpfTo0to1 (float hz) noexcept;
+
+float snapOutputHpfHz (float v) noexcept;
+float snapOutputLpfHz (float v) noexcept;
+bool isOutputHpfOn (float v) noexcept;
+bool isOutputLpfOn (float v) noexcept;
+float outputHpfCutoffHz (float v) noexcept;
+float outputLpfCutoffHz (float v, double sampleRate) noexcept;
+
+/** Sets old filter off values (10 Hz high-pass, 20000 Hz low-pass) to the current ones at any
+    depth and marks the tree; a tree that already carries the mark is left alone. */
+void migrateFilterOffSentinels (juce::ValueTree& state);
+} // namespace quor

@@ -1,0 +1,141 @@
+#include "processor/PluginProcessor.h"
+
+QuorAudioProcessor::QuorAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
+{
+    apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
+
+    rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
+    rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
+
+    engine = std::make_unique<quor::CompressorEngine> (apvts);
+
+    apvts.state.setProperty ("isStateA", true, nullptr);
+}
+
+QuorAudioProcessor::~QuorAudioProcessor()
+{
+    cancelPendingUpdate();
+}
+
+void QuorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    if (engine != nullptr)
+        engine->prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    drift.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void QuorAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+
+    if (engine != nullptr)
+    {
+        for (auto& level : engine->outputLevelDb)
+            level.store (-100.0f, std::memory_order_relaxed);
+        for (auto& reduction : engine->gainReductionDb)
+            reduction.store (0.0f, std::memory_order_relaxed);
+        engine->meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
+    }
+}
+
+void QuorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const bool dualMono = rawDualMono != nullptr && rawDualMono->load (std::memory_order_relaxed) > 0.5f;
+    float drive = 0.0f;
+    if (rawDrive != nullptr)
+    {
+        const auto value = rawDrive->load (std::memory_order_relaxed);
+        drive = value < 0.0f ? 0.0f : juce::jmin (value, 1.0f);
+    }
+
+    const auto record = drift.nextBlock (dualMono, drive);
+
+    if (engine != nullptr)
+    {
+        std::copy (record.begin(), record.end(), engine->driftValues);
+        engine->v3Enabled.store (v3Enabled.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        engine->process (buffer, midi);
+    }
+}
+
+juce::AudioProcessorEditor* QuorAudioProcessor::createEditor()
+{
+    // The host's generic view until our own editor exists.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool QuorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.getMainOutputChannelSet();
+    const auto in = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.getMainInputChannelSet();
+    return (out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo()) && in == out;
+}
+
+void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (apvts.state.getType()))
+        {
+            auto tree = juce::ValueTree::fromXml (*xml);
+            quor::migrateFilterOffSentinels (tree);
+            apvts.replaceState (tree);
+            applyParametersNow();
+        }
+}
+
+void QuorAudioProcessor::handleAsyncUpdate() {}
+
+void QuorAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+float QuorAudioProcessor::getOutputLevelDb (int channel) const
+{
+    return engine != nullptr ? engine->outputLevelDb[channel != 0 ? 1 : 0].load (std::memory_order_relaxed) : -100.0f;
+}
+
+float QuorAudioProcessor::getGainReductionDb (int channel) const
+{
+    return engine != nullptr ? engine->gainReductionDb[channel != 0 ? 1 : 0].load (std::memory_order_relaxed) : 0.0f;
+}
+
+int QuorAudioProcessor::getMeterUpdateCount() const
+{
+    return engine != nullptr ? engine->meterUpdateCount.load (std::memory_order_relaxed) : 0;
+}
+
+void QuorAudioProcessor::applyParametersNow()
+{
+    if (engine == nullptr)
+        return;
+    // The callback lock keeps the engine's own apply off a running block.
+    const juce::ScopedLock lock (getCallbackLock());
+    engine->applyParametersNow();
+}
+
+juce::String QuorAudioProcessor::getAutoGainDebugText() const
+{
+    return engine != nullptr ? engine->getAutoGainDebugText() : juce::String ("AG dbg\nnot ready");
+}
+
+void QuorAudioProcessor::setV3Enabled (bool enabled)
+{
+    v3Enabled.store (enabled);
+    if (engine != nullptr)
+        engine->v3Enabled.store (enabled);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorAudioProcessor();
+}

@@ -1,0 +1,2 @@
+set(QUOR_PROCESSOR_SOURCES
+    processor/PluginProcessor.cpp)

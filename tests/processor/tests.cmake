@@ -1,0 +1,7 @@
+quor_add_test(quor_processor_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterLayoutTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PluginProcessorTests.cpp)
+
+quor_add_test(quor_processor_threading_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessorThreadingTests.cpp
+    LABELS threading)

@@ -8,7 +8,10 @@ void AnalogDrift::prepare (double newSampleRate, int newBlockSize)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     blockSize = juce::jmax (1, newBlockSize);
-    random.setSeedRandomly();
+    if (hasFixedSeed)
+        random.setSeed (fixedSeed);
+    else
+        random.setSeedRandomly();
 
     static constexpr float base[6] = { 6.0f, 4.0f, 4.0f, 3.0f, 6.0f, 8.0f };
     static constexpr float spread[6] = { 4.0f, 4.0f, 4.0f, 3.0f, 6.0f, 4.0f };

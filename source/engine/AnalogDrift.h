@@ -30,8 +30,14 @@ public:
     /** One block step of a walker. */
     static void stepWalker (Walker& walker, juce::Random& rng, int blockSize, double sampleRate) noexcept;
 
-    /** Test seam: the product reseeds randomly in prepare; tests pin the sequence afterwards. */
-    void setSeedForTesting (juce::int64 seed) noexcept { random.setSeed (seed); }
+    /** Test seam: makes every later prepare seed with this value instead of randomly, and
+        reseeds now. The product never calls it. */
+    void setSeedForTesting (juce::int64 seed) noexcept
+    {
+        fixedSeed = seed;
+        hasFixedSeed = true;
+        random.setSeed (seed);
+    }
 
     const Walker& getWalker (int index) const noexcept { return walkers[(size_t) index]; }
 
@@ -40,6 +46,8 @@ private:
     double sampleRate = 44100.0;
     int blockSize = 64;
     std::array<Walker, 6> walkers {};
+    juce::int64 fixedSeed = 0;
+    bool hasFixedSeed = false;
 };
 
 /** dB value of a drift ratio, limited to +-0.02 dB. */

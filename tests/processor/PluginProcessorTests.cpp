@@ -2,8 +2,116 @@
 
 #include <gtest/gtest.h>
 
-TEST (PluginProcessor, BuildsWithTwentyTwoParameters)
+using Set = juce::AudioChannelSet;
+
+namespace
+{
+juce::AudioProcessor::BusesLayout layoutOf (std::initializer_list<Set> ins, std::initializer_list<Set> outs)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.addArray (ins);
+    layout.outputBuses.addArray (outs);
+    return layout;
+}
+} // namespace
+
+TEST (PluginProcessor, BusLayoutRule)
 {
     QuorAudioProcessor processor;
-    EXPECT_EQ (processor.getParameters().size(), 22);
+    const struct { const char* name; juce::AudioProcessor::BusesLayout layout; bool supported; } rows[] = {
+        { "mono", layoutOf ({ Set::mono() }, { Set::mono() }), true },
+        { "stereo", layoutOf ({ Set::stereo() }, { Set::stereo() }), true },
+        { "mono to stereo", layoutOf ({ Set::mono() }, { Set::stereo() }), false },
+        { "stereo to mono", layoutOf ({ Set::stereo() }, { Set::mono() }), false },
+        { "no input bus", layoutOf ({}, { Set::stereo() }), false },
+        { "no buses", layoutOf ({}, {}), false },
+        { "5.1", layoutOf ({ Set::create5point1() }, { Set::create5point1() }), false },
+        { "disabled input", layoutOf ({ Set::disabled() }, { Set::stereo() }), false },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        EXPECT_EQ (processor.isBusesLayoutSupported (r.layout), r.supported);
+    }
+}
+
+TEST (PluginProcessor, FixedAnswersAndPrograms)
+{
+    QuorAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "Quor");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (5), "");
+    processor.changeProgramName (0, "x");
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getBusCount (true), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+}
+
+TEST (PluginProcessor, TreeCarriesSentinelVersionAndActiveSlotMark)
+{
+    QuorAudioProcessor processor;
+    EXPECT_EQ (processor.apvts.state.getType().toString(), "PARAMETERS_QUOR");
+    EXPECT_EQ ((int) processor.apvts.state[quor::filterOffSentinelsVersionProperty], 1);
+    EXPECT_TRUE ((bool) processor.apvts.state["isStateA"]);
+}
+
+TEST (PluginProcessor, ReleaseResourcesResetsMetersEvenBeforePrepare)
+{
+    QuorAudioProcessor processor;
+    processor.engine->outputLevelDb[0] = -3.0f;
+    processor.engine->gainReductionDb[1] = -6.0f;
+    const auto before = processor.getMeterUpdateCount();
+    processor.releaseResources();
+    EXPECT_EQ (processor.getOutputLevelDb (0), -100.0f);
+    EXPECT_EQ (processor.getOutputLevelDb (1), -100.0f);
+    EXPECT_EQ (processor.getGainReductionDb (7), 0.0f);
+    EXPECT_EQ (processor.getMeterUpdateCount(), before + 1);
+}
+
+TEST (PluginProcessor, V3SwitchReachesEngineAtOnce)
+{
+    QuorAudioProcessor processor;
+    EXPECT_FALSE (processor.isV3Enabled());
+    processor.setV3Enabled (true);
+    EXPECT_TRUE (processor.isV3Enabled());
+    EXPECT_TRUE (processor.engine->v3Enabled.load());
+    processor.setV3Enabled (false);
+    EXPECT_FALSE (processor.engine->v3Enabled.load());
+}
+
+// The drift amount shows what the audio callback fed the drift model.
+TEST (PluginProcessor, DriveAndDualMonoReadingsFeedTheDrift)
+{
+    const struct { float drive, dualMono, expectedAmount; } rows[] = {
+        { 1.3f, 0.0f, 0.0003f },  // drive above its range counts as 1
+        { -0.2f, 0.0f, 0.0f },    // below 0 counts as 0
+        { 0.5f, 0.5f, 0.00015f }, // exactly 0.5 is not dual mono
+        { 0.5f, 0.51f, 0.0015f },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (testing::Message() << r.drive << " " << r.dualMono);
+        QuorAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 64);
+        processor.apvts.getRawParameterValue ("drive")->store (r.drive);
+        processor.apvts.getRawParameterValue ("dualMono")->store (r.dualMono);
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        EXPECT_FLOAT_EQ (processor.getDriftForTesting().getWalker (0).amount, r.expectedAmount);
+    }
 }

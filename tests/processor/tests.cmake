@@ -1,6 +1,7 @@
 quor_add_test(quor_processor_tests
     ${CMAKE_CURRENT_LIST_DIR}/ParameterLayoutTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PluginProcessorTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PluginProcessorTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnalogDriftTests.cpp)
 
 quor_add_test(quor_processor_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorThreadingTests.cpp

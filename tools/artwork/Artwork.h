@@ -23,6 +23,7 @@ struct Fonts
 struct Theme
 {
     const char* fileName;
+    const char* typeName;   // the compressor type whose background this is
     juce::Colour accent;    // indicator colour: scale zero marks, top rim, logo mark
     float hue;              // hue of the surfaces
     float saturation;       // how strongly the surfaces carry that hue
@@ -35,6 +36,7 @@ juce::Image drawBackground (const Theme& theme, const Fonts& fonts);
 juce::Image drawBigKnob();
 juce::Image drawSmallKnob();
 juce::Image drawSliderThumb();
+juce::Image drawPreview (const juce::Image& background, const Fonts& fonts);
 
 // Painting helpers
 juce::Image makeCanvas (int logicalWidth, int logicalHeight);

@@ -232,10 +232,18 @@ namespace
             knobSeat (c, kSmallKnobRadius, kSmallKnobRadius + 1.5f);
             knobScale (c, kSmallKnobRadius + 3.0f, 3.2f, 1.8f, 7, 1, true, 0.9f);
             caption (name, Rectangle<float> (box.getX() - 20, box.getBottom() + 2, box.getWidth() + 40, 11), 8.0f);
+
+            const auto minAt = c.getPointOnCircumference (kSmallKnobRadius + 8.5f, kRotaryStart);
+            const auto maxAt = c.getPointOnCircumference (kSmallKnobRadius + 8.5f, kRotaryEnd);
+            g.setColour (ink (0.5f));
+            g.fillRect (Rectangle<float> (minAt.x - 2.2f, minAt.y - 0.4f, 4.4f, 0.8f));
+            g.fillRect (Rectangle<float> (maxAt.x - 2.2f, maxAt.y - 0.4f, 4.4f, 0.8f));
+            g.fillRect (Rectangle<float> (maxAt.x - 0.4f, maxAt.y - 2.2f, 0.8f, 4.4f));
         }
 
         // Slot of a vertical slider: the thumb's centre travels 12 pixels inside each end.
-        void sliderSlot (Rectangle<float> slider)
+        void sliderSlot (Rectangle<float> slider, const juce::String& topText, const juce::String& bottomText,
+                         bool numbersLeft)
         {
             const float cx = slider.getCentreX();
             const float top = slider.getY() + 12, bottom = slider.getBottom() - 12;
@@ -258,6 +266,11 @@ namespace
             juce::ColourGradient glow (theme.accent.withAlpha (0.0f), 0, top, theme.accent.withAlpha (0.35f), 0, bottom, false);
             g.setGradientFill (glow);
             g.fillRoundedRectangle (slot.reduced (2.0f, 3.0f), 1.0f);
+
+            const float nx = numbersLeft ? cx - 41.0f : cx + 19.0f;
+            const auto just = numbersLeft ? juce::Justification::right : juce::Justification::left;
+            smallPrint (topText, Rectangle<float> (nx, top - 4.5f, 22, 9), just);
+            smallPrint (bottomText, Rectangle<float> (nx, bottom - 4.5f, 22, 9), just);
         }
 
         void switches()
@@ -307,9 +320,6 @@ namespace
                 const Rectangle<float> area = labelsLeft ? Rectangle<float> (well.getX() - 26, y - 4.5f, 22, 9)
                                                          : Rectangle<float> (well.getRight() + 4, y - 4.5f, 22, 9);
                 smallPrint (text, area, labelsLeft ? juce::Justification::right : juce::Justification::left, 7.0f);
-                g.setColour (ink (0.3f));
-                const float tx = labelsLeft ? well.getX() - 3.5f : well.getRight() + 1.0f;
-                g.fillRect (Rectangle<float> (tx, y - 0.4f, 2.5f, 0.8f));
             }
 
             smallPrint ("dB", Rectangle<float> (well.getX(), well.getBottom() + 5, well.getWidth(), 9),
@@ -329,13 +339,49 @@ namespace
             g.drawRoundedRectangle (plate.reduced (0.4f), 7.6f, 0.8f);
 
             g.setColour (ink (0.9f));
-            drawTrackedText (g, "QUOR", fonts.blackAt (25.0f), 0.32f, Rectangle<float> (plate.getX(), 360, plate.getWidth(), 26),
+            drawTrackedText (g, "QUOR", fonts.blackAt (21.0f), 0.34f, Rectangle<float> (plate.getX(), 350, plate.getWidth(), 20),
                              juce::Justification::centred);
-            g.setColour (theme.accent);
-            g.fillRect (Rectangle<float> (plate.getCentreX() - 18, 396, 36, 1.4f));
-            g.setColour (ink (0.55f));
-            drawTrackedText (g, "OPTICAL LEVELLING AMPLIFIER", fonts.mediumAt (6.6f), 0.22f,
-                             Rectangle<float> (plate.getX(), 408, plate.getWidth(), 9), juce::Justification::centred);
+            g.setColour (ink (0.5f));
+            drawTrackedText (g, "OPTICAL LEVELLING AMPLIFIER", fonts.mediumAt (6.2f), 0.22f,
+                             Rectangle<float> (plate.getX(), 375, plate.getWidth(), 8), juce::Justification::centred);
+
+            juce::ColourGradient rule (ink (0.0f), plate.getX() + 14, 0, ink (0.0f), plate.getRight() - 14, 0, false);
+            rule.addColour (0.5, ink (0.22f));
+            g.setGradientFill (rule);
+            g.fillRect (Rectangle<float> (plate.getX() + 14, 390.5f, plate.getWidth() - 28, 0.7f));
+
+            // Legend of the compressor types with this picture's own type lit.
+            const char* types[] = { "3A", "2A", "1B", "0C" };
+            const float cellWidth = 36.0f, rowX = plate.getCentreX() - 2.0f * cellWidth;
+            for (int i = 0; i < 4; ++i)
+            {
+                const bool active = juce::String (types[i]) == theme.typeName;
+                const Point<float> led (rowX + cellWidth * ((float) i + 0.5f), 405.0f);
+                if (active)
+                {
+                    juce::ColourGradient glow (theme.accent.withAlpha (0.45f), led, theme.accent.withAlpha (0.0f),
+                                               led + Point<float> (9.0f, 0.0f), true);
+                    g.setGradientFill (glow);
+                    g.fillEllipse (led.x - 9, led.y - 9, 18, 18);
+                    g.setColour (theme.accent);
+                    g.fillEllipse (led.x - 2.6f, led.y - 2.6f, 5.2f, 5.2f);
+                    g.setColour (Colour (0xccffffff));
+                    g.fillEllipse (led.x - 1.0f, led.y - 1.4f, 1.6f, 1.4f);
+                }
+                else
+                {
+                    g.setColour (Colour (0xff050607));
+                    g.fillEllipse (led.x - 2.6f, led.y - 2.6f, 5.2f, 5.2f);
+                    g.setColour (Colour (0x1effffff));
+                    g.drawEllipse (led.x - 2.9f, led.y - 2.9f, 5.8f, 5.8f, 0.6f);
+                }
+                g.setColour (active ? theme.accent : ink (0.42f));
+                drawTrackedText (g, types[i], fonts.boldAt (9.0f), 0.08f,
+                                 Rectangle<float> (led.x - cellWidth * 0.5f, 413, cellWidth, 10), juce::Justification::centred);
+            }
+            g.setColour (ink (0.34f));
+            drawTrackedText (g, "TYPE", fonts.boldAt (6.2f), 0.3f, Rectangle<float> (plate.getX(), 429, plate.getWidth(), 7),
+                             juce::Justification::centred);
         }
     };
 
@@ -345,16 +391,16 @@ namespace
 
 const Theme& baseTheme()
 {
-    static const Theme theme { "Quor_BG.png", Colour (0xff4cb3ab), 0.56f, 0.07f };
+    static const Theme theme { "Quor_BG.png", "3A", Colour (0xff4cb3ab), 0.56f, 0.07f };
     return theme;
 }
 
 const std::vector<Theme>& modeThemes()
 {
     static const std::vector<Theme> themes {
-        { "Quor_BG_SKYBLUE.png", Colour (0xff3cb3e2), 0.545f, 0.34f },
-        { "Quor_BG_BLUE.png", Colour (0xff4f86e6), 0.605f, 0.45f },
-        { "Quor_BG_PURPLE.png", Colour (0xffb784e4), 0.76f, 0.32f },
+        { "Quor_BG_SKYBLUE.png", "2A", Colour (0xff3cb3e2), 0.545f, 0.34f },
+        { "Quor_BG_BLUE.png", "1B", Colour (0xff4f86e6), 0.605f, 0.45f },
+        { "Quor_BG_PURPLE.png", "0C", Colour (0xffbb86e8), 0.765f, 0.36f },
     };
     return themes;
 }
@@ -384,8 +430,8 @@ juce::Image drawBackground (const Theme& theme, const Fonts& fonts)
         p.smallKnob (kToneKnob, "TONE");
         p.smallKnob (kDepthKnob, "DEPTH");
 
-        p.sliderSlot (kDetailSlider);
-        p.sliderSlot (kDriveSlider);
+        p.sliderSlot (kDetailSlider, "6", "0", true);
+        p.sliderSlot (kDriveSlider, "100", "0", false);
         p.switches();
 
         p.meter (kGainReductionMeter, "GR", kGainReductionThresholds, { 1, 3, 6, 8, 10, 12, 14 }, true, false);

@@ -1,7 +1,8 @@
-// quor_artwork <output folder> <font folder>
+// quor_artwork <output folder> <font folder> [--preview <folder>]
 // Draws the editor's seven pictures and writes them as PNG files. The font folder holds
 // Montserrat_300Light.ttf, Montserrat_500Medium.ttf, Montserrat_700Bold.ttf and Jost_900Black.ttf
-// (searched recursively, so the npm packages' folder can be passed as it is).
+// (searched recursively, so the npm packages' folder can be passed as it is). With --preview it
+// also writes each background with stand-ins for the editor's own controls drawn over it.
 #include "Artwork.h"
 
 #include <iostream>
@@ -42,9 +43,9 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 3)
+    if (argc != 3 && ! (argc == 5 && juce::String (argv[3]) == "--preview"))
     {
-        std::cerr << "usage: quor_artwork <output folder> <font folder>\n";
+        std::cerr << "usage: quor_artwork <output folder> <font folder> [--preview <folder>]\n";
         return 2;
     }
 
@@ -75,6 +76,21 @@ int main (int argc, char* argv[])
     pictures.emplace_back ("Quor_KNOB_BLUE.png", artwork::drawBigKnob());
     pictures.emplace_back ("Quor_KNOB_WHITR.png", artwork::drawSmallKnob());
     pictures.emplace_back ("Quor_SLIDER.png", artwork::drawSliderThumb());
+
+    if (argc == 5)
+    {
+        const juce::File previewDir (juce::File::getCurrentWorkingDirectory().getChildFile (argv[4]));
+        previewDir.createDirectory();
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto file = previewDir.getChildFile ("Preview_" + pictures[(size_t) i].first);
+            if (! writePng (artwork::drawPreview (pictures[(size_t) i].second, fonts), file))
+            {
+                std::cerr << "quor_artwork: cannot write " << file.getFullPathName() << "\n";
+                return 1;
+            }
+        }
+    }
 
     for (const auto& [name, image] : pictures)
     {

@@ -1,0 +1,4 @@
+quor_add_test(quor_artwork_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ArtworkTests.cpp)
+target_compile_definitions(quor_artwork_tests PRIVATE
+    QUOR_IMAGES_DIR="${CMAKE_CURRENT_LIST_DIR}/../../source/resources/images")

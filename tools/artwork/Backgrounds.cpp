@@ -398,8 +398,8 @@ const Theme& baseTheme()
 const std::vector<Theme>& modeThemes()
 {
     static const std::vector<Theme> themes {
-        { "Quor_BG_SKYBLUE.png", "2A", Colour (0xff3cb3e2), 0.545f, 0.34f },
-        { "Quor_BG_BLUE.png", "1B", Colour (0xff4f86e6), 0.605f, 0.45f },
+        { "Quor_BG_SKYBLUE.png", "2A", Colour (0xff3cb3e2), 0.555f, 0.36f },
+        { "Quor_BG_BLUE.png", "1B", Colour (0xff4f86e6), 0.61f, 0.48f },
         { "Quor_BG_PURPLE.png", "0C", Colour (0xffbb86e8), 0.765f, 0.36f },
     };
     return themes;

@@ -90,13 +90,18 @@ juce::Image drawBigKnob()
     g.setColour (Colour (0xff071624));
     strokeCircle (g, c, capR + 1.0f, 1.6f);
 
-    // Cap: satin blue, a touch lighter towards the rim like a shallow dish.
-    radialFill (g, c, capR, Colour (0xff1f5d88), Colour (0xff2c77a9));
-    drawSpunRings (g, c, capR, 0.07f, 0x51u);
+    // Cap: a satin face with a chamfered edge that catches the light all round.
+    {
+        juce::ColourGradient grad (Colour (0xff215f8b), c, Colour (0xff184a6d), c + Point<float> (capR, 0.0f), true);
+        grad.addColour (0.84, Colour (0xff2a74a6));
+        grad.addColour (0.875, Colour (0xff5aa8da));
+        grad.addColour (0.93, Colour (0xff2f7aad));
+        g.setGradientFill (grad);
+        fillDisc (g, c, capR);
+    }
+    drawSpunRings (g, c, capR * 0.85f, 0.07f, 0x51u);
     g.setColour (Colour (0x8067b9e8));
-    strokeCircle (g, c, capR - 0.4f, 0.8f);
-    g.setColour (Colour (0x40000000));
-    strokeCircle (g, c, capR - 1.3f, 0.6f);
+    strokeCircle (g, c, capR - 0.4f, 0.7f);
 
     // Pointer: a light line on the cap and a matching notch in the grip.
     drawPointer (g, c, 15.5f, capR - 3.5f, 3.2f, Colour (0x60000000).withAlpha (0.35f));
@@ -123,10 +128,17 @@ juce::Image drawSmallKnob()
     g.setColour (Colour (0x66505a64));
     strokeCircle (g, c, capR + 0.7f, 1.1f);
 
-    radialFill (g, c, capR, Colour (0xfffbfaf6), Colour (0xffe4e3de));
-    drawSpunRings (g, c, capR, 0.05f, 0x52u);
-    g.setColour (Colour (0xccffffff));
-    strokeCircle (g, c, capR - 0.3f, 0.6f);
+    {
+        juce::ColourGradient grad (Colour (0xfff7f6f1), c, Colour (0xffcfcec8), c + Point<float> (capR, 0.0f), true);
+        grad.addColour (0.8, Colour (0xffeeede8));
+        grad.addColour (0.85, Colour (0xffffffff));
+        grad.addColour (0.92, Colour (0xffe6e5df));
+        g.setGradientFill (grad);
+        fillDisc (g, c, capR);
+    }
+    drawSpunRings (g, c, capR * 0.8f, 0.05f, 0x52u);
+    g.setColour (Colour (0x66707880));
+    strokeCircle (g, c, capR - 0.25f, 0.5f);
 
     drawPointer (g, c, 8.5f, capR - 2.5f, 2.2f, Colour (0xff193949));
     drawPointer (g, c, capR + 1.9f, outer - 1.6f, 1.5f, Colour (0xff193949));

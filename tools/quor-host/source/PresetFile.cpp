@@ -1,0 +1,272 @@
+#include "PresetFile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace quor::host
+{
+namespace
+{
+    constexpr int maxPresetDepth = 32;
+
+    bool isRegularFile (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    }
+
+    bool isAbsolutePath (const char* value) { return value != nullptr && value[0] == '/'; }
+
+    void collectParams (const juce::XmlElement& element, PresetContents& preset)
+    {
+        if (element.hasTagName ("PARAM"))
+        {
+            const auto id = element.getStringAttribute ("id").trim();
+            const auto valueText = element.getStringAttribute ("value").trim();
+            if (id.isEmpty())
+                preset.skipped.add ("a PARAM without an id");
+            else if (valueText.isEmpty())
+                preset.skipped.add ("'" + id + "' without a value");
+            else
+            {
+                const auto value = static_cast<float> (valueText.getDoubleValue());
+                if (std::isfinite (value))
+                    preset.values.push_back ({ id, value });
+                else
+                    preset.skipped.add ("'" + id + "' with the value '" + valueText + "', which is not a finite number");
+            }
+        }
+
+        for (auto* child : element.getChildIterator())
+            collectParams (*child, preset);
+    }
+} // namespace
+
+bool readSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& error)
+{
+    const auto path = file.getFullPathName();
+    if (! file.exists())
+    {
+        error = "'" + path + "' does not exist";
+        return false;
+    }
+    if (! isRegularFile (file))
+    {
+        error = "'" + path + "' is not a regular file";
+        return false;
+    }
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+    {
+        error = "cannot open '" + path + "': " + stream.getStatus().getErrorMessage();
+        return false;
+    }
+
+    data.reset();
+    // One byte more than allowed tells a file that is too large, whatever its size claimed.
+    stream.readIntoMemoryBlock (data, static_cast<ssize_t> (maxBytes + 1));
+    if (data.getSize() > maxBytes)
+    {
+        error = "'" + path + "' is larger than " + juce::String (static_cast<juce::int64> (maxBytes)) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+bool checkXmlText (const juce::String& text, int maxDepth, juce::String& error)
+{
+    const std::string s = text.toStdString();
+    const auto n = s.size();
+    int depth = 0;
+
+    auto skipPast = [&] (size_t& i, const char* terminator, const char* what)
+    {
+        const auto end = s.find (terminator, i);
+        if (end == std::string::npos)
+        {
+            error = juce::String ("an unterminated ") + what;
+            return false;
+        }
+        i = end + std::char_traits<char>::length (terminator);
+        return true;
+    };
+
+    for (size_t i = 0; i < n;)
+    {
+        if (s[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (s.compare (i, 4, "<!--") == 0)
+        {
+            i += 4;
+            if (! skipPast (i, "-->", "comment"))
+                return false;
+            continue;
+        }
+        if (s.compare (i, 9, "<![CDATA[") == 0)
+        {
+            i += 9;
+            if (! skipPast (i, "]]>", "CDATA section"))
+                return false;
+            continue;
+        }
+        if (s.compare (i, 2, "<!") == 0)
+        {
+            error = "XML declarations such as DOCTYPE or ENTITY are refused";
+            return false;
+        }
+        if (s.compare (i, 2, "<?") == 0)
+        {
+            i += 2;
+            if (! skipPast (i, "?>", "processing instruction"))
+                return false;
+            continue;
+        }
+        if (s.compare (i, 2, "</") == 0)
+        {
+            --depth;
+            i += 2;
+            if (! skipPast (i, ">", "closing tag"))
+                return false;
+            continue;
+        }
+
+        // A start tag; a quoted attribute value may hold '>'.
+        size_t j = i + 1;
+        char quote = 0;
+        for (; j < n; ++j)
+        {
+            const char c = s[j];
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+        }
+        if (j >= n)
+        {
+            error = "an unterminated tag";
+            return false;
+        }
+        if (s[j - 1] != '/' && ++depth > maxDepth)
+        {
+            error = "elements nested deeper than " + juce::String (maxDepth) + " levels";
+            return false;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juce::String& error)
+{
+    if (! checkXmlText (text, maxPresetDepth, error))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto element = document.getDocumentElement();
+    if (element == nullptr)
+    {
+        const auto reason = document.getLastParseError();
+        error = "not well-formed XML" + (reason.isNotEmpty() ? " (" + reason + ")" : juce::String());
+    }
+    return element;
+}
+
+bool getPresetRoot (juce::File& root, juce::String& error)
+{
+    juce::String base;
+    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); isAbsolutePath (xdg))
+        base = juce::String::fromUTF8 (xdg);
+    else if (const char* home = std::getenv ("HOME"); isAbsolutePath (home))
+        base = juce::String::fromUTF8 (home) + "/.config";
+    else
+    {
+        error = "no configuration folder to find presets in: neither XDG_CONFIG_HOME nor HOME is an absolute path";
+        return false;
+    }
+
+    root = juce::File (base).getChildFile ("Zavrin").getChildFile ("Quor").getChildFile ("Presets");
+    return true;
+}
+
+bool resolvePreset (const juce::String& pathOrId, juce::File& file, juce::String& error)
+{
+    if (pathOrId.endsWithIgnoreCase (".zav"))
+    {
+        file = pathOrId.startsWithChar ('/') ? juce::File (pathOrId)
+                                             : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + pathOrId);
+        if (! file.existsAsFile())
+        {
+            error = "preset file '" + file.getFullPathName() + "' does not exist";
+            return false;
+        }
+        return true;
+    }
+
+    // An id: relative segments only, so that it cannot leave the preset root.
+    const auto segments = juce::StringArray::fromTokens (pathOrId, "/", "");
+    bool valid = pathOrId.isNotEmpty() && ! pathOrId.containsChar ('\\');
+    for (const auto& segment : segments)
+        valid = valid && segment.isNotEmpty() && segment != "." && segment != "..";
+    if (! valid)
+    {
+        error = "'" + pathOrId + "' is neither a .zav file nor a preset id such as \"Factory/Vocal Push\"";
+        return false;
+    }
+
+    juce::File root;
+    if (! getPresetRoot (root, error))
+        return false;
+
+    file = root;
+    for (int i = 0; i < segments.size(); ++i)
+        file = file.getChildFile ("./" + segments[i] + (i == segments.size() - 1 ? ".zav" : ""));
+
+    if (! file.isAChildOf (root) || ! file.existsAsFile())
+    {
+        error = "no preset '" + pathOrId + "' (looked for '" + file.getFullPathName() + "')";
+        return false;
+    }
+    return true;
+}
+
+bool readPresetFile (const juce::File& file, PresetContents& preset, juce::String& error)
+{
+    juce::MemoryBlock data;
+    if (! readSmallFile (file, maxPresetFileBytes, data, error))
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    if (! juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (data.getSize())))
+    {
+        error = "preset '" + file.getFullPathName() + "' is not UTF-8 text";
+        return false;
+    }
+
+    auto root = parseCheckedXml (juce::String::fromUTF8 (bytes, static_cast<int> (data.getSize())), error);
+    if (root == nullptr)
+    {
+        error = "preset '" + file.getFullPathName() + "': " + error;
+        return false;
+    }
+
+    preset = {};
+    collectParams (*root, preset);
+    if (preset.values.empty())
+    {
+        error = "preset '" + file.getFullPathName() + "' has no PARAM values to apply";
+        return false;
+    }
+    return true;
+}
+} // namespace quor::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace quor::host
+{
+/** Reads a regular file of at most `maxBytes` into memory. False with a reason otherwise. */
+bool readSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& error);
+
+/** Checks XML text before it is parsed: no DOCTYPE, entity or other declarations (a parser that
+    follows them can be sent to any file), and elements nested at most `maxDepth` deep (the parser
+    recurses). False with a reason otherwise. */
+bool checkXmlText (const juce::String& text, int maxDepth, juce::String& error);
+
+/** Parses XML text that passed checkXmlText; null with a reason otherwise. */
+std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juce::String& error);
+
+/** Largest preset file read, in bytes. */
+inline constexpr size_t maxPresetFileBytes = 1 << 20;
+
+/** The preset root: `$XDG_CONFIG_HOME` when set and absolute, else `$HOME/.config` when `$HOME`
+    is set and absolute, followed by Zavrin/Quor/Presets. False when neither gives a base. */
+bool getPresetRoot (juce::File& root, juce::String& error);
+
+/** A file path when the text ends in ".zav" (relative to the working folder); otherwise a preset
+    id below the preset root such as "Factory/Vocal Push". The file must exist. */
+bool resolvePreset (const juce::String& pathOrId, juce::File& file, juce::String& error);
+
+/** One `PARAM` element of a preset: a parameter id and its plain value. */
+struct PresetValue
+{
+    juce::String id;
+    float value = 0.0f;
+};
+
+struct PresetContents
+{
+    std::vector<PresetValue> values; // in document order
+    juce::StringArray skipped;       // why each skipped PARAM element was skipped
+};
+
+/** Reads a preset file (XML with `PARAM` elements carrying `id` and `value`, at any depth). Values
+    are read as the module reads them: the leading number of the text, as a 32-bit float; a value
+    that is not finite is skipped. */
+bool readPresetFile (const juce::File& file, PresetContents& preset, juce::String& error);
+} // namespace quor::host

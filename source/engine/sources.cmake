@@ -1,4 +1,5 @@
 set(QUOR_ENGINE_SOURCES
     processor/ParameterLayout.cpp
+    engine/AnalogDrift.cpp
     engine/CompressorEngine.cpp
-    engine/AnalogDrift.cpp)
+    engine/DetectorAndGainComputer.cpp)

@@ -1,0 +1,390 @@
+#pragma once
+
+#include "engine/EngineMath.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+
+namespace quor
+{
+/** Compressor characters, by index of the "mode" choice. */
+enum CompressorType
+{
+    type3A = 0,
+    type2A = 1,
+    type1B = 2,
+    type0C = 3
+};
+
+/** Static gain curve: program-dependent ratio, soft knee and a lessening of deep reductions.
+    Returns a linear gain between 10^(-40.8/20) and 1. */
+inline float computeGain (float envelope, float thresholdDb, int type, float hardness) noexcept
+{
+    constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
+
+    const float sum = envelope + 1.0e-20f;
+    const float levelDb = sum > 0.0f ? std::max (20.0f * std::log10 (sum), -100.0f) : -100.0f;
+    const float over = levelDb - thresholdDb;
+    const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
+
+    // The ratio grows by 1 for every 8 dB above the threshold.
+    const float ratio = baseRatio[type & 3] + 0.125f * std::max (over, 0.0f);
+    const float slope = 1.0f - 1.0f / ratio;
+
+    float change;
+    if (kneeWidth < 1.0e-6f)
+        change = over > 0.0f ? -slope * over : 0.0f;
+    else if (over <= -0.5f * kneeWidth)
+        change = 0.0f;
+    else if (over >= 0.5f * kneeWidth)
+        change = -slope * over;
+    else
+    {
+        const float t = over + 0.5f * kneeWidth;
+        change = -slope * t * t / (2.0f * kneeWidth);
+    }
+
+    if (change == 0.0f)
+        return 1.0f;
+
+    // Deep reductions are lessened by up to 15 %.
+    change = std::max (change, -48.0f);
+    change *= juce::jlimit (0.85f, 1.0f, 1.0f - (std::abs (change) / 12.0f) * 0.12f);
+    return std::pow (10.0f, change / 20.0f);
+}
+
+/** Attack time of the standard envelope in ms for a compressor type and detector blend. */
+inline float attackTimeMs (int type, float detectorBlend) noexcept
+{
+    switch (type)
+    {
+        case type2A: return 18.0f * (1.0f - 0.5f * detectorBlend);
+        case type1B: return 6.0f * (1.0f - 0.5f * detectorBlend);
+        case type0C: return 30.0f;
+        default: return 3.0f * (1.0f - 0.5f * detectorBlend);
+    }
+}
+
+/** Per-block memory of the programme for the program-dependent release. */
+struct ReleaseTracker
+{
+    float fast = 0.0f;
+    float slow = 0.0f;
+    float transient = 0.0f;
+    float fastCoef = 0.0f;
+    float slowCoef = 0.0f;
+    float transientUpCoef = 0.0f;
+    float transientDownCoef = 0.0f;
+    int holdLeft = 0;
+
+    void prepare (double sampleRate) noexcept;
+    void restart (float level) noexcept;
+};
+
+/** Timing of the program-dependent release for one block. */
+struct ReleaseTiming
+{
+    float attackCoef = 1.0f;
+    float releaseCoef = 1.0f;
+    float finalCoef = 1.0f;
+    int holdSamples = 0;
+};
+
+/** Levels and gains of the last block that steer the program-dependent release. */
+struct ReleaseStatistics
+{
+    float levelL = 0.0f, levelR = 0.0f, levelLinked = 0.0f;
+    float gainDbL = 0.0f, gainDbR = 0.0f, gainDbLinked = 0.0f;
+};
+
+/** What the detector needs for one sample besides the detector values. */
+struct DetectorSample
+{
+    float detectorBlend = 1.0f; // 0 = RMS, 1 = peak
+    bool detectorBlendRamping = false;
+    float kneeHardness = 1.0f;
+    float thresholdDb = -18.0f; // effective threshold, drift and type offset included
+    float releaseMs = 100.0f;   // smoothed release time with the release drift
+};
+
+/** Detector of the compressor: RMS/peak level, attack and release envelopes, linked or dual-mono
+    stereo, and the gain computer. Also holds the sidechain high-pass of the detector path. */
+class DetectorAndGainComputer
+{
+public:
+    enum class DualMonoChange
+    {
+        none,
+        toIndependent,
+        toLinked
+    };
+
+    /** Clears every detector state and sets the coefficients for the sample rate. */
+    void prepare (double newSampleRate, bool dualMonoOn);
+
+    /** Brings the dual-mono state to the switch at once. */
+    void snapDualMono (bool dualMonoOn) noexcept;
+
+    /** Designs the sidechain high-pass at f (Hz) on both channels and clears their states. */
+    void designSidechain (float cutoffHz);
+
+    /** Once per block: retunes the sidechain high-pass when its cut-off moved by more than 0.1 Hz. */
+    void updateSidechain (float cutoffHz);
+
+    /** Once per block: smoothed detector times and the block's attack coefficient. */
+    void prepareBlock (int type, float releaseTargetMs, float releaseCurrentMs, float detectorBlend) noexcept;
+
+    /** Once per block while auto release is on: release timings from the last block's statistics. */
+    void computeBlockReleaseTimings (int type) noexcept;
+
+    /** Per sample, before the audio stages: applies a pending dual-mono switch once its ramp arrived. */
+    DualMonoChange advanceDualMono (bool stereo) noexcept;
+
+    /** Level detection, envelope and gain for one sample. In mono only L is computed and R copies it. */
+    inline void processSample (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease,
+                               float gains[2]) noexcept;
+
+    /** Starts the release phases of a channel. */
+    void startReleasePhases (int channel, float relMs, float share1, float share2) noexcept;
+
+    /** Program-dependent release timing for one block from its level and deepest gain change (dB). */
+    static ReleaseTiming computeReleaseTiming (int timingType, float level, float gainDb, double sampleRate,
+                                               ReleaseTracker& tracker) noexcept;
+
+    /** One sample of the program-dependent release envelope. */
+    void updateAutoReleaseEnvelope (int channel, float x, float& env, float a, float b, float fc, int holdSamples,
+                                    int& hold, int& secondHold, int ratioHold, float rho, float relMs,
+                                    float h) noexcept;
+
+    /** Timing type of the program-dependent release by compressor type. */
+    static int timingTypeFor (int type) noexcept;
+
+    // Sidechain high-pass of the detector path.
+    juce::IIRFilter sidechainHpf[2];
+    float lastScHpfHz = 0.0f;
+
+    // Level followers of the program-dependent release (40 ms and 8 ms) and the "0C" followers.
+    float autoReleaseSlowCoef = 0.0f;
+    float autoReleaseFastCoef = 0.0f;
+    float zeroCFollower[2] { 0.0f, 0.0f };
+    float zeroCCoef = 0.0f;
+
+    // Smoothed detector times and the RMS/peak detector.
+    float t1Ms = 1.0f;
+    float t1SmoothCoef = 0.0f;
+    float rmsState[4] { 0.0f, 0.0f, 0.0f, 0.0f }; // L first, L second, R first, R second stage
+    float t2Ms = 8.0f;
+    float t2SmoothCoef = 0.0f;
+    float rmsCoef[2] { 0.0f, 0.0f };
+    float peakFollower[2] { 0.0f, 0.0f };
+    float peakCoef = 0.0f;
+
+    float envelope[2] { 0.0f, 0.0f };
+    int holdCounter[2] { 0, 0 };
+    float linkedEnvelope = 0.0f;
+    ReleaseTracker releaseTrackers[3]; // L, R, linked
+    bool dualMonoApplied = false;
+
+    // Dual-mono switching: the ramp only times the switch.
+    juce::SmoothedValue<float> dualMonoSmoothed;
+    bool dualMonoPending = false;
+    bool dualMonoTarget = false;
+
+    // Program-dependent release.
+    ReleaseTiming releaseTimings[3]; // L, R, linked
+    float smoothedTiming[9] { 1, 1, 1, 1, 1, 1, 1, 1, 1 }; // attack, release, final of L, R, linked
+    float timingSmoothMs = 10.0f;
+    float timingSmoothCoef = 0.0f;
+    ReleaseStatistics releaseStatistics;
+
+    // Release phases, shared by the standard and the program-dependent release.
+    int secondHoldCounter[2] { 0, 0 };
+    std::uint8_t releasePhase[2] { 0, 0 };
+    int phaseCountdown[2] { 0, 0 };
+    int phase1Length[2] { 0, 0 };
+    int phase2Length[2] { 0, 0 };
+    float phase1Share[2] { 0.3f, 0.3f };
+    float phase2Share[2] { 0.2f, 0.2f };
+    float slowFollower[2] { 0.0f, 0.0f };
+    float fastFollower[2] { 0.0f, 0.0f };
+
+    float holdMinMs = 4.0f;
+    float holdMaxMs = 8.0f;
+    float phase2FloorLow = 0.35f;
+    float phase2FloorHigh = 0.45f;
+
+    // Attack coefficient of the block and the gains after the last sample (the "2A" detector feedback).
+    float attackCoef = 0.0f;
+    float lastGain[2] { 1.0f, 1.0f };
+    float lastLevel[2] { 0.0f, 0.0f };
+    int blockType = type3A;
+
+private:
+    inline void detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
+                              float rms[2]) noexcept;
+    inline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
+                                         bool linked) noexcept;
+    inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
+    void updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR, float attack,
+                                     const DetectorSample& s, bool stereo, bool linked) noexcept;
+
+    double sampleRate = 44100.0;
+};
+
+//==============================================================================
+inline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease,
+                                                   float levels[2], float rms[2]) noexcept
+{
+    const float c = rmsCoef[0];
+    const float squareL = vL * vL;
+    rmsState[0] = squareL + (rmsState[0] - squareL) * c;
+    rmsState[1] = rmsState[0] + (rmsState[1] - rmsState[0]) * c + 1.0e-20f;
+    rms[0] = std::sqrt (rmsState[1]);
+    const float absL = std::abs (vL);
+    peakFollower[0] = absL + (peakFollower[0] - absL) * peakCoef;
+    levels[0] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[0] + dp * peakFollower[0]);
+
+    if (stereo)
+    {
+        const float squareR = vR * vR;
+        rmsState[2] = squareR + (rmsState[2] - squareR) * c;
+        rmsState[3] = rmsState[2] + (rmsState[3] - rmsState[2]) * c + 1.0e-20f;
+        rms[1] = std::sqrt (rmsState[3]);
+        const float absR = std::abs (vR);
+        peakFollower[1] = absR + (peakFollower[1] - absR) * peakCoef;
+        levels[1] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[1] + dp * peakFollower[1]);
+    }
+    else
+    {
+        rms[1] = rms[0];
+        levels[1] = levels[0];
+    }
+
+    if (autoRelease && blockType == type0C)
+    {
+        const int channels = stereo ? 2 : 1;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float a = std::abs (ch == 0 ? vL : vR);
+            zeroCFollower[ch] = a + (zeroCFollower[ch] - a) * zeroCCoef;
+            levels[ch] = juce::jlimit (0.0f, 10.0f, zeroCFollower[ch] + (levels[ch] - zeroCFollower[ch]) * dp);
+        }
+        if (! stereo)
+            levels[1] = levels[0];
+    }
+}
+
+inline void DetectorAndGainComputer::releaseWithPhases (int channel, float level, float coef, float relMs) noexcept
+{
+    if (releasePhase[channel] == 0)
+        startReleasePhases (channel, relMs, 0.3f, 0.2f);
+
+    envelope[channel] = level + (envelope[channel] - level) * coef;
+
+    // The phases leave the standard release alone; they carry over when auto release is switched on.
+    if (releasePhase[channel] == 1 || releasePhase[channel] == 2)
+    {
+        if (--phaseCountdown[channel] <= 0)
+        {
+            if (releasePhase[channel] == 1)
+            {
+                releasePhase[channel] = 2;
+                phaseCountdown[channel] = phase2Length[channel];
+            }
+            else
+            {
+                releasePhase[channel] = 3;
+            }
+        }
+    }
+}
+
+inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels[2], float attack,
+                                                              const DetectorSample& s, bool stereo,
+                                                              bool linked) noexcept
+{
+    const auto attackStep = [attack] (float env, float level) noexcept {
+        // Large jumps attack faster than the nominal time.
+        const float k = 0.1f + 1.8f * (level - env);
+        return level + (env - level) * (1.0f - (1.0f - attack) * k);
+    };
+
+    // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
+    const auto releaseCoefL = [this, &s]() noexcept {
+        const float e = fastDb (envelope[0] + 1.0e-20f);
+        const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (e - s.thresholdDb) / 6.0f);
+        return t60Coef (sampleRate, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
+    };
+
+    if (linked)
+    {
+        const float level = std::max (levels[0], levels[1]);
+        if (level > envelope[0])
+            envelope[0] = attackStep (envelope[0], level);
+        else
+            envelope[0] = level + (envelope[0] - level) * releaseCoefL();
+        envelope[0] = std::max (envelope[0], 1.0e-9f);
+        envelope[1] = envelope[0];
+        linkedEnvelope = envelope[0];
+        return;
+    }
+
+    if (levels[0] > envelope[0])
+    {
+        envelope[0] = attackStep (envelope[0], levels[0]);
+        releasePhase[0] = 0;
+        phaseCountdown[0] = 0;
+    }
+    else
+    {
+        releaseWithPhases (0, levels[0], releaseCoefL(), s.releaseMs);
+    }
+    envelope[0] = std::max (envelope[0], 1.0e-9f);
+
+    if (stereo)
+    {
+        if (levels[1] > envelope[1])
+        {
+            envelope[1] = attackStep (envelope[1], levels[1]);
+            releasePhase[1] = 0;
+            phaseCountdown[1] = 0;
+        }
+        else
+        {
+            // R releases at the plain release time, without the threshold proximity.
+            releaseWithPhases (1, levels[1], t60Coef (sampleRate, juce::jlimit (10.0f, 1500.0f, s.releaseMs)),
+                               s.releaseMs);
+        }
+        envelope[1] = std::max (envelope[1], 1.0e-9f);
+    }
+    else
+    {
+        envelope[1] = envelope[0];
+    }
+}
+
+inline void DetectorAndGainComputer::processSample (float vL, float vR, const DetectorSample& s, bool stereo,
+                                                    bool autoRelease, float gains[2]) noexcept
+{
+    float levels[2];
+    float rms[2];
+    detectLevels (vL, vR, s.detectorBlend, stereo, autoRelease, levels, rms);
+    lastLevel[0] = levels[0];
+    lastLevel[1] = levels[1];
+
+    const float attack = s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend))
+                                                : attackCoef;
+    const bool linked = stereo && ! dualMonoApplied;
+
+    if (autoRelease)
+        updateAutoReleaseEnvelopes (levels, rms, vL, vR, attack, s, stereo, linked);
+    else
+        updateStandardEnvelopes (levels, attack, s, stereo, linked);
+
+    gains[0] = computeGain (envelope[0], s.thresholdDb, blockType, s.kneeHardness);
+    gains[1] = (stereo && ! linked) ? computeGain (envelope[1], s.thresholdDb, blockType, s.kneeHardness) : gains[0];
+    lastGain[0] = gains[0];
+    lastGain[1] = gains[1];
+}
+} // namespace quor

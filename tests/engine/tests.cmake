@@ -1,0 +1,3 @@
+quor_add_test(quor_engine_stage_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EngineMathTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DetectorAndGainComputerTests.cpp)

@@ -54,12 +54,12 @@ juce::AudioBuffer<float> makeTestSignal (double sampleRate, int numChannels, dou
 
         // Bass note and a minor chord under the drums, with a slow swell.
         const double swell = 0.75 + 0.25 * std::sin (twoPi * 0.5 * t);
-        const double bass = 0.22 * swell * (std::sin (twoPi * 55.0 * t) + 0.4 * std::sin (twoPi * 110.0 * t));
+        const double bass = 0.3 * swell * (std::sin (twoPi * 55.0 * t) + 0.4 * std::sin (twoPi * 110.0 * t));
         double padLeft = 0.0, padRight = 0.0;
         for (const double hz : { 220.0, 261.63, 329.63 })
         {
-            padLeft += 0.05 * swell * std::sin (twoPi * hz * t);
-            padRight += 0.05 * swell * std::sin (twoPi * hz * 1.003 * t); // slight detune for width
+            padLeft += 0.09 * swell * std::sin (twoPi * hz * t);
+            padRight += 0.09 * swell * std::sin (twoPi * hz * 1.003 * t); // slight detune for width
         }
 
         // A loud first half and a quieter second half, so that levelling shows.

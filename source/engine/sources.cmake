@@ -1,5 +1,9 @@
 set(QUOR_ENGINE_SOURCES
     processor/ParameterLayout.cpp
     engine/AnalogDrift.cpp
+    engine/CompressionPath.cpp
     engine/CompressorEngine.cpp
-    engine/DetectorAndGainComputer.cpp)
+    engine/DetailStage.cpp
+    engine/DetectorAndGainComputer.cpp
+    engine/ModeEqualiser.cpp
+    engine/ToneEqualiser.cpp)

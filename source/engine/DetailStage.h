@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/EngineMath.h"
+
+#include <juce_core/juce_core.h>
+
+namespace quor
+{
+/** Lifts quiet passages while the detector envelope lies below the threshold, less the more the
+    compressor already reduces, with slow and rate-limited changes. */
+class DetailStage
+{
+public:
+    /** Clears the lift: no boost, armed, unity gain. */
+    void reset() noexcept;
+
+    /** Once per block while detail is active: the one-pole and rate-limit coefficients. */
+    void prepareBlock (double sampleRate, float releaseTargetMs) noexcept;
+
+    /** One sample with amount above 0.01. `envelope` and `gainDb` are the detector's per channel. */
+    void process (float amount, const float envelope[2], const float gainDb[2], float thresholdDb, bool stereo,
+                  bool linked) noexcept;
+
+    /** One sample with amount at or below 0.01: both channels glide to no lift. */
+    void rampOut() noexcept;
+
+    /** Carries the lift across a switch between linked and dual-mono stereo. */
+    void switchedToIndependent() noexcept;
+    void switchedToLinked() noexcept;
+
+    float detailGain[2] { 1.0f, 1.0f };
+    float detailBoostDb[2] { 0.0f, 0.0f };
+    bool detailArmed[2] { true, true };
+
+    float riseCoef = 0.0f;
+    float fallCoef = 0.0f;
+    float disarmedCoef = 0.0f;
+    float riseLimitDb = 0.0f;
+    float fallLimitArmedDb = 0.0f;
+    float fallLimitDisarmedDb = 0.0f;
+
+private:
+    void step (int channel, float target, float coef, float fallLimit) noexcept;
+};
+} // namespace quor

@@ -23,8 +23,8 @@ namespace
     const Rectangle<float> kLogoArea (32, 0, 128, 64);
 
     // Section plates.
-    const Rectangle<float> kDynamicsPanel (20, 78, 292, 384), kCharacterPanel (324, 78, 296, 384),
-        kMeterPanel (632, 78, 180, 384);
+    const Rectangle<float> kDynamicsPanel (20, 76, 292, 382), kCharacterPanel (324, 76, 296, 382),
+        kMeterPanel (632, 76, 180, 382);
 
     // The knob pictures leave a margin inside their boxes for the printed scales.
     constexpr float kBigKnobRadius = 44.0f, kSmallKnobRadius = 24.0f;
@@ -213,12 +213,14 @@ namespace
         }
 
         void bigKnob (Rectangle<float> box, const juce::String& name, const juce::String& minText,
-                      const juce::String& maxText, bool bipolar)
+                      const juce::String& maxText, bool bipolar, bool captionBelow)
         {
             const auto c = box.getCentre();
             knobSeat (c, kBigKnobRadius, kBigKnobRadius + 2.5f);
             knobScale (c, kBigKnobRadius + 5.0f, 5.0f, 2.6f, 11, 3, bipolar, 1.1f);
-            caption (name, Rectangle<float> (box.getX() - 20, box.getY() - 24, box.getWidth() + 40, 12));
+            // The two rows carry their names on their outer sides, leaving the space between them open.
+            caption (name, Rectangle<float> (box.getX() - 20, captionBelow ? box.getBottom() + 2 : box.getY() - 24,
+                                             box.getWidth() + 40, 12));
 
             const auto minAt = c.getPointOnCircumference (kBigKnobRadius + 12.0f, kRotaryStart);
             const auto maxAt = c.getPointOnCircumference (kBigKnobRadius + 12.0f, kRotaryEnd);
@@ -328,7 +330,7 @@ namespace
 
         void nameplate()
         {
-            const Rectangle<float> plate (424, 338, 184, 108);
+            const Rectangle<float> plate (424, 330, 184, 104);
             g.setColour (Colour (0x1affffff));
             g.fillRoundedRectangle (plate.translated (0, 0.8f), 8);
             juce::ColourGradient fill (surface (0.11f), 0, plate.getY(), surface (0.085f), 0, plate.getBottom(), false);
@@ -339,16 +341,16 @@ namespace
             g.drawRoundedRectangle (plate.reduced (0.4f), 7.6f, 0.8f);
 
             g.setColour (ink (0.9f));
-            drawTrackedText (g, "QUOR", fonts.blackAt (21.0f), 0.34f, Rectangle<float> (plate.getX(), 350, plate.getWidth(), 20),
+            drawTrackedText (g, "QUOR", fonts.blackAt (21.0f), 0.34f, Rectangle<float> (plate.getX(), 341, plate.getWidth(), 20),
                              juce::Justification::centred);
             g.setColour (ink (0.5f));
             drawTrackedText (g, "OPTICAL LEVELLING AMPLIFIER", fonts.mediumAt (6.2f), 0.22f,
-                             Rectangle<float> (plate.getX(), 375, plate.getWidth(), 8), juce::Justification::centred);
+                             Rectangle<float> (plate.getX(), 366, plate.getWidth(), 8), juce::Justification::centred);
 
             juce::ColourGradient rule (ink (0.0f), plate.getX() + 14, 0, ink (0.0f), plate.getRight() - 14, 0, false);
             rule.addColour (0.5, ink (0.22f));
             g.setGradientFill (rule);
-            g.fillRect (Rectangle<float> (plate.getX() + 14, 390.5f, plate.getWidth() - 28, 0.7f));
+            g.fillRect (Rectangle<float> (plate.getX() + 14, 381.5f, plate.getWidth() - 28, 0.7f));
 
             // Legend of the compressor types with this picture's own type lit.
             const char* types[] = { "3A", "2A", "1B", "0C" };
@@ -356,7 +358,7 @@ namespace
             for (int i = 0; i < 4; ++i)
             {
                 const bool active = juce::String (types[i]) == theme.typeName;
-                const Point<float> led (rowX + cellWidth * ((float) i + 0.5f), 405.0f);
+                const Point<float> led (rowX + cellWidth * ((float) i + 0.5f), 396.0f);
                 if (active)
                 {
                     juce::ColourGradient glow (theme.accent.withAlpha (0.45f), led, theme.accent.withAlpha (0.0f),
@@ -377,10 +379,10 @@ namespace
                 }
                 g.setColour (active ? theme.accent : ink (0.42f));
                 drawTrackedText (g, types[i], fonts.boldAt (9.0f), 0.08f,
-                                 Rectangle<float> (led.x - cellWidth * 0.5f, 413, cellWidth, 10), juce::Justification::centred);
+                                 Rectangle<float> (led.x - cellWidth * 0.5f, 404, cellWidth, 10), juce::Justification::centred);
             }
             g.setColour (ink (0.34f));
-            drawTrackedText (g, "TYPE", fonts.boldAt (6.2f), 0.3f, Rectangle<float> (plate.getX(), 429, plate.getWidth(), 7),
+            drawTrackedText (g, "TYPE", fonts.boldAt (6.2f), 0.3f, Rectangle<float> (plate.getX(), 420, plate.getWidth(), 7),
                              juce::Justification::centred);
         }
     };
@@ -421,10 +423,10 @@ juce::Image drawBackground (const Theme& theme, const Fonts& fonts)
         p.panel (kCharacterPanel, 1);
         p.panel (kMeterPanel, 2);
 
-        p.bigKnob (kThresholdKnob, "THRESHOLD", "-40", "0", false);
-        p.bigKnob (kReleaseKnob, "RELEASE", "10", "1500", false);
-        p.bigKnob (kInputKnob, "INPUT", "-45", "+45", true);
-        p.bigKnob (kOutputKnob, "OUTPUT", "-30", "+30", true);
+        p.bigKnob (kThresholdKnob, "THRESHOLD", "-40", "0", false, false);
+        p.bigKnob (kReleaseKnob, "RELEASE", "10", "1500", false, false);
+        p.bigKnob (kInputKnob, "INPUT", "-45", "+45", true, true);
+        p.bigKnob (kOutputKnob, "OUTPUT", "-30", "+30", true, true);
 
         p.smallKnob (kClarityKnob, "CLARITY");
         p.smallKnob (kToneKnob, "TONE");

@@ -22,12 +22,9 @@ struct Picture
 
 // The editor draws these at half size; the knobs are rotated whole about their centres.
 const Picture pictures[] = {
-    { "Quor_BG.png", 1664, 960, Role::background },
-    { "Quor_BG_SKYBLUE.png", 1664, 960, Role::background },
-    { "Quor_BG_BLUE.png", 1664, 960, Role::background },
-    { "Quor_BG_PURPLE.png", 1664, 960, Role::background },
-    { "Quor_KNOB_BLUE.png", 224, 224, Role::knob },
-    { "Quor_KNOB_WHITR.png", 128, 128, Role::knob },
+    { "Quor_BG.png", 1664, 960, Role::background },      { "Quor_BG_SKYBLUE.png", 1664, 960, Role::background },
+    { "Quor_BG_BLUE.png", 1664, 960, Role::background }, { "Quor_BG_PURPLE.png", 1664, 960, Role::background },
+    { "Quor_KNOB_BLUE.png", 224, 224, Role::knob },      { "Quor_KNOB_WHITR.png", 128, 128, Role::knob },
     { "Quor_SLIDER.png", 80, 48, Role::thumb },
 };
 
@@ -123,7 +120,8 @@ TEST_P (ArtworkTest, TransparencySuitsItsRole)
             break;
         }
         case Role::thumb:
-            for (auto [x, y] : { std::pair { 0, 0 }, std::pair { w - 1, 0 }, std::pair { 0, h - 1 }, std::pair { w - 1, h - 1 } })
+            for (auto [x, y] :
+                 { std::pair { 0, 0 }, std::pair { w - 1, 0 }, std::pair { 0, h - 1 }, std::pair { w - 1, h - 1 } })
                 EXPECT_EQ (bits.getPixelColour (x, y).getAlpha(), 0) << "corner " << x << "," << y;
             EXPECT_EQ (bits.getPixelColour (w / 2, h / 2).getAlpha(), 255);
             break;

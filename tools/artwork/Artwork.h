@@ -23,10 +23,10 @@ struct Fonts
 struct Theme
 {
     const char* fileName;
-    const char* typeName;   // the compressor type whose background this is
-    juce::Colour accent;    // indicator colour: scale zero marks, top rim, logo mark
-    float hue;              // hue of the surfaces
-    float saturation;       // how strongly the surfaces carry that hue
+    const char* typeName; // the compressor type whose background this is
+    juce::Colour accent; // indicator colour: scale zero marks, top rim, logo mark
+    float hue; // hue of the surfaces
+    float saturation; // how strongly the surfaces carry that hue
 };
 
 const Theme& baseTheme();
@@ -43,8 +43,7 @@ juce::Image makeCanvas (int logicalWidth, int logicalHeight);
 void boxBlur (juce::Image& image, int radius, int passes = 3);
 void drawSoftShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colour, float blurRadius,
                      juce::Point<float> offset, juce::Rectangle<int> logicalArea);
-void addNoise (juce::Image& image, juce::Rectangle<int> pixelArea, float amount, juce::uint32 seed,
-               bool streaked);
+void addNoise (juce::Image& image, juce::Rectangle<int> pixelArea, float amount, juce::uint32 seed, bool streaked);
 void drawTrackedText (juce::Graphics& g, const juce::String& text, const juce::Font& font, float tracking,
                       juce::Rectangle<float> area, juce::Justification justification);
 } // namespace artwork

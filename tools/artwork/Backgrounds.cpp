@@ -14,8 +14,7 @@ namespace
     // Where the editor puts its controls (logical pixels).
     const Rectangle<float> kThresholdKnob (48, 128, 112, 112), kReleaseKnob (176, 128, 112, 112),
         kInputKnob (48, 288, 112, 112), kOutputKnob (176, 288, 112, 112);
-    const Rectangle<float> kClarityKnob (336, 128, 64, 64), kToneKnob (336, 232, 64, 64),
-        kDepthKnob (336, 336, 64, 64);
+    const Rectangle<float> kClarityKnob (336, 128, 64, 64), kToneKnob (336, 232, 64, 64), kDepthKnob (336, 336, 64, 64);
     const Rectangle<float> kDetailSlider (430, 120, 35, 171), kDriveSlider (478, 120, 35, 171);
     constexpr float kSwitchX = 544, kSwitchY = 128, kSwitchPitch = 48, kSwitchW = 64, kSwitchH = 32;
     const Rectangle<float> kGainReductionMeter (648, 128, 48, 272), kLevelMeter (728, 128, 48, 272);
@@ -80,7 +79,8 @@ namespace
             const auto tray = kHeaderButtons.expanded (6, 6);
             g.setColour (Colour (0x1effffff));
             g.fillRoundedRectangle (tray.translated (0, 0.8f), 17);
-            juce::ColourGradient trayFill (surface (0.045f), 0, tray.getY(), surface (0.075f), 0, tray.getBottom(), false);
+            juce::ColourGradient trayFill (surface (0.045f), 0, tray.getY(), surface (0.075f), 0, tray.getBottom(),
+                                           false);
             g.setGradientFill (trayFill);
             g.fillRoundedRectangle (tray, 17);
             g.setColour (Colour (0x99000000));
@@ -167,8 +167,7 @@ namespace
             drawTrackedText (g, text, fonts.boldAt (size), 0.16f, area, juce::Justification::centred);
         }
 
-        void smallPrint (const juce::String& text, Rectangle<float> area, juce::Justification just,
-                         float size = 7.0f)
+        void smallPrint (const juce::String& text, Rectangle<float> area, juce::Justification just, float size = 7.0f)
         {
             g.setColour (dimInk());
             drawTrackedText (g, text, fonts.mediumAt (size), 0.04f, area, just);
@@ -177,8 +176,8 @@ namespace
         // A shallow well with a soft contact shadow under the knob that sits in it.
         void knobSeat (Point<float> c, float knobRadius, float wellRadius)
         {
-            juce::ColourGradient well (surface (0.075f), c.x, c.y - wellRadius, surface (0.135f), c.x,
-                                       c.y + wellRadius, false);
+            juce::ColourGradient well (surface (0.075f), c.x, c.y - wellRadius, surface (0.135f), c.x, c.y + wellRadius,
+                                       false);
             g.setGradientFill (well);
             g.fillEllipse (c.x - wellRadius, c.y - wellRadius, 2 * wellRadius, 2 * wellRadius);
             juce::ColourGradient lip (Colour (0x70000000), c.x, c.y - wellRadius, Colour (0x1cffffff), c.x,
@@ -265,7 +264,8 @@ namespace
             g.fillRoundedRectangle (slot.translated (0, 0.8f), 3.0f);
             g.setColour (Colour (0xff050607));
             g.fillRoundedRectangle (slot, 3.0f);
-            juce::ColourGradient glow (theme.accent.withAlpha (0.0f), 0, top, theme.accent.withAlpha (0.35f), 0, bottom, false);
+            juce::ColourGradient glow (theme.accent.withAlpha (0.0f), 0, top, theme.accent.withAlpha (0.35f), 0, bottom,
+                                       false);
             g.setGradientFill (glow);
             g.fillRoundedRectangle (slot.reduced (2.0f, 3.0f), 1.0f);
 
@@ -286,8 +286,9 @@ namespace
                 g.fillRoundedRectangle (seat.translated (0, 0.8f), 13.5f);
                 g.setColour (surface (0.06f));
                 g.fillRoundedRectangle (seat, 13.5f);
-                caption (names[i], Rectangle<float> (button.getX() - 16, button.getY() - 13.5f, button.getWidth() + 32, 9),
-                         7.2f, 0.7f);
+                caption (names[i],
+                         Rectangle<float> (button.getX() - 16, button.getY() - 13.5f, button.getWidth() + 32, 9), 7.2f,
+                         0.7f);
             }
         }
 
@@ -341,8 +342,8 @@ namespace
             g.drawRoundedRectangle (plate.reduced (0.4f), 7.6f, 0.8f);
 
             g.setColour (ink (0.9f));
-            drawTrackedText (g, "QUOR", fonts.blackAt (21.0f), 0.34f, Rectangle<float> (plate.getX(), 341, plate.getWidth(), 20),
-                             juce::Justification::centred);
+            drawTrackedText (g, "QUOR", fonts.blackAt (21.0f), 0.34f,
+                             Rectangle<float> (plate.getX(), 341, plate.getWidth(), 20), juce::Justification::centred);
             g.setColour (ink (0.5f));
             drawTrackedText (g, "OPTICAL LEVELLING AMPLIFIER", fonts.mediumAt (6.2f), 0.22f,
                              Rectangle<float> (plate.getX(), 366, plate.getWidth(), 8), juce::Justification::centred);
@@ -379,11 +380,12 @@ namespace
                 }
                 g.setColour (active ? theme.accent : ink (0.42f));
                 drawTrackedText (g, types[i], fonts.boldAt (9.0f), 0.08f,
-                                 Rectangle<float> (led.x - cellWidth * 0.5f, 404, cellWidth, 10), juce::Justification::centred);
+                                 Rectangle<float> (led.x - cellWidth * 0.5f, 404, cellWidth, 10),
+                                 juce::Justification::centred);
             }
             g.setColour (ink (0.34f));
-            drawTrackedText (g, "TYPE", fonts.boldAt (6.2f), 0.3f, Rectangle<float> (plate.getX(), 420, plate.getWidth(), 7),
-                             juce::Justification::centred);
+            drawTrackedText (g, "TYPE", fonts.boldAt (6.2f), 0.3f,
+                             Rectangle<float> (plate.getX(), 420, plate.getWidth(), 7), juce::Justification::centred);
         }
     };
 

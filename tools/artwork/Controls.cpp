@@ -13,18 +13,14 @@ namespace
         return centre.getPointOnCircumference (radius, angle);
     }
 
-    void fillDisc (juce::Graphics& g, Point<float> c, float r)
-    {
-        g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r);
-    }
+    void fillDisc (juce::Graphics& g, Point<float> c, float r) { g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r); }
 
     void strokeCircle (juce::Graphics& g, Point<float> c, float r, float thickness)
     {
         g.drawEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r, thickness);
     }
 
-    void radialFill (juce::Graphics& g, Point<float> c, float r, Colour inner, Colour outer,
-                     Point<float> focus = {})
+    void radialFill (juce::Graphics& g, Point<float> c, float r, Colour inner, Colour outer, Point<float> focus = {})
     {
         juce::ColourGradient grad (inner, c + focus, outer, c + Point<float> (r, 0.0f), true);
         g.setGradientFill (grad);
@@ -32,8 +28,8 @@ namespace
     }
 
     // Knurled grip: fine radial ridges, evenly spaced so that any rotation looks the same.
-    void drawKnurl (juce::Graphics& g, Point<float> c, float r0, float r1, int count, Colour ridge,
-                    Colour groove, float width)
+    void drawKnurl (juce::Graphics& g, Point<float> c, float r0, float r1, int count, Colour ridge, Colour groove,
+                    float width)
     {
         for (int i = 0; i < count; ++i)
         {
@@ -158,7 +154,8 @@ juce::Image drawSliderThumb()
     g.setColour (Colour (0x55000000));
     g.fillRoundedRectangle (body.translated (0.0f, 1.0f).expanded (0.5f), 4.5f);
 
-    juce::ColourGradient grad (Colour (0xfff8f7f3), 0.0f, body.getY(), Colour (0xffc3c6c9), 0.0f, body.getBottom(), false);
+    juce::ColourGradient grad (Colour (0xfff8f7f3), 0.0f, body.getY(), Colour (0xffc3c6c9), 0.0f, body.getBottom(),
+                               false);
     grad.addColour (0.48, Colour (0xffe7e7e4));
     grad.addColour (0.52, Colour (0xffd6d8d9));
     g.setGradientFill (grad);
@@ -176,8 +173,8 @@ juce::Image drawSliderThumb()
 
     // Index line across the cap.
     g.setColour (Colour (0xff193949));
-    g.fillRoundedRectangle (juce::Rectangle<float> (body.getX() + 3.0f, body.getCentreY() - 1.0f,
-                                                    body.getWidth() - 6.0f, 2.0f), 1.0f);
+    g.fillRoundedRectangle (
+        juce::Rectangle<float> (body.getX() + 3.0f, body.getCentreY() - 1.0f, body.getWidth() - 6.0f, 2.0f), 1.0f);
 
     g.setColour (Colour (0xb0ffffff));
     g.drawRoundedRectangle (body.reduced (0.6f), 3.5f, 0.6f);

@@ -36,8 +36,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
         if (file.loadFileAsData (existing) && existing == out.getMemoryBlock())
             return true;
     }
-    return file.replaceWithData (out.getData(), out.getDataSize())
-           && file.getSize() == (juce::int64) out.getDataSize();
+    return file.replaceWithData (out.getData(), out.getDataSize()) && file.getSize() == (juce::int64) out.getDataSize();
 }
 } // namespace
 
@@ -100,8 +99,7 @@ int main (int argc, char* argv[])
             std::cerr << "quor_artwork: cannot write " << file.getFullPathName() << "\n";
             return 1;
         }
-        std::cout << name << " " << image.getWidth() << "x" << image.getHeight() << " " << file.getSize()
-                  << " bytes\n";
+        std::cout << name << " " << image.getWidth() << "x" << image.getHeight() << " " << file.getSize() << " bytes\n";
     }
     return 0;
 }

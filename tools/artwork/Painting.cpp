@@ -75,8 +75,7 @@ void drawSoftShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour co
     g.drawImage (layer, area.toFloat());
 }
 
-void addNoise (juce::Image& image, juce::Rectangle<int> pixelArea, float amount, juce::uint32 seed,
-               bool streaked)
+void addNoise (juce::Image& image, juce::Rectangle<int> pixelArea, float amount, juce::uint32 seed, bool streaked)
 {
     pixelArea = pixelArea.getIntersection (image.getBounds());
     juce::Image::BitmapData bits (image, juce::Image::BitmapData::readWrite);
@@ -93,8 +92,7 @@ void addNoise (juce::Image& image, juce::Rectangle<int> pixelArea, float amount,
             const int delta = juce::roundToInt (grain);
             if (delta == 0 || p->getAlpha() != 255)
                 continue;
-            p->setARGB (255,
-                        (juce::uint8) juce::jlimit (0, 255, (int) p->getRed() + delta),
+            p->setARGB (255, (juce::uint8) juce::jlimit (0, 255, (int) p->getRed() + delta),
                         (juce::uint8) juce::jlimit (0, 255, (int) p->getGreen() + delta),
                         (juce::uint8) juce::jlimit (0, 255, (int) p->getBlue() + delta));
         }

@@ -14,12 +14,14 @@ namespace
 
     void knob (juce::Graphics& g, const juce::Image& image, Rectangle<float> box, float proportion)
     {
-        const float s = juce::jmin (box.getHeight() / (float) image.getHeight(), box.getWidth() / (float) image.getWidth());
+        const float s =
+            juce::jmin (box.getHeight() / (float) image.getHeight(), box.getWidth() / (float) image.getWidth());
         const float angle = kRotaryStart + proportion * (kRotaryEnd - kRotaryStart);
-        const auto t = juce::AffineTransform::translation (-(float) image.getWidth() * 0.5f, -(float) image.getHeight() * 0.5f)
-                           .scaled (s)
-                           .rotated (angle)
-                           .translated (box.getCentreX(), box.getCentreY());
+        const auto t =
+            juce::AffineTransform::translation (-(float) image.getWidth() * 0.5f, -(float) image.getHeight() * 0.5f)
+                .scaled (s)
+                .rotated (angle)
+                .translated (box.getCentreX(), box.getCentreY());
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImageTransformed (image, t);
     }
@@ -29,13 +31,14 @@ namespace
         g.setColour (colour);
         g.setFont (font);
         const int h = juce::roundToInt (font.getHeight() + 6);
-        g.drawFittedText (text, Rectangle<int> ((int) box.getX(), (int) box.getY() + ((int) box.getHeight() - h) / 2,
-                                                (int) box.getWidth(), h),
+        g.drawFittedText (text,
+                          Rectangle<int> ((int) box.getX(), (int) box.getY() + ((int) box.getHeight() - h) / 2,
+                                          (int) box.getWidth(), h),
                           juce::Justification::centred, 1);
     }
 
-    void barButton (juce::Graphics& g, const Fonts& fonts, const juce::String& text, Rectangle<float> r,
-                    bool roundLeft, bool roundRight, bool lightText, float size)
+    void barButton (juce::Graphics& g, const Fonts& fonts, const juce::String& text, Rectangle<float> r, bool roundLeft,
+                    bool roundRight, bool lightText, float size)
     {
         juce::Path p;
         p.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), 12, 12, roundLeft, roundRight,
@@ -68,14 +71,16 @@ namespace
             const int row = gainReduction ? i : 14 - i;
             for (int col = 0; col < 2; ++col)
             {
-                const Rectangle<float> led (m.getX() + x0 + (float) col * pitch + 0.08f, m.getY() + y0 + (float) row * pitch + 0.08f,
-                                            s - 0.16f, s - 0.16f);
+                const Rectangle<float> led (m.getX() + x0 + (float) col * pitch + 0.08f,
+                                            m.getY() + y0 + (float) row * pitch + 0.08f, s - 0.16f, s - 0.16f);
                 g.setColour (Colour (0xff4c4c4c).withAlpha ((juce::uint8) 230));
                 g.fillEllipse (led);
                 if (i < litFromBottom - col)
                 {
                     Colour lit = gainReduction ? Colour (0xff193949)
-                                               : (i <= 10 ? Colour (0xfff2f0e9) : i <= 13 ? Colour (0xff3cb3e2) : Colour (0xff1f4963));
+                                               : (i <= 10   ? Colour (0xfff2f0e9)
+                                                  : i <= 13 ? Colour (0xff3cb3e2)
+                                                            : Colour (0xff1f4963));
                     g.setColour (lit);
                     g.fillEllipse (led);
                 }

@@ -1,9 +1,11 @@
 set(QUOR_ENGINE_SOURCES
     processor/ParameterLayout.cpp
     engine/AnalogDrift.cpp
+    engine/ColourTables.cpp
     engine/CompressionPath.cpp
     engine/CompressorEngine.cpp
     engine/DetailStage.cpp
     engine/DetectorAndGainComputer.cpp
     engine/ModeEqualiser.cpp
+    engine/OutputStage.cpp
     engine/ToneEqualiser.cpp)

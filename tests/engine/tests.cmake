@@ -4,4 +4,6 @@ quor_add_test(quor_engine_stage_tests
     ${CMAKE_CURRENT_LIST_DIR}/DetailStageTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToneEqualiserTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModeEqualiserTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CompressionPathTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CompressionPathTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColourTablesTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutputStageTests.cpp)

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/ColourTables.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace quor
+{
+/** Last pass over a block: "v3" colour, output high-pass and low-pass, dry/wet mix, output gain,
+    limiter, crossfaded bypass and the reset fade that hides changes of the compressor's behaviour. */
+class OutputStage
+{
+public:
+    OutputStage();
+
+    /** Ramp lengths, filter preparation and the gain ramp buffer (the only allocation). */
+    void prepare (double newSampleRate, int maxBlockSize);
+
+    /** Release time, ceiling and clip level of a limiter mode (0 "Off", 1 "Safe", 2 "Aggro"). */
+    void setLimiterMode (int modeIndex) noexcept;
+
+    /** Fades the wet signal out over 10 ms and back in over the next 10 ms. */
+    void startResetFade() noexcept;
+
+    /** One step of the reset fade, given the value just taken from its smoother. */
+    void advanceResetFade (float value) noexcept;
+
+    /** Retunes the output filters when a cut-off moved by more than 0.05 Hz, or always when forced. */
+    void updateOutputFilters (float hpHz, float lpHz, bool force) noexcept;
+
+    /** Clears the states of all four output filters. */
+    void resetOutputFilters() noexcept;
+
+    /** Between the compression pass and the automatic gain: the output gain of every sample. */
+    void prepareGainRamp (int numSamples) noexcept;
+
+    /** Runs the pass in place over one or two channels; `peaks` receives the largest |output|. */
+    void process (float* const* channels, const float* const* dry, int numChannels, int numSamples, bool colourOn,
+                  float peaks[2]) noexcept;
+
+    /** Biased soft saturation normalised to unit slope at zero, blended in by `mix`. */
+    static float saturateNormalised (float x, float g, float b, float mix) noexcept;
+
+    /** Advances a colour phase and returns the value of its wavetable. */
+    float driftWavetableNext (std::uint32_t& phase, std::uint32_t increment, int table) const noexcept
+    {
+        return colourTables.next (phase, increment, table);
+    }
+
+    /** Cut-offs the filters run at: both limited below Nyquist, where the filters would diverge. */
+    float boundedHighPassHz (float hpHz) const noexcept;
+    float boundedLowPassHz (float lpHz) const noexcept;
+
+    std::uint32_t colourPhase[2] { 0x0F0F1357u, 0xF0F02468u };
+
+    juce::SmoothedValue<float> mixSmoothed { 1.0f };
+    juce::SmoothedValue<float> bypassMixSmoothed { 1.0f };
+    juce::SmoothedValue<float> resetFadeSmoothed { 1.0f };
+    int resetFadeState = 0; // 0 idle, 1 falling, 2 rising
+    int resetFadeCountdown = 0;
+    float resetFadeMs = 10.0f;
+
+    juce::SmoothedValue<float> outHpfHzSmoothed { 10.0f };
+    juce::SmoothedValue<float> outLpfHzSmoothed { 20000.0f };
+    juce::SmoothedValue<float> outHpfOnSmoothed { 0.0f };
+    juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
+    juce::dsp::StateVariableTPTFilter<float> outputHpf[2];
+    juce::dsp::StateVariableTPTFilter<float> outputLpf[2];
+    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
+    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> outputGainSmoothed { 1.0f };
+    std::vector<float> outputGainRamp;
+
+    float limiterGain[2] { 1.0f, 1.0f };
+    float limiterReleaseCoef = 0.0f;
+    float limiterCeiling = 0.0f;
+    float limiterClip = 0.0f;
+    float limiterReleaseSeconds = 0.15f;
+    juce::SmoothedValue<float> limiterOnSmoothed { 1.0f };
+    juce::SmoothedValue<float> limiterReleaseSmoothed;
+
+private:
+    const ColourTables& colourTables;
+    double sampleRate = 44100.0;
+    bool gainRamping = false;
+    float blockGain = 1.0f;
+};
+} // namespace quor

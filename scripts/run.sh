@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The main job: sets everything up, builds the plug-in and the host tool, and renders audio through
+# the built Quor.vst3 with quor-host, printing the levels it measured and where the output is.
+#
+# Usage: scripts/run.sh [input.wav] [more quor-host render options]
+#   scripts/run.sh                                  the built-in test signal
+#   scripts/run.sh song.wav --set threshold=-30     a WAV file and a parameter
+#   scripts/run.sh --preset "Factory/Vocal Push"    a factory preset
+# The output goes to out/quor-render.wav in the repository unless --out says otherwise.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+
+"$repo/scripts/setup.sh"
+"$repo/scripts/build.sh" release Quor_VST3 quor-host
+
+host="$repo/build/release/tools/quor-host/quor-host_artefacts/Release/quor-host"
+bundle="$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"
+
+args=()
+if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
+    args+=(--in "$1")
+    shift
+fi
+given_out=no
+for a in "$@"; do
+    [ "$a" = "--out" ] && given_out=yes
+done
+[ "$given_out" = yes ] || args+=(--out "$repo/out/quor-render.wav")
+
+echo
+# Relative paths in the options stay relative to the folder the script was started from.
+exec "$host" render "$bundle" "${args[@]}" "$@"

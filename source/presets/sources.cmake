@@ -1,1 +1,2 @@
-set(QUOR_PRESETS_SOURCES)
+set(QUOR_PRESETS_SOURCES
+    presets/SafeXml.cpp)

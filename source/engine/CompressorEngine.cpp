@@ -1,28 +1,423 @@
 #include "engine/CompressorEngine.h"
 
+#include "processor/ParameterLayout.h"
+
 namespace quor
 {
-CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree) : parameterTree (tree) {}
+namespace
+{
+    enum ParameterIndex
+    {
+        pBypassOn,
+        pInputGain,
+        pOutputGain,
+        pReleaseMs,
+        pThreshold,
+        pKneeHard,
+        pDetectorPeak,
+        pAutoRelease,
+        pAutoGainOn,
+        pDualMono,
+        pMix,
+        pOutputHpf,
+        pOutputLpf,
+        pMode,
+        pSafeMode,
+        pScHpf,
+        pDepth,
+        pTilt,
+        pClarity,
+        pDrive,
+        pDetail,
+        pTrafoOn,
+        numParameterIndices
+    };
+    static_assert (numParameterIndices == numParameters);
+
+    // Nothing in the path overflows below this (about +120 dBFS), even with the largest input gain.
+    constexpr float inputLimit = 1.0e6f;
+
+    void sanitise (float* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = samples[i];
+            const float magnitude = std::abs (x);
+            if (! (magnitude <= inputLimit))
+                samples[i] = magnitude < std::numeric_limits<float>::infinity() ? std::copysign (inputLimit, x) : 0.0f;
+        }
+    }
+
+    float sidechainCutoffHz (int index) noexcept { return index >= 1 ? static_cast<float> (scHpfIndexToHz (index)) : 10.0f; }
+} // namespace
+
+CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree) : parameterTree (tree)
+{
+    cacheParameterPointers();
+    modeIndex = -1;
+}
 
 CompressorEngine::~CompressorEngine() = default;
 
+void CompressorEngine::cacheParameterPointers()
+{
+    for (int i = 0; i < numParameters; ++i)
+        rawParameters[i] = parameterTree.getRawParameterValue (allParameterIds[i]);
+}
+
+CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noexcept
+{
+    const auto raw = [this] (int index, float fallback) noexcept {
+        const auto* value = rawParameters[index];
+        return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+    };
+
+    ParameterSnapshot p;
+    p.bypassOn = isSwitchOn (raw (pBypassOn, 0.0f));
+    p.inputGainDb = raw (pInputGain, 0.0f);
+    p.outputGainDb = raw (pOutputGain, 0.0f);
+    p.releaseMs = raw (pReleaseMs, 100.0f);
+    p.thresholdDb = raw (pThreshold, -18.0f);
+    p.kneeHard = isSwitchOn (raw (pKneeHard, 0.0f));
+    p.detectorPeak = isSwitchOn (raw (pDetectorPeak, 1.0f));
+    p.autoRelease = isSwitchOn (raw (pAutoRelease, 0.0f));
+    p.autoGainOn = isSwitchOn (raw (pAutoGainOn, 0.0f));
+    p.dualMono = isSwitchOn (raw (pDualMono, 0.0f));
+    p.mix = raw (pMix, 1.0f);
+    p.outputHpf = raw (pOutputHpf, 0.0f);
+    p.outputLpf = raw (pOutputLpf, 20001.0f);
+    p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (pMode, 0.0f))));
+    p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (pSafeMode, 1.0f))));
+    p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (pScHpf, 0.0f))));
+    p.depth = raw (pDepth, 0.0f);
+    p.tilt = raw (pTilt, 0.0f);
+    p.clarity = raw (pClarity, 0.0f);
+    p.drive = raw (pDrive, 0.0f);
+    p.detail = raw (pDetail, 0.0f);
+    p.trafoOn = isSwitchOn (raw (pTrafoOn, 1.0f));
+    return p;
+}
+
+void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
+{
+    auto& c = compression;
+    c.inputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.inputGainDb));
+    output.outputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.outputGainDb));
+    c.thresholdSmoothed.setCurrentAndTargetValue (p.thresholdDb);
+    c.releaseSmoothed.setCurrentAndTargetValue (p.releaseMs);
+    output.mixSmoothed.setCurrentAndTargetValue (p.mix);
+
+    output.outHpfHzSmoothed.setCurrentAndTargetValue (outputHpfCutoffHz (p.outputHpf));
+    output.outLpfHzSmoothed.setCurrentAndTargetValue (outputLpfCutoffHz (p.outputLpf, sampleRate));
+    output.outHpfOnSmoothed.setCurrentAndTargetValue (isOutputHpfOn (p.outputHpf) ? 1.0f : 0.0f);
+    output.outLpfOnSmoothed.setCurrentAndTargetValue (isOutputLpfOn (p.outputLpf) ? 1.0f : 0.0f);
+
+    depthSmoothed.setCurrentAndTargetValue (p.depth);
+    tiltSmoothed.setCurrentAndTargetValue (p.tilt);
+    claritySmoothed.setCurrentAndTargetValue (p.clarity);
+    c.detailSmoothed.setCurrentAndTargetValue (p.detail);
+    c.driveSmoothed.setCurrentAndTargetValue (p.drive);
+
+    c.scHpfHzSmoothed.setCurrentAndTargetValue (sidechainCutoffHz (p.scHpfIndex));
+    c.scHpfOnSmoothed.setCurrentAndTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
+
+    bypassOn = p.bypassOn;
+    output.bypassMixSmoothed.setCurrentAndTargetValue (bypassOn ? 0.0f : 1.0f);
+
+    c.detectorPeakSmoothed.setCurrentAndTargetValue (p.detectorPeak ? 1.0f : 0.0f);
+    c.kneeHardnessSmoothed.setCurrentAndTargetValue (p.kneeHard ? 0.0f : 1.0f);
+    c.trafoSmoothed.setCurrentAndTargetValue (p.trafoOn ? 1.0f : 0.0f);
+}
+
 void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
 {
-    if (newSampleRate <= 0.0)
+    if (! (newSampleRate > 0.0))
         return;
+
     sampleRate = newSampleRate;
-    maxBlockSize = juce::jmax (1, newMaxBlockSize);
+    // Never below 8192, whatever the host announces: longer host blocks are divided.
+    maxBlockSize = juce::jlimit (8192, 16384, newMaxBlockSize);
+    const auto p = readParameters();
+
+    compression.prepareSmoothers (sampleRate);
+    output.prepare (sampleRate, maxBlockSize);
+    for (auto* s : { &depthSmoothed, &tiltSmoothed, &claritySmoothed })
+        s->reset (sampleRate, 0.025);
+    snapSmoothers (p);
+
+    compression.detector.prepare (sampleRate, p.dualMono);
+    compression.toneEqualiser.designToneEqNow (tiltSmoothed.getCurrentValue(), claritySmoothed.getCurrentValue(),
+                                               depthSmoothed.getCurrentValue());
+
+    const float scHz = compression.scHpfHzSmoothed.getCurrentValue();
+    compression.detector.designSidechain (juce::jlimit (20.0f, 20000.0f, scHz));
+    compression.detector.lastScHpfHz = scHz;
+
+    output.resetOutputFilters();
+    output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
+                                true);
+
+    compression.prepareStages();
+    compression.modeEqualiser.updateModeEq (p.mode, sampleRate);
+    modeIndex = p.mode;
+
+    limiterModeIndex = p.safeMode;
+    output.setLimiterMode (limiterModeIndex);
+    output.limiterOnSmoothed.setCurrentAndTargetValue (limiterModeIndex > 0 ? 1.0f : 0.0f);
+    output.limiterReleaseSmoothed.setCurrentAndTargetValue (output.limiterReleaseCoef);
+
+    dryBuffer.setSize (2, maxBlockSize);
+    dryBuffer.clear();
+
+    const auto coef = [this] (double seconds) { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
+    autoGainFallCoef = coef (0.3);
+    autoGainRiseCoef = coef (0.09);
+    autoGainFastFallCoef = coef (0.07);
+    autoGainFastRiseCoef = coef (0.035);
+    inputCompFallCoef = coef (0.07);
+    inputCompRiseCoef = coef (0.18);
+    autoGainMin = std::pow (10.0f, -0.15f);
+    autoGainMax = std::pow (10.0f, 0.9f);
+    resetAutoGain();
+    autoRelease = p.autoRelease;
+    autoGainOn = p.autoGainOn;
+    publishAutoGainDebug();
 }
 
-void CompressorEngine::process (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void CompressorEngine::resetAutoGain() noexcept
 {
-    // Pass-through until the processing stages land.
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        autoGain[ch] = autoGainTarget[ch] = 1.0f;
+        inputCompDb[ch] = inputCompTargetDb[ch] = 0.0f;
+    }
+    autoGainFastCountdown = 0;
+    autoGainSignature = std::numeric_limits<double>::quiet_NaN();
+    compression.detector.releaseStatistics = {};
 }
 
-void CompressorEngine::applyParametersNow() {}
+void CompressorEngine::applyParametersNow()
+{
+    if (! (sampleRate > 0.0))
+        return;
+
+    const auto p = readParameters();
+
+    output.resetFadeSmoothed.setCurrentAndTargetValue (1.0f);
+    output.resetFadeState = 0;
+    output.resetFadeCountdown = 0;
+
+    snapSmoothers (p);
+    compression.toneEqualiser.designToneEqNow (p.tilt, p.clarity, p.depth);
+    compression.modeEqualiser.updateModeEq (p.mode, sampleRate);
+    modeIndex = p.mode;
+    compression.detector.designSidechain (compression.scHpfHzSmoothed.getCurrentValue());
+
+    output.resetOutputFilters();
+    output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
+                                true);
+
+    limiterModeIndex = p.safeMode;
+    output.setLimiterMode (limiterModeIndex);
+    output.limiterGain[0] = output.limiterGain[1] = 1.0f;
+    output.limiterOnSmoothed.setCurrentAndTargetValue (limiterModeIndex > 0 ? 1.0f : 0.0f);
+    output.limiterReleaseSmoothed.setCurrentAndTargetValue (output.limiterReleaseCoef);
+
+    compression.detector.snapDualMono (p.dualMono);
+
+    resetAutoGain();
+    autoRelease = p.autoRelease;
+    autoGainOn = p.autoGainOn;
+    publishAutoGainDebug();
+}
+
+void CompressorEngine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    // Not prepared yet, nothing to work on, or a parameter flush without audio: leave all as it is.
+    if (maxBlockSize <= 0 || numChannels <= 0 || numSamples <= 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int ch = 2; ch < numChannels; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    const int used = std::min (numChannels, 2);
+    float* channels[2] { buffer.getWritePointer (0), used > 1 ? buffer.getWritePointer (1) : nullptr };
+
+    for (int offset = 0; offset < numSamples; offset += maxBlockSize)
+    {
+        float* chunk[2] { channels[0] + offset, channels[1] != nullptr ? channels[1] + offset : nullptr };
+        processChunk (chunk, used, std::min (maxBlockSize, numSamples - offset));
+    }
+}
+
+void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAutoRelease, bool& blockAutoGain,
+                                       bool& blockColour)
+{
+    auto& c = compression;
+
+    if (p.bypassOn != bypassOn)
+    {
+        output.bypassMixSmoothed.setTargetValue (p.bypassOn ? 0.0f : 1.0f);
+        bypassOn = p.bypassOn;
+    }
+
+    c.inputGainSmoothed.setTargetValue (dbToGainFloor (p.inputGainDb));
+    output.outputGainSmoothed.setTargetValue (dbToGainFloor (p.outputGainDb));
+
+    c.thresholdSmoothed.setTargetValue (p.thresholdDb);
+    c.releaseSmoothed.setTargetValue (p.releaseMs);
+    output.mixSmoothed.setTargetValue (p.mix);
+
+    // A filter being switched off keeps its last cut-off, so switching it on again ramps from there.
+    const bool hpOn = isOutputHpfOn (p.outputHpf);
+    const bool lpOn = isOutputLpfOn (p.outputLpf);
+    if (hpOn)
+        output.outHpfHzSmoothed.setTargetValue (outputHpfCutoffHz (p.outputHpf));
+    if (lpOn)
+        output.outLpfHzSmoothed.setTargetValue (outputLpfCutoffHz (p.outputLpf, sampleRate));
+    output.outHpfOnSmoothed.setTargetValue (hpOn ? 1.0f : 0.0f);
+    output.outLpfOnSmoothed.setTargetValue (lpOn ? 1.0f : 0.0f);
+
+    claritySmoothed.setTargetValue (p.clarity);
+    tiltSmoothed.setTargetValue (p.tilt);
+    depthSmoothed.setTargetValue (p.depth);
+    c.toneEqualiser.setToneEq (p.tilt, p.clarity, p.depth);
+    c.toneEqualiser.designPendingIfIdle();
+
+    c.scHpfHzSmoothed.setTargetValue (sidechainCutoffHz (p.scHpfIndex));
+    c.scHpfOnSmoothed.setTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
+
+    c.detailSmoothed.setTargetValue (p.detail);
+    c.driveSmoothed.setTargetValue (p.drive);
+
+    c.detectorPeakSmoothed.setTargetValue (p.detectorPeak ? 1.0f : 0.0f);
+    c.kneeHardnessSmoothed.setTargetValue (p.kneeHard ? 0.0f : 1.0f);
+    c.trafoSmoothed.setTargetValue (p.trafoOn ? 1.0f : 0.0f);
+
+    blockAutoRelease = p.autoRelease;
+    blockAutoGain = p.autoGainOn;
+    blockColour = v3Enabled.load (std::memory_order_relaxed);
+
+    if (blockAutoRelease != autoRelease)
+    {
+        output.startResetFade();
+        c.detector.releaseStatistics = {};
+        autoRelease = blockAutoRelease;
+    }
+
+    if (p.safeMode != limiterModeIndex)
+    {
+        output.setLimiterMode (p.safeMode);
+        output.limiterOnSmoothed.setTargetValue (p.safeMode > 0 ? 1.0f : 0.0f);
+        output.limiterReleaseSmoothed.setTargetValue (output.limiterReleaseCoef);
+        output.startResetFade();
+        limiterModeIndex = p.safeMode;
+    }
+
+    if (p.mode != modeIndex)
+    {
+        c.modeEqualiser.updateModeEq (p.mode, sampleRate);
+        output.startResetFade();
+        modeIndex = p.mode;
+    }
+
+    auto& detector = c.detector;
+    detector.dualMonoSmoothed.setTargetValue (p.dualMono ? 1.0f : 0.0f);
+    if (p.dualMono != detector.dualMonoApplied)
+    {
+        detector.dualMonoPending = true;
+        detector.dualMonoTarget = p.dualMono;
+    }
+}
+
+void CompressorEngine::processChunk (float* const* channels, int numChannels, int numSamples)
+{
+    const bool stereo = numChannels > 1 && channels[1] != nullptr;
+
+    // Before anything, the dry copy included, sees the block: no NaN, inf or absurd sample gets in.
+    sanitise (channels[0], numSamples);
+    if (stereo)
+        sanitise (channels[1], numSamples);
+
+    float* dry[2] { dryBuffer.getWritePointer (0), dryBuffer.getWritePointer (1) };
+    std::copy (channels[0], channels[0] + numSamples, dry[0]);
+    if (stereo)
+        std::copy (channels[1], channels[1] + numSamples, dry[1]);
+    else
+        std::fill (dry[1], dry[1] + numSamples, 0.0f);
+
+    bool blockAutoRelease = false, blockAutoGain = false, blockColour = false;
+    const auto p = readParameters();
+    takeParameters (p, blockAutoRelease, blockAutoGain, blockColour);
+
+    compression.prepareBlock (numSamples, modeIndex, blockAutoRelease);
+    BlockContext block;
+    block.numSamples = numSamples;
+    block.stereo = stereo;
+    block.type = modeIndex;
+    block.autoReleaseOn = blockAutoRelease;
+    block.autoGainSwitch = blockAutoGain;
+    block.dualMonoSwitch = p.dualMono;
+    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, driftValues);
+
+    // The automatic gain reads the tone settings as they stand after the compression pass.
+    depthSmoothed.skip (numSamples);
+    tiltSmoothed.skip (numSamples);
+    claritySmoothed.skip (numSamples);
+
+    output.prepareGainRamp (numSamples);
+    applyAutoGain (channels, block);
+
+    float peaks[2];
+    const float* dryRead[2] { dry[0], dry[1] };
+    output.process (channels, dryRead, stereo ? 2 : 1, numSamples, blockColour, peaks);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const int source = stereo ? ch : 0;
+        gainReductionDb[ch].store (std::min (block.statistics.minGainDb[source], 0.0f), std::memory_order_relaxed);
+        const float peak = peaks[source];
+        const float level = peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f;
+        outputLevelDb[ch].store (level, std::memory_order_relaxed);
+    }
+    meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
+
+    publishAutoGainDebug();
+}
+
+void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext& block) noexcept
+{
+    // The automatic gain pass goes here: makeup and input compensation from the block's settings
+    // and its average gain reduction (block.statistics.reductionSumDb), multiplied into the wet
+    // signal. With the state at unity it leaves the block as it is.
+    juce::ignoreUnused (channels, block);
+}
+
+void CompressorEngine::publishAutoGainDebug() noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        autoGainDebug.gain[ch].store (autoGain[ch], std::memory_order_relaxed);
+        autoGainDebug.target[ch].store (autoGainTarget[ch], std::memory_order_relaxed);
+        autoGainDebug.inputComp[ch].store (inputCompDb[ch], std::memory_order_relaxed);
+    }
+    autoGainDebug.fastCountdown.store (autoGainFastCountdown, std::memory_order_relaxed);
+}
 
 juce::String CompressorEngine::getAutoGainDebugText() const
 {
-    return "AG dbg\nnot ready";
+    const auto& d = autoGainDebug;
+    const auto value = [] (const std::atomic<float>& v, int decimals) {
+        return juce::String (v.load (std::memory_order_relaxed), decimals);
+    };
+    return juce::String ("AG dbg\n") + "gain L/R " + value (d.gain[0], 3) + " / " + value (d.gain[1], 3) + "\n"
+           + "target L/R " + value (d.target[0], 3) + " / " + value (d.target[1], 3) + "\n" + "input comp L/R "
+           + value (d.inputComp[0], 2) + " / " + value (d.inputComp[1], 2) + " dB\n" + "fast "
+           + juce::String (d.fastCountdown.load (std::memory_order_relaxed));
 }
 } // namespace quor

@@ -1,29 +1,68 @@
 #pragma once
 
+#include "engine/CompressionPath.h"
+#include "engine/OutputStage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <limits>
 
 namespace quor
 {
-/** The audio engine: reads the parameters' raw values once per block and processes in place. */
+/** The audio engine: reads the parameters' raw values once per block and processes in place.
+    A block runs the compression path, the automatic gain and the output stage, then publishes meters. */
 class CompressorEngine
 {
 public:
     explicit CompressorEngine (juce::AudioProcessorValueTreeState& tree);
     ~CompressorEngine();
 
-    /** Allocates the block buffers and sets every stage to the current parameters. */
+    /** Allocates the block buffers and sets every stage to the current parameters. A rate of 0 or
+        less is ignored. */
     void prepare (double newSampleRate, int newMaxBlockSize);
 
-    /** Processes the buffer in place; the MIDI buffer is not used. */
+    /** Processes the buffer in place; the MIDI buffer is not used. Does nothing before `prepare`. */
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
-    /** Brings every smoother and stage to the current parameter values at once. */
+    /** Brings every smoother and stage to the current parameter values at once. Must not overlap
+        `process`: the processor calls it under its callback lock. */
     void applyParametersNow();
 
-    /** A few lines about the automatic gain, for the editor. */
+    /** A few lines about the automatic gain, for the editor; safe from any thread. */
     juce::String getAutoGainDebugText() const;
+
+    /** Reads the 22 raw value pointers from the tree; a missing id leaves its pointer null. */
+    void cacheParameterPointers();
+
+    /** Parameter values of one moment, with the defaults used for missing parameters. */
+    struct ParameterSnapshot
+    {
+        bool bypassOn = false;
+        float inputGainDb = 0.0f;
+        float outputGainDb = 0.0f;
+        float releaseMs = 100.0f;
+        float thresholdDb = -18.0f;
+        bool kneeHard = false;
+        bool detectorPeak = true;
+        bool autoRelease = false;
+        bool autoGainOn = false;
+        bool dualMono = false;
+        float mix = 1.0f;
+        float outputHpf = 0.0f;
+        float outputLpf = 20001.0f;
+        int mode = 0;
+        int safeMode = 1;
+        int scHpfIndex = 0;
+        float depth = 0.0f;
+        float tilt = 0.0f;
+        float clarity = 0.0f;
+        float drive = 0.0f;
+        float detail = 0.0f;
+        bool trafoOn = true;
+    };
+
+    ParameterSnapshot readParameters() const noexcept;
 
     float driftValues[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
     std::atomic<bool> v3Enabled { false };
@@ -32,10 +71,74 @@ public:
     std::atomic<float> gainReductionDb[2] { { 0.0f }, { 0.0f } };
     std::atomic<int> meterUpdateCount { 0 };
 
+    // Stages. Their members carry the engine's smoothers, filters and states by their own names.
+    CompressionPath compression;
+    OutputStage output;
+
+    // Tone settings as the automatic gain sees them; the equaliser itself follows the raw values.
+    juce::SmoothedValue<float> depthSmoothed;
+    juce::SmoothedValue<float> tiltSmoothed;
+    juce::SmoothedValue<float> claritySmoothed;
+
+    bool bypassOn = false;
+    bool autoRelease = false;
+    int modeIndex = -1;
+    int limiterModeIndex = 1;
+
+    // Automatic gain.
+    float autoGain[2] { 1.0f, 1.0f };
+    float autoGainTarget[2] { 1.0f, 1.0f };
+    float inputCompDb[2] { 0.0f, 0.0f };
+    float inputCompTargetDb[2] { 0.0f, 0.0f };
+    float autoGainFallCoef = 0.0f, autoGainRiseCoef = 0.0f;
+    float autoGainFastFallCoef = 0.0f, autoGainFastRiseCoef = 0.0f;
+    float inputCompFallCoef = 0.0f, inputCompRiseCoef = 0.0f;
+    int autoGainFastCountdown = 0;
+    float autoGainMin = 0.125f;
+    float autoGainMax = 8.0f;
+    double autoGainSignature = std::numeric_limits<double>::quiet_NaN();
+    bool autoGainOn = false;
+
+    /** What the block tells the automatic gain pass. */
+    struct BlockContext
+    {
+        int numSamples = 0;
+        bool stereo = false;
+        int type = 0;
+        bool autoReleaseOn = false;
+        bool autoGainSwitch = false;
+        bool dualMonoSwitch = false;
+        CompressionStatistics statistics;
+    };
+
+    /** The automatic gain pass over the wet signal, between the compression and the output pass. */
+    void applyAutoGain (float* const* channels, const BlockContext& block) noexcept;
+
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
 private:
+    void processChunk (float* const* channels, int numChannels, int numSamples);
+    void takeParameters (const ParameterSnapshot& p, bool& blockAutoRelease, bool& blockAutoGain, bool& blockColour);
+    void snapSmoothers (const ParameterSnapshot& p);
+    void resetAutoGain() noexcept;
+    void publishAutoGainDebug() noexcept;
+
     juce::AudioProcessorValueTreeState& parameterTree;
+    std::atomic<float>* rawParameters[22] {};
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
+    juce::AudioBuffer<float> dryBuffer;
+
+    // Copies of the automatic gain state for the editor, written once per block.
+    struct AutoGainDebug
+    {
+        std::atomic<float> gain[2] { { 1.0f }, { 1.0f } };
+        std::atomic<float> target[2] { { 1.0f }, { 1.0f } };
+        std::atomic<float> inputComp[2] { { 0.0f }, { 0.0f } };
+        std::atomic<int> fastCountdown { 0 };
+    };
+    AutoGainDebug autoGainDebug;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorEngine)
 };

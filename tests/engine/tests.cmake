@@ -7,3 +7,12 @@ quor_add_test(quor_engine_stage_tests
     ${CMAKE_CURRENT_LIST_DIR}/CompressionPathTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColourTablesTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutputStageTests.cpp)
+
+quor_add_test(quor_engine_tests
+    ${CMAKE_CURRENT_LIST_DIR}/CompressorEngineTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineSweepTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineAllocationTests.cpp)
+
+quor_add_test(quor_engine_threading_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EngineThreadingTests.cpp
+    LABELS threading)

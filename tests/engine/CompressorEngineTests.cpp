@@ -1,0 +1,392 @@
+#include "EngineFixture.h"
+#include "TestSeed.h"
+
+#include <gtest/gtest.h>
+
+using namespace quor;
+using namespace quor::test;
+
+TEST (CompressorEngine, ProcessBeforePrepareLeavesTheBufferUntouched)
+{
+    EngineFixture f;
+    auto buffer = makeSine (2, 512, 1000.0, 0.9f, 48000.0);
+    const auto original = buffer;
+    f.process (buffer);
+    EXPECT_TRUE (sameSamples (buffer, original));
+    EXPECT_EQ (f.engine.meterUpdateCount.load(), 0);
+
+    // A sample rate of 0 or less is ignored, so the engine stays unprepared.
+    f.engine.prepare (0.0, 512);
+    f.engine.prepare (-44100.0, 512);
+    f.process (buffer);
+    EXPECT_TRUE (sameSamples (buffer, original));
+    EXPECT_EQ (f.engine.getMaxBlockSize(), 0);
+}
+
+TEST (CompressorEngine, RejectedRateKeepsThePreviousPreparation)
+{
+    EngineFixture f;
+    f.prepare (96000.0, 512);
+    f.engine.prepare (-1.0, 64);
+    EXPECT_EQ (f.engine.getSampleRate(), 96000.0);
+    EXPECT_EQ (f.engine.getMaxBlockSize(), 8192);
+}
+
+TEST (CompressorEngine, BufferWithoutChannelsIsLeftAlone)
+{
+    EngineFixture f;
+    f.prepare();
+    juce::AudioBuffer<float> empty (0, 512);
+    f.process (empty);
+    EXPECT_EQ (f.engine.meterUpdateCount.load(), 0);
+}
+
+// Hosts flush parameters with blocks of no samples: no meter moves, no state changes.
+TEST (CompressorEngine, EmptyBlockChangesNoMeterAndNoState)
+{
+    EngineFixture a, b;
+    a.prepare();
+    b.prepare();
+    auto first = makeSine (2, 512, 200.0, 0.9f, 48000.0);
+    a.run (first, 512);
+    b.run (first, 512);
+    const float level = a.engine.outputLevelDb[0].load();
+    const float reduction = a.engine.gainReductionDb[0].load();
+    const int count = a.engine.meterUpdateCount.load();
+
+    a.set ("mode", 2.0f); // a change that would start the reset fade if the block were taken in
+    juce::AudioBuffer<float> none (2, 0);
+    a.process (none);
+    EXPECT_EQ (a.engine.outputLevelDb[0].load(), level);
+    EXPECT_EQ (a.engine.gainReductionDb[0].load(), reduction);
+    EXPECT_EQ (a.engine.meterUpdateCount.load(), count);
+    EXPECT_EQ (a.engine.output.resetFadeState, 0);
+
+    a.set ("mode", 0.0f);
+    const auto next = makeSine (2, 512, 200.0, 0.9f, 48000.0);
+    EXPECT_TRUE (sameSamples (a.run (next, 512), b.run (next, 512)));
+}
+
+TEST (CompressorEngine, LongHostBlockIsProcessedInChunksOfTheBlockLimit)
+{
+    const auto seed = testSeed();
+    const auto input = makeNoise (2, 20000, 0.8f, seed);
+    EngineFixture whole, pieces;
+    whole.prepare (48000.0, 512);
+    pieces.prepare (48000.0, 512);
+    EXPECT_EQ (whole.engine.getMaxBlockSize(), 8192);
+
+    const int before = whole.engine.meterUpdateCount.load();
+    auto one = input;
+    whole.process (one);
+    EXPECT_EQ (whole.engine.meterUpdateCount.load(), before + 3);
+
+    juce::AudioBuffer<float> three (input);
+    int start = 0;
+    for (int n : { 8192, 8192, 3616 })
+    {
+        juce::AudioBuffer<float> view (three.getArrayOfWritePointers(), 2, start, n);
+        pieces.process (view);
+        start += n;
+    }
+    EXPECT_TRUE (sameSamples (one, three));
+    EXPECT_EQ (whole.engine.outputLevelDb[1].load(), pieces.engine.outputLevelDb[1].load());
+}
+
+TEST (CompressorEngine, MonoBlockMetersCopyLeftToRight)
+{
+    EngineFixture f;
+    f.prepare();
+    auto mono = makeSine (1, 4800, 300.0, 0.9f, 48000.0);
+    f.process (mono);
+    EXPECT_GT (f.engine.outputLevelDb[0].load(), -6.0f);
+    EXPECT_EQ (f.engine.outputLevelDb[1].load(), f.engine.outputLevelDb[0].load());
+    EXPECT_LT (f.engine.gainReductionDb[0].load(), -3.0f);
+    EXPECT_EQ (f.engine.gainReductionDb[1].load(), f.engine.gainReductionDb[0].load());
+}
+
+TEST (CompressorEngine, SilentBlockAfterLongSilenceReadsFloorAndNoReduction)
+{
+    EngineFixture f;
+    f.prepare();
+    f.run (makeSine (2, 4800, 300.0, 0.9f, 48000.0), 512);
+    juce::AudioBuffer<float> silence (2, 48000 * 3);
+    silence.clear();
+    f.run (silence, 512);
+    EXPECT_EQ (f.engine.outputLevelDb[0].load(), -100.0f);
+    EXPECT_EQ (f.engine.outputLevelDb[1].load(), -100.0f);
+    EXPECT_EQ (f.engine.gainReductionDb[0].load(), 0.0f);
+    EXPECT_EQ (f.engine.gainReductionDb[1].load(), 0.0f);
+}
+
+TEST (CompressorEngine, ChannelsBeyondTheSecondAreCleared)
+{
+    EngineFixture f;
+    f.prepare();
+    auto four = makeSine (4, 256, 300.0, 0.5f, 48000.0);
+    f.process (four);
+    for (int ch : { 2, 3 })
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (four.getSample (ch, i), 0.0f);
+    EXPECT_NE (four.getSample (1, 100), 0.0f);
+}
+
+// The default settings compress: threshold -18 dB, "3A", transformer and "Safe" limiter.
+TEST (CompressorEngine, DefaultsCompressALoudSignalAudibly)
+{
+    EngineFixture f;
+    f.prepare();
+    const auto input = makeSine (2, 48000, 440.0, 0.9f, 48000.0);
+    const auto output = f.run (input, 512);
+    const double change = rmsDb (output, 0, 24000, 24000) - rmsDb (input, 0, 24000, 24000);
+    EXPECT_LT (change, -6.0);
+    EXPECT_LT (f.engine.gainReductionDb[0].load(), -6.0f);
+
+    // A quiet signal below the threshold passes at about its own level.
+    EngineFixture quiet;
+    quiet.prepare();
+    const auto soft = makeSine (2, 48000, 440.0, 0.02f, 48000.0);
+    const auto softOut = quiet.run (soft, 512);
+    EXPECT_NEAR (rmsDb (softOut, 0, 24000, 24000) - rmsDb (soft, 0, 24000, 24000), 0.7, 0.5);
+}
+
+TEST (CompressorEngine, ResetFadeStartsForTypeLimiterAndReleaseModeChangesOnly)
+{
+    const struct { const char* name; const char* id; float value; bool fades; } rows[] = {
+        { "compressor type", "mode", 2.0f, true },
+        { "limiter mode", "safeMode", 0.0f, true },
+        { "auto release", "autoRelease", 1.0f, true },
+        { "dual mono", "dualMono", 1.0f, false },
+        { "bypass", "bypassOn", 1.0f, false },
+        { "threshold", "threshold", -30.0f, false },
+        { "release", "releaseMs", 400.0f, false },
+        { "tilt", "tilt", 6.0f, false },
+        { "output low-pass", "outputLpf", 2000.0f, false },
+        { "detector", "detectorPeak", 0.0f, false },
+        { "knee", "kneeHard", 1.0f, false },
+        { "mix", "mix", 0.3f, false },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        EngineFixture f;
+        f.prepare();
+        f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 256);
+        ASSERT_EQ (f.engine.output.resetFadeState, 0);
+        f.set (r.id, r.value);
+        f.run (makeSine (2, 64, 300.0, 0.5f, 48000.0), 64);
+        EXPECT_EQ (f.engine.output.resetFadeState == 1, r.fades);
+    }
+}
+
+TEST (CompressorEngine, DebugTextAfterPrepare)
+{
+    EngineFixture f;
+    f.prepare();
+    EXPECT_EQ (f.engine.getAutoGainDebugText(),
+               "AG dbg\ngain L/R 1.000 / 1.000\ntarget L/R 1.000 / 1.000\ninput comp L/R 0.00 / 0.00 dB\nfast 0");
+}
+
+// One inf, one NaN or one absurdly large sample used to turn the detector into NaN until the next
+// prepare; neither bypass nor mix 0 recovered.
+TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
+{
+    const struct { const char* name; float bad; float standIn; } rows[] = {
+        { "inf", std::numeric_limits<float>::infinity(), 0.0f },
+        { "-inf", -std::numeric_limits<float>::infinity(), 0.0f },
+        { "NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { "1e20", 1.0e20f, 1.0e6f },
+        { "-1e20", -1.0e20f, -1.0e6f },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        EngineFixture hit, reference;
+        for (auto* f : { &hit, &reference })
+        {
+            f->set ("inputGain", 45.0f);
+            f->set ("drive", 1.0f);
+            f->set ("detail", 10.0f);
+            f->prepare();
+        }
+        auto input = makeSine (2, 9600, 440.0, 0.3f, 48000.0);
+        auto standIn = input;
+        input.setSample (0, 2000, r.bad);
+        standIn.setSample (0, 2000, r.standIn);
+        const auto out = hit.run (input, 512);
+        const auto expected = reference.run (standIn, 512);
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_TRUE (sameSamples (out, expected));
+        EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelope[0]));
+        EXPECT_TRUE (std::isfinite (hit.engine.outputLevelDb[0].load()));
+    }
+}
+
+TEST (CompressorEngine, BypassGivesTheDrySignalExactlyAfterItsRamp)
+{
+    const auto seed = testSeed();
+    EngineFixture f;
+    activateEveryStage (f);
+    f.set ("outputGain", 12.0f);
+    f.prepare();
+    f.run (makeNoise (2, 4800, 0.5f, seed), 256);
+    f.set ("bypassOn", 1.0f);
+    const auto input = makeNoise (2, 4800, 0.9f, seed + 1);
+    const auto out = f.run (input, 256);
+    EXPECT_NE (out.getSample (0, 100), input.getSample (0, 100));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 960; i < 4800; ++i)
+            ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+TEST (CompressorEngine, LinkedStereoReducesBothChannelsAndDualMonoEachOnItsOwn)
+{
+    const auto loudLeftQuietRight = [] {
+        auto b = makeSine (2, 24000, 300.0, 0.9f, 48000.0);
+        b.applyGain (1, 0, b.getNumSamples(), 0.05f);
+        return b;
+    };
+    EngineFixture linked, dual;
+    dual.set ("dualMono", 1.0f);
+    linked.prepare();
+    dual.prepare();
+    const auto input = loudLeftQuietRight();
+    const auto l = linked.run (input, 512);
+    const auto d = dual.run (input, 512);
+    const double linkedRight = rmsDb (l, 1, 12000, 12000) - rmsDb (input, 1, 12000, 12000);
+    const double dualRight = rmsDb (d, 1, 12000, 12000) - rmsDb (input, 1, 12000, 12000);
+    EXPECT_LT (linkedRight, -6.0);
+    EXPECT_GT (dualRight, -1.0);
+    EXPECT_EQ (linked.engine.gainReductionDb[1].load(), linked.engine.gainReductionDb[0].load());
+    EXPECT_EQ (dual.engine.gainReductionDb[1].load(), 0.0f);
+}
+
+TEST (CompressorEngine, DualMonoSwitchWaitsTenMilliseconds)
+{
+    EngineFixture f;
+    f.prepare();
+    f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 48);
+    f.set ("dualMono", 1.0f);
+    for (int block = 0; block < 9; ++block)
+    {
+        f.run (makeSine (2, 48, 300.0, 0.5f, 48000.0), 48);
+        EXPECT_FALSE (f.engine.compression.detector.dualMonoApplied) << "after " << (block + 1) << " ms";
+    }
+    f.run (makeSine (2, 48, 300.0, 0.5f, 48000.0), 48);
+    EXPECT_TRUE (f.engine.compression.detector.dualMonoApplied);
+    EXPECT_FALSE (f.engine.compression.detector.dualMonoPending);
+}
+
+// The tone smoothers had targets but were never advanced, so the automatic gain never saw a change.
+TEST (CompressorEngine, ToneSmoothersFollowKnobChanges)
+{
+    EngineFixture f;
+    f.prepare();
+    f.set ("tilt", 6.0f);
+    f.set ("depth", -12.0f);
+    f.set ("clarity", 3.0f);
+    f.run (makeSine (2, 600, 300.0, 0.5f, 48000.0), 600);
+    EXPECT_NEAR (f.engine.tiltSmoothed.getCurrentValue(), 3.0f, 0.01f);
+    EXPECT_NEAR (f.engine.depthSmoothed.getCurrentValue(), -6.0f, 0.02f);
+    f.run (makeSine (2, 600, 300.0, 0.5f, 48000.0), 600);
+    EXPECT_EQ (f.engine.tiltSmoothed.getCurrentValue(), 6.0f);
+    EXPECT_EQ (f.engine.depthSmoothed.getCurrentValue(), -12.0f);
+    EXPECT_EQ (f.engine.claritySmoothed.getCurrentValue(), 3.0f);
+}
+
+TEST (CompressorEngine, OutputFilterSwitchedOffKeepsItsCutoff)
+{
+    EngineFixture f;
+    f.prepare();
+    f.set ("outputLpf", 1000.0f);
+    f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 480);
+    EXPECT_EQ (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 1000.0f);
+    EXPECT_EQ (f.engine.output.outLpfOnSmoothed.getCurrentValue(), 1.0f);
+
+    f.set ("outputLpf", 20001.0f);
+    f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 480);
+    EXPECT_EQ (f.engine.output.outLpfHzSmoothed.getTargetValue(), 1000.0f);
+    EXPECT_EQ (f.engine.output.outLpfOnSmoothed.getCurrentValue(), 0.0f);
+
+    f.set ("outputLpf", 3000.0f);
+    f.run (makeSine (2, 480, 300.0, 0.5f, 48000.0), 480);
+    EXPECT_GT (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 1000.0f);
+    EXPECT_LT (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 3000.0f);
+}
+
+TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
+{
+    EngineFixture f;
+    f.prepare();
+    f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 512);
+    f.set ("threshold", -30.0f);
+    f.set ("inputGain", 6.0f);
+    f.set ("safeMode", 0.0f);
+    f.set ("mode", 3.0f);
+    f.set ("outputHpf", 200.0f);
+    f.set ("dualMono", 1.0f);
+    f.engine.applyParametersNow();
+
+    auto& c = f.engine.compression;
+    EXPECT_FALSE (c.thresholdSmoothed.isSmoothing());
+    EXPECT_EQ (c.thresholdSmoothed.getCurrentValue(), -30.0f);
+    EXPECT_NEAR (c.inputGainSmoothed.getCurrentValue(), std::pow (10.0f, 6.0f / 20.0f), 1.0e-6f);
+    EXPECT_EQ (f.engine.output.outHpfHzSmoothed.getCurrentValue(), 200.0f);
+    EXPECT_EQ (f.engine.output.outHpfOnSmoothed.getCurrentValue(), 1.0f);
+    EXPECT_EQ (f.engine.output.limiterOnSmoothed.getCurrentValue(), 0.0f);
+    EXPECT_EQ (f.engine.limiterModeIndex, 0);
+    EXPECT_EQ (f.engine.modeIndex, 3);
+    EXPECT_TRUE (c.detector.dualMonoApplied);
+
+    // The next block finds nothing to change: no reset fade for the type or limiter change.
+    f.run (makeSine (2, 64, 300.0, 0.5f, 48000.0), 64);
+    EXPECT_EQ (f.engine.output.resetFadeState, 0);
+}
+
+TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
+{
+    EngineFixture f;
+    f.set ("threshold", -30.0f);
+    const auto p = f.engine.readParameters();
+    EXPECT_EQ (p.thresholdDb, -30.0f);
+    EXPECT_EQ (p.safeMode, 1);
+    EXPECT_TRUE (p.trafoOn);
+    EXPECT_TRUE (p.detectorPeak);
+    EXPECT_EQ (p.outputLpf, 20001.0f);
+
+    // An engine on a tree without any of our parameters reads the defaults everywhere.
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
+    struct Bare : juce::AudioProcessor
+    {
+        const juce::String getName() const override { return {}; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+    } bare;
+    juce::AudioProcessorValueTreeState tree (bare, nullptr, "T", std::move (layout));
+    CompressorEngine engine (tree);
+    const auto d = engine.readParameters();
+    EXPECT_EQ (d.thresholdDb, -18.0f);
+    EXPECT_EQ (d.releaseMs, 100.0f);
+    EXPECT_EQ (d.mix, 1.0f);
+    EXPECT_EQ (d.mode, 0);
+    engine.prepare (44100.0, 256);
+    auto buffer = makeSine (2, 2048, 440.0, 0.9f, 44100.0);
+    juce::MidiBuffer midi;
+    engine.process (buffer, midi);
+    EXPECT_TRUE (allFinite (buffer));
+    EXPECT_LT (engine.gainReductionDb[0].load(), -3.0f);
+}

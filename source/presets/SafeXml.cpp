@@ -6,9 +6,9 @@
 #include <cstring>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace quor::safexml
@@ -83,7 +83,8 @@ namespace
             const auto c = *p;
             if (c == ';')
                 break;
-            const int value = hex ? juce::CharacterFunctions::getHexDigitValue (c) : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+            const int value =
+                hex ? juce::CharacterFunctions::getHexDigitValue (c) : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
             if (value < 0 || ++digits > 7)
                 return false;
             code = code * (hex ? 16u : 10u) + (juce::uint32) value;
@@ -274,7 +275,9 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
             ~Closer() { ::close (fd); }
         } closer { fd };
 
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0
             || (juce::uint64) info.st_size > maxDocumentBytes)
             return {};

@@ -1,2 +1,3 @@
 set(QUOR_PRESETS_SOURCES
-    presets/SafeXml.cpp)
+    presets/SafeXml.cpp
+    presets/PresetManager.cpp)

@@ -45,7 +45,8 @@ TEST (SafeXml, AcceptsOrdinaryDocuments)
     } rows[] = {
         { "preset", presetText, "PARAMETERS_QUOR" },
         { "no header", "<A x='1'/>", "A" },
-        { "comments, PI, CDATA", "<!-- <!DOCTYPE x> --><?pi <!ENTITY?><A><![CDATA[<!DOCTYPE <b><b>]]><!-- </A> -->x</A>", "A" },
+        { "comments, PI, CDATA",
+          "<!-- <!DOCTYPE x> --><?pi <!ENTITY?><A><![CDATA[<!DOCTYPE <b><b>]]><!-- </A> -->x</A>", "A" },
         { "markup inside quotes", "<A v=\"<!DOCTYPE x> <b> &lt;&#60;&#x3C;&AMP;\" w='\"'/>", "A" },
         { "predefined entities in text", "<A>&amp;&quot;&apos;&lt;&gt;&#233;&#x1F600;</A>", "A" },
         { "space after lt", "< A/>", "A" },
@@ -160,7 +161,8 @@ TEST (SafeXml, BinaryForm)
     {
         SCOPED_TRACE ("length beyond the data");
         auto copy = blob;
-        static_cast<juce::uint32*> (copy.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) copy.getSize());
+        static_cast<juce::uint32*> (copy.getData())[1] =
+            juce::ByteOrder::swapIfBigEndian ((juce::uint32) copy.getSize());
         EXPECT_EQ (sx::parseBinary (copy.getData(), copy.getSize()), nullptr);
     }
     {
@@ -221,11 +223,10 @@ TEST (SafeXml, FiniteFloat)
         bool ok;
         float value;
     } rows[] = {
-        { "0.5", true, 0.5f },       { "-18.00", true, -18.0f }, { "20001.0", true, 20001.0f },
-        { "abc", true, 0.0f },       { "", true, 0.0f },         { "12.5abc", true, 12.5f },
-        { "3.4e38", true, 3.4e38f }, { "1e-50", true, 0.0f },    { "nan", false, 0.0f },
-        { "-NaN", false, 0.0f },     { "inf", false, 0.0f },     { "-inf", false, 0.0f },
-        { "1e39", false, 0.0f },     { "-1e39", false, 0.0f },   { "1e400", false, 0.0f },
+        { "0.5", true, 0.5f },   { "-18.00", true, -18.0f }, { "20001.0", true, 20001.0f }, { "abc", true, 0.0f },
+        { "", true, 0.0f },      { "12.5abc", true, 12.5f }, { "3.4e38", true, 3.4e38f },   { "1e-50", true, 0.0f },
+        { "nan", false, 0.0f },  { "-NaN", false, 0.0f },    { "inf", false, 0.0f },        { "-inf", false, 0.0f },
+        { "1e39", false, 0.0f }, { "-1e39", false, 0.0f },   { "1e400", false, 0.0f },
     };
     for (const auto& r : rows)
     {
@@ -247,9 +248,35 @@ TEST (SafeXml, RandomMarkupNeverHangsCrashesOrNestsTooDeep)
     std::mt19937 rng (seed);
 
     // Mostly well-formed pieces with a few that break or attack the structure.
-    const char* const pieces[] = { "<a>", "<a>", "<a>", "</a>", "<b x='1' y=\"&lt;\">", "<c/>", "text", " ", "&amp;",
-                                   "&#60;", "<!-- c -->", "<![CDATA[<a>]]>", "<!--", "-->", "<![CDATA[", "]]>", "<?",
-                                   "?>", "<?p?>", "\"", "'", "&", ";", "<", ">", "=", "<!DOCTYPE", "&e;", "</" };
+    const char* const pieces[] = { "<a>",
+                                   "<a>",
+                                   "<a>",
+                                   "</a>",
+                                   "<b x='1' y=\"&lt;\">",
+                                   "<c/>",
+                                   "text",
+                                   " ",
+                                   "&amp;",
+                                   "&#60;",
+                                   "<!-- c -->",
+                                   "<![CDATA[<a>]]>",
+                                   "<!--",
+                                   "-->",
+                                   "<![CDATA[",
+                                   "]]>",
+                                   "<?",
+                                   "?>",
+                                   "<?p?>",
+                                   "\"",
+                                   "'",
+                                   "&",
+                                   ";",
+                                   "<",
+                                   ">",
+                                   "=",
+                                   "<!DOCTYPE",
+                                   "&e;",
+                                   "</" };
     const int rounds = juce::SystemStats::getEnvironmentVariable ("QUOR_FUZZ_ROUNDS", "5000").getIntValue();
     int accepted = 0;
     for (int round = 0; round < rounds; ++round)

@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/SlotState.h"
+
 QuorAudioProcessor::QuorAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -11,7 +13,19 @@ QuorAudioProcessor::QuorAudioProcessor()
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
+    for (int i = 0; i < quor::numTrackedParameters; ++i)
+    {
+        trackedParameterIds[i] = quor::trackedParameterIdList[i];
+        trackedParameters[i] = apvts.getParameter (trackedParameterIds[i]);
+        if (trackedParameters[i] != nullptr)
+            apvts.addParameterListener (trackedParameterIds[i], this);
+    }
+
     engine = std::make_unique<quor::CompressorEngine> (apvts);
+
+    captureLiveState (slotStates[0]);
+    captureLiveState (slotStates[1]);
+    isStateA = true;
 
     apvts.state.setProperty ("isStateA", true, nullptr);
 }
@@ -19,6 +33,10 @@ QuorAudioProcessor::QuorAudioProcessor()
 QuorAudioProcessor::~QuorAudioProcessor()
 {
     cancelPendingUpdate();
+    changeNotificationPending = false;
+    for (const auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            apvts.removeParameterListener (id, this);
 }
 
 void QuorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -31,6 +49,7 @@ void QuorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
 void QuorAudioProcessor::releaseResources()
 {
     cancelPendingUpdate();
+    changeNotificationPending = false;
 
     if (engine != nullptr)
     {
@@ -77,28 +96,6 @@ bool QuorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
     return (out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo()) && in == out;
 }
 
-void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void QuorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-        {
-            auto tree = juce::ValueTree::fromXml (*xml);
-            quor::migrateFilterOffSentinels (tree);
-            apvts.replaceState (tree);
-            applyParametersNow();
-        }
-}
-
-void QuorAudioProcessor::handleAsyncUpdate() {}
-
-void QuorAudioProcessor::parameterChanged (const juce::String&, float) {}
-
 float QuorAudioProcessor::getOutputLevelDb (int channel) const
 {
     return engine != nullptr ? engine->outputLevelDb[channel != 0 ? 1 : 0].load (std::memory_order_relaxed) : -100.0f;
@@ -133,6 +130,12 @@ void QuorAudioProcessor::setV3Enabled (bool enabled)
     v3Enabled.store (enabled);
     if (engine != nullptr)
         engine->v3Enabled.store (enabled);
+}
+
+juce::String QuorAudioProcessor::validatedPresetId (const juce::String& id) const
+{
+    // Without a preset library there is nothing to check against.
+    return id;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -2,12 +2,14 @@
 
 #include "engine/AnalogDrift.h"
 #include "engine/CompressorEngine.h"
+#include "processor/DirtyTracking.h"
 #include "processor/ParameterLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QuorAudioProcessor : public juce::AudioProcessor,
                            public juce::ChangeBroadcaster,
@@ -50,13 +52,83 @@ public:
     bool isV3Enabled() const noexcept { return v3Enabled.load(); }
     void setV3Enabled (bool enabled);
 
+    //==============================================================================
+    // State slots A (0) and B (1). Message thread.
+    void captureLiveState (juce::MemoryBlock& blob);
+    bool isValidStateBlob (const juce::MemoryBlock& blob) const;
+    bool applyStateToLive (const juce::MemoryBlock& blob);
+    bool loadSlotState (int slot, const juce::MemoryBlock& blob);
+    bool getSlotState (int slot, juce::MemoryBlock& blob);
+    void switchToSlotA();
+    void switchToSlotB();
+    bool copySlot (int from, int to);
+    bool resetSlotToDefault (int slot);
+    void setSlotPresetInfo (int slot, const juce::String& presetId, bool dirty, bool hasBaselineFlag,
+                            const std::vector<float>& values);
+    void getSlotBaseline (int slot, std::vector<float>& values) const;
+    juce::String getSlotPresetPath (int slot) const;
+    void setSlotPresetPath (int slot, const juce::String& presetId);
+    bool isActiveSlotA() const noexcept { return isStateA.load(); }
+
+    //==============================================================================
+    // Dirty tracking.
+    bool isSlotDirty (int slot) const noexcept;
+    void setSlotDirty (int slot, bool dirty) noexcept;
+    bool slotHasBaseline (int slot) const noexcept;
+    float getBaselineValue (int slot, int index) const noexcept;
+    juce::String getBaselineSignature (int slot) const;
+    void setBaselineSignature (int slot, const juce::String& text);
+    static juce::String makeBaselineSignature (const float* values, const char* const* ids);
+    void parseBaselineSignature (int slot, const juce::String& text);
+    void updateDirtyFlag (int slot);
+    void ensureBaseline (int slot);
+    void captureBaseline (int slot);
+    void suppressDirtyTracking();
+    bool isDirtyTrackingSuppressed() const noexcept;
+    void clearDirtySuppression() noexcept;
+    void notifyStateChanged();
+
+    /** Test seam: the clock behind the suppression window. */
+    void setMillisecondCounterForTesting (juce::uint32 (*counter)()) noexcept { millisecondCounter = counter; }
+
     juce::AudioProcessorValueTreeState apvts;
+
+    /** Whether the editor's keyboard shortcuts are on; saved with the host state. */
+    std::atomic<bool> uiShortcutsEnabled { true };
+
     std::unique_ptr<quor::CompressorEngine> engine;
 
     /** Test seam for the drift; the product never calls it. */
     quor::AnalogDrift& getDriftForTesting() noexcept { return drift; }
 
 private:
+    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+    void switchToSlot (int slot);
+    void restoreHostState (const void* data, int sizeInBytes);
+    /** The id itself when its preset file exists, else the factory default's id. */
+    juce::String validatedPresetId (const juce::String& id) const;
+
+    juce::MemoryBlock slotStates[2];
+    juce::SpinLock slotLock;
+    std::atomic<bool> isStateA { true };
+
+    // Preset ids and signatures: written on the message thread, read by host state saves that
+    // some hosts make from other threads.
+    juce::CriticalSection slotInfoLock;
+    juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
+    juce::String baselineSignatures[2];
+
+    std::atomic<bool> dirtyFlags[2] { { false }, { false } };
+    juce::String trackedParameterIds[quor::numTrackedParameters];
+    juce::RangedAudioParameter* trackedParameters[quor::numTrackedParameters] {};
+    // Read by parameterChanged on whatever thread automates a parameter.
+    std::atomic<float> baselineValues[2][quor::numTrackedParameters] {};
+    std::atomic<bool> hasBaseline[2] { { false }, { false } };
+    std::atomic<juce::uint32> dirtySuppressedUntilMs { 0 };
+    std::atomic<bool> changeNotificationPending { false };
+    juce::uint32 (*millisecondCounter)() = &juce::Time::getMillisecondCounter;
+
     quor::AnalogDrift drift;
     std::atomic<bool> v3Enabled { false };
     std::atomic<float>* rawDualMono = nullptr;

@@ -1,2 +1,5 @@
 set(QUOR_PROCESSOR_SOURCES
-    processor/PluginProcessor.cpp)
+    processor/PluginProcessor.cpp
+    processor/ProcessorState.cpp
+    processor/SlotState.cpp
+    processor/DirtyTracking.cpp)

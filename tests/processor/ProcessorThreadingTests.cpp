@@ -42,3 +42,62 @@ TEST (ProcessorThreading, ApplyAndV3WritesStayOffTheAudioCallback)
     audio.join();
     processor.releaseResources();
 }
+
+// Automation on one thread while the message thread switches, copies, saves and restores.
+TEST (ProcessorThreading, AutomationDuringSlotAndStateOperations)
+{
+    QuorAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+    processor.ensureBaseline (0);
+    processor.ensureBaseline (1);
+
+    std::atomic<bool> running { true };
+    std::thread automation ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        auto* threshold = processor.apvts.getParameter (quor::ParamIds::threshold);
+        auto* tilt = processor.apvts.getParameter (quor::ParamIds::tilt);
+        int step = 0;
+        while (running.load())
+        {
+            threshold->setValueNotifyingHost ((float) (step % 17) / 16.0f);
+            tilt->setValueNotifyingHost ((float) (step % 5) / 4.0f);
+            buffer.clear();
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+            }
+            ++step;
+        }
+    });
+
+    juce::MemoryBlock state;
+    for (int i = 0; i < 60; ++i)
+    {
+        if (i % 2 == 0)
+            processor.switchToSlotB();
+        else
+            processor.switchToSlotA();
+        processor.copySlot (i % 2, 1 - i % 2);
+        processor.getStateInformation (state);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        if (i % 7 == 0)
+            processor.resetSlotToDefault (i % 2);
+        (void) processor.isSlotDirty (0);
+    }
+
+    // Another thread saving, as some hosts do for autosave.
+    std::thread saver ([&]
+    {
+        juce::MemoryBlock saved;
+        for (int i = 0; i < 20; ++i)
+            processor.getStateInformation (saved);
+    });
+    for (int i = 0; i < 20; ++i)
+        processor.setSlotPresetInfo (i % 2, "User/P" + juce::String (i), i % 3 == 0, true, std::vector<float> (21, 0.5f));
+    saver.join();
+
+    running.store (false);
+    automation.join();
+}

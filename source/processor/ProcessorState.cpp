@@ -1,0 +1,557 @@
+// Slots, dirty tracking and the host state of QuorAudioProcessor.
+#include "presets/SafeXml.h"
+#include "processor/PluginProcessor.h"
+#include "processor/SlotState.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier isStateAProperty ("isStateA");
+const char* const defaultPresetId = "Factory/Default";
+
+// Slot blobs are copied as juce::MemoryBlock (source): the framework's copy assignment hands a
+// null pointer to memcpy for an empty block.
+
+juce::String flagText (bool on) { return on ? "1" : "0"; }
+} // namespace
+
+//==============================================================================
+// Dirty tracking
+
+bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[slot != 0 ? 1 : 0].load(); }
+
+void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[slot != 0 ? 1 : 0] = dirty; }
+
+bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return hasBaseline[clampSlot (slot)].load(); }
+
+float QuorAudioProcessor::getBaselineValue (int slot, int index) const noexcept
+{
+    return baselineValues[clampSlot (slot)][juce::jlimit (0, quor::numTrackedParameters - 1, index)].load();
+}
+
+juce::String QuorAudioProcessor::getBaselineSignature (int slot) const
+{
+    const juce::ScopedLock lock (slotInfoLock);
+    return baselineSignatures[slot != 0 ? 1 : 0];
+}
+
+void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& text)
+{
+    slot = clampSlot (slot);
+    {
+        const juce::ScopedLock lock (slotInfoLock);
+        baselineSignatures[slot] = text;
+    }
+    parseBaselineSignature (slot, text);
+}
+
+juce::String QuorAudioProcessor::makeBaselineSignature (const float* values, const char* const* ids)
+{
+    juce::String signature;
+    signature.preallocateBytes (quor::numTrackedParameters * 28);
+    for (int i = 0; i < quor::numTrackedParameters; ++i)
+        signature << ids[i] << "=" << juce::String ((double) values[i], 9) << ";";
+    return signature;
+}
+
+void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& text)
+{
+    slot = clampSlot (slot);
+    hasBaseline[slot] = false;
+    float values[quor::numTrackedParameters] {};
+
+    bool any = false;
+    if (text.trim().isNotEmpty())
+    {
+        juce::StringArray pieces;
+        pieces.addTokens (text, ";", "");
+        for (const auto& piece : pieces)
+        {
+            const auto p = piece.indexOfChar ('=');
+            if (p <= 0)
+                continue;
+            const auto index = quor::trackedParameterIndex (piece.substring (0, p).trim());
+            if (index < 0)
+                continue;
+            // A value that is not a finite number must never reach a baseline.
+            auto value = piece.substring (p + 1).trim().getFloatValue();
+            if (! std::isfinite (value))
+                value = 0.0f;
+            values[index] = juce::jlimit (0.0f, 1.0f, value);
+            any = true;
+        }
+    }
+
+    for (int i = 0; i < quor::numTrackedParameters; ++i)
+        baselineValues[slot][i] = values[i];
+    hasBaseline[slot] = any;
+}
+
+void QuorAudioProcessor::updateDirtyFlag (int slot)
+{
+    slot = clampSlot (slot);
+    if (! hasBaseline[slot].load())
+    {
+        dirtyFlags[slot] = false;
+        return;
+    }
+
+    // Runs on the audio thread under automation: comparison texts live on the stack.
+    bool dirty = false;
+    for (int i = 0; i < quor::numTrackedParameters && ! dirty; ++i)
+    {
+        const auto* parameter = trackedParameters[i];
+        if (parameter == nullptr)
+            continue;
+        const auto& range = parameter->getNormalisableRange();
+        const auto current = quor::snapTrackedValue (i, parameter, parameter->getValue());
+        const auto base = quor::snapTrackedValue (i, parameter, baselineValues[slot][i].load());
+        dirty = quor::makeComparisonText (i, &range, range.convertFrom0to1 (base))
+                != quor::makeComparisonText (i, &range, range.convertFrom0to1 (current));
+    }
+
+    if (dirtyFlags[slot].exchange (dirty) != dirty)
+        notifyStateChanged();
+}
+
+void QuorAudioProcessor::ensureBaseline (int slot)
+{
+    slot = clampSlot (slot);
+    if (hasBaseline[slot].load())
+        return;
+
+    const auto signature = getBaselineSignature (slot);
+    if (signature.isNotEmpty())
+        parseBaselineSignature (slot, signature);
+
+    // Only the active slot's values are live; an inactive slot gets its baseline when it
+    // becomes active.
+    if (! hasBaseline[slot].load() && slot == activeSlot())
+        captureBaseline (slot);
+}
+
+void QuorAudioProcessor::captureBaseline (int slot)
+{
+    slot = clampSlot (slot);
+    suppressDirtyTracking();
+
+    float values[quor::numTrackedParameters] {};
+    for (int i = 0; i < quor::numTrackedParameters; ++i)
+    {
+        values[i] = trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
+        baselineValues[slot][i] = values[i];
+    }
+    hasBaseline[slot] = true;
+    dirtyFlags[slot] = false;
+
+    setBaselineSignature (slot, makeBaselineSignature (values, quor::trackedParameterIdList));
+    clearDirtySuppression();
+}
+
+void QuorAudioProcessor::suppressDirtyTracking()
+{
+    auto deadline = millisecondCounter() + 200u;
+    if (deadline == 0)
+        deadline = 1; // 0 means no suppression
+
+    auto current = dirtySuppressedUntilMs.load();
+    while (current == 0 || (juce::int32) (deadline - current) > 0)
+        if (dirtySuppressedUntilMs.compare_exchange_weak (current, deadline))
+            break;
+}
+
+bool QuorAudioProcessor::isDirtyTrackingSuppressed() const noexcept
+{
+    const auto deadline = dirtySuppressedUntilMs.load();
+    if (deadline == 0)
+        return false;
+    // Signed difference: the counter wraps every 49.7 days.
+    return (juce::int32) (deadline - millisecondCounter()) > 0;
+}
+
+void QuorAudioProcessor::clearDirtySuppression() noexcept { dirtySuppressedUntilMs = 0; }
+
+void QuorAudioProcessor::notifyStateChanged()
+{
+    if (! changeNotificationPending.exchange (true))
+        triggerAsyncUpdate();
+}
+
+void QuorAudioProcessor::handleAsyncUpdate()
+{
+    if (changeNotificationPending.exchange (false))
+        sendChangeMessage();
+}
+
+void QuorAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (isDirtyTrackingSuppressed())
+        return;
+    for (const auto& id : trackedParameterIds)
+    {
+        if (id == parameterID)
+        {
+            updateDirtyFlag (activeSlot());
+            return;
+        }
+    }
+}
+
+//==============================================================================
+// Slots
+
+void QuorAudioProcessor::captureLiveState (juce::MemoryBlock& blob)
+{
+    auto copy = apvts.copyState();
+    copy.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
+    quor::normaliseSlotTree (copy);
+    quor::stateTreeToBlob (copy, blob);
+}
+
+bool QuorAudioProcessor::isValidStateBlob (const juce::MemoryBlock& blob) const
+{
+    const auto tree = quor::blobToStateTree (blob);
+    return tree.isValid() && tree.getType() == apvts.state.getType();
+}
+
+bool QuorAudioProcessor::applyStateToLive (const juce::MemoryBlock& blob)
+{
+    auto tree = quor::blobToStateTree (blob);
+    if (! tree.isValid())
+        return false;
+
+    quor::migrateFilterOffSentinels (tree);
+    quor::normaliseSlotTree (tree);
+    const auto live = apvts.copyState();
+    quor::keepLiveBypass (live, tree, quor::ParamIds::bypassOn);
+    // A value the state lacks (or held as a non-number) keeps its live value instead of
+    // falling back to the default.
+    quor::addMissingParamNodes (live, tree);
+
+    apvts.replaceState (tree);
+    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    applyParametersNow();
+    return true;
+}
+
+bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
+{
+    slot = clampSlot (slot);
+    if (! isValidStateBlob (blob))
+        return false;
+
+    auto tree = quor::blobToStateTree (blob);
+    if (tree.getType() != apvts.state.getType())
+        return false;
+
+    quor::normaliseSlotTree (tree);
+    juce::MemoryBlock normalised;
+    if (! quor::stateTreeToBlob (tree, normalised))
+        return false;
+
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        slotStates[slot] = juce::MemoryBlock (normalised);
+    }
+
+    if (slot == activeSlot())
+        return applyStateToLive (normalised);
+    return true;
+}
+
+bool QuorAudioProcessor::getSlotState (int slot, juce::MemoryBlock& blob)
+{
+    slot = clampSlot (slot);
+    if (slot != activeSlot())
+    {
+        {
+            const juce::SpinLock::ScopedLockType lock (slotLock);
+            blob = juce::MemoryBlock (slotStates[slot]);
+        }
+        return isValidStateBlob (blob);
+    }
+
+    // Flushed under the tree's lock, so a parameter moved just now is not lost.
+    auto copy = apvts.copyState();
+    copy.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
+    quor::normaliseSlotTree (copy);
+    if (! quor::stateTreeToBlob (copy, blob))
+        return false;
+    return isValidStateBlob (blob);
+}
+
+void QuorAudioProcessor::switchToSlotA() { switchToSlot (0); }
+
+void QuorAudioProcessor::switchToSlotB() { switchToSlot (1); }
+
+void QuorAudioProcessor::switchToSlot (int target)
+{
+    if (activeSlot() == target)
+        return;
+
+    const auto leaving = 1 - target;
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        captureLiveState (slotStates[leaving]);
+    }
+
+    juce::MemoryBlock incoming;
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        incoming = juce::MemoryBlock (slotStates[target]);
+    }
+
+    // The apply's parameter callbacks would judge the slot being left by the incoming values.
+    suppressDirtyTracking();
+    if (! incoming.isEmpty())
+        applyStateToLive (incoming);
+
+    isStateA = target == 0;
+    apvts.state.setProperty (isStateAProperty, target == 0, nullptr);
+
+    ensureBaseline (target);
+    updateDirtyFlag (target);
+    clearDirtySuppression();
+    notifyStateChanged();
+}
+
+bool QuorAudioProcessor::copySlot (int from, int to)
+{
+    from = clampSlot (from);
+    to = clampSlot (to);
+    if (from == to)
+        return true;
+
+    juce::MemoryBlock blob;
+    if (! getSlotState (from, blob))
+        return false;
+
+    std::vector<float> baseline;
+    getSlotBaseline (from, baseline);
+
+    if (! loadSlotState (to, blob))
+        return false;
+
+    setSlotPresetInfo (to, getSlotPresetPath (from), isSlotDirty (from), slotHasBaseline (from), baseline);
+    return true;
+}
+
+bool QuorAudioProcessor::resetSlotToDefault (int slot)
+{
+    slot = clampSlot (slot);
+
+    auto tree = apvts.copyState();
+    quor::writeParameterValuesToTree (tree, apvts);
+    quor::normaliseSlotTree (tree);
+
+    juce::MemoryBlock blob;
+    if (! quor::stateTreeToBlob (tree, blob))
+        return false;
+    if (! loadSlotState (slot, blob))
+        return false;
+
+    if (slot == activeSlot())
+        captureBaseline (slot);
+    else
+        setBaselineSignature (slot, {});
+
+    setSlotPresetPath (slot, defaultPresetId);
+    dirtyFlags[slot] = false;
+    notifyStateChanged();
+    return true;
+}
+
+void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& presetId, bool dirty, bool hasBaselineFlag,
+                                            const std::vector<float>& values)
+{
+    slot = clampSlot (slot);
+
+    auto id = presetId.trim();
+    if (id.isEmpty())
+        id = defaultPresetId;
+    id = validatedPresetId (id);
+
+    setSlotPresetPath (slot, id);
+    dirtyFlags[slot] = dirty;
+
+    if (hasBaselineFlag)
+    {
+        float clamped[quor::numTrackedParameters] {};
+        for (size_t i = 0; i < (size_t) quor::numTrackedParameters; ++i)
+            clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
+        setBaselineSignature (slot, makeBaselineSignature (clamped, quor::trackedParameterIdList));
+    }
+    else
+    {
+        setBaselineSignature (slot, {});
+    }
+
+    notifyStateChanged();
+}
+
+void QuorAudioProcessor::getSlotBaseline (int slot, std::vector<float>& values) const
+{
+    slot = clampSlot (slot);
+    values.assign ((size_t) quor::numTrackedParameters, 0.0f);
+    if (! hasBaseline[slot].load())
+        return;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = baselineValues[slot][i].load();
+}
+
+juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const
+{
+    const juce::ScopedLock lock (slotInfoLock);
+    return presetPaths[clampSlot (slot)];
+}
+
+void QuorAudioProcessor::setSlotPresetPath (int slot, const juce::String& presetId)
+{
+    const juce::ScopedLock lock (slotInfoLock);
+    presetPaths[clampSlot (slot)] = presetId;
+}
+
+//==============================================================================
+// Host state
+
+void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::String paths[2], signatures[2];
+    {
+        const juce::ScopedLock lock (slotInfoLock);
+        for (int i = 0; i < 2; ++i)
+        {
+            paths[i] = presetPaths[i];
+            signatures[i] = baselineSignatures[i];
+        }
+    }
+
+    auto* bypass = apvts.getRawParameterValue (quor::ParamIds::bypassOn);
+    const bool bypassOn = bypass != nullptr && bypass->load() > 0.5f;
+
+    juce::XmlElement document ("QuorState");
+    document.setAttribute ("isStateA", flagText (isStateA.load()));
+    document.setAttribute ("uiShortcutsEnabled", flagText (uiShortcutsEnabled.load()));
+    document.setAttribute ("globalBypassOn", flagText (bypassOn));
+    document.setAttribute ("presetAPath", paths[0]);
+    document.setAttribute ("presetBPath", paths[1]);
+    document.setAttribute ("presetA", paths[0]);
+    document.setAttribute ("presetB", paths[1]);
+    document.setAttribute ("dirtyA", flagText (dirtyFlags[0].load()));
+    document.setAttribute ("dirtyB", flagText (dirtyFlags[1].load()));
+    document.setAttribute ("baseA", signatures[0]);
+    document.setAttribute ("baseB", signatures[1]);
+
+    juce::MemoryBlock slots[2];
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        captureLiveState (slotStates[activeSlot()]);
+        slots[0] = juce::MemoryBlock (slotStates[0]);
+        slots[1] = juce::MemoryBlock (slotStates[1]);
+    }
+
+    document.createNewChildElement ("STATE_A")->addTextElement (slots[0].toBase64Encoding());
+    document.createNewChildElement ("STATE_B")->addTextElement (slots[1].toBase64Encoding());
+
+    copyXmlToBinary (document, destData);
+}
+
+void QuorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Host data is outside input: whatever it holds, nothing may escape to the host.
+    try
+    {
+        restoreHostState (data, sizeInBytes);
+    }
+    catch (...)
+    {
+    }
+}
+
+void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto document = quor::safexml::parseBinary (data, (size_t) sizeInBytes);
+    if (document == nullptr || ! document->hasTagName ("QuorState"))
+        return;
+
+    auto presetId = [&document] (const char* pathName, const char* shortName)
+    {
+        if (document->hasAttribute (pathName))
+            return document->getStringAttribute (pathName);
+        if (document->hasAttribute (shortName))
+            return document->getStringAttribute (shortName);
+        return juce::String (defaultPresetId);
+    };
+    setSlotPresetPath (0, presetId ("presetAPath", "presetA"));
+    setSlotPresetPath (1, presetId ("presetBPath", "presetB"));
+
+    dirtyFlags[0] = document->getBoolAttribute ("dirtyA", false);
+    dirtyFlags[1] = document->getBoolAttribute ("dirtyB", false);
+
+    setBaselineSignature (0, document->getStringAttribute ("baseA"));
+    setBaselineSignature (1, document->getStringAttribute ("baseB"));
+
+    uiShortcutsEnabled = document->getIntAttribute ("uiShortcutsEnabled", 1) != 0;
+    const auto bypassFlag = document->getIntAttribute ("globalBypassOn", 0);
+
+    const char* childNames[2] = { "STATE_A", "STATE_B" };
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        auto* child = document->getChildByName (childNames[slot]);
+        if (child == nullptr)
+            continue;
+
+        juce::MemoryBlock blob;
+        {
+            const juce::SpinLock::ScopedLockType lock (slotLock);
+            blob = juce::MemoryBlock (slotStates[slot]);
+        }
+
+        // Decoded into a local block, never under the lock.
+        switch (quor::decodeBase64Checked (child->getAllSubText(), blob))
+        {
+            case quor::Base64Decode::noDot:
+                break;
+            case quor::Base64Decode::refused:
+                blob.reset();
+                break;
+            case quor::Base64Decode::decoded:
+                break;
+        }
+
+        // A slot that does not parse, or that holds something other than our parameters, is emptied.
+        if (! blob.isEmpty() && (! quor::normaliseSlotBlob (blob) || ! isValidStateBlob (blob)))
+            blob.reset();
+
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        slotStates[slot] = std::move (blob);
+    }
+
+    isStateA = document->getBoolAttribute ("isStateA", true);
+
+    juce::MemoryBlock active;
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        active = juce::MemoryBlock (slotStates[activeSlot()]);
+    }
+    if (! active.isEmpty())
+        applyStateToLive (active);
+
+    ensureBaseline (activeSlot());
+    updateDirtyFlag (activeSlot());
+    clearDirtySuppression();
+
+    if (auto* bypass = apvts.getParameter (quor::ParamIds::bypassOn))
+    {
+        const auto target = bypassFlag != 0 ? 1.0f : 0.0f;
+        if (bypass->getValue() != target)
+            bypass->setValueNotifyingHost (target);
+    }
+
+    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    notifyStateChanged();
+}

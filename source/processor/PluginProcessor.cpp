@@ -10,6 +10,8 @@ QuorAudioProcessor::QuorAudioProcessor()
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
 
+    presetManager = std::make_unique<quor::PresetManager> (apvts, "Quor");
+
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
@@ -134,8 +136,13 @@ void QuorAudioProcessor::setV3Enabled (bool enabled)
 
 juce::String QuorAudioProcessor::validatedPresetId (const juce::String& id) const
 {
-    // Without a preset library there is nothing to check against.
-    return id;
+    if (presetManager == nullptr)
+        return id;
+    if (presetManager->resolvePresetFile (id).existsAsFile())
+        return id;
+    if (presetManager->resolvePresetFile ("Factory/Default").existsAsFile())
+        return "Factory/Default";
+    return "Default";
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

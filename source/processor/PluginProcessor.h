@@ -2,6 +2,7 @@
 
 #include "engine/AnalogDrift.h"
 #include "engine/CompressorEngine.h"
+#include "presets/PresetManager.h"
 #include "processor/DirtyTracking.h"
 #include "processor/ParameterLayout.h"
 
@@ -96,6 +97,9 @@ public:
     /** Whether the editor's keyboard shortcuts are on; saved with the host state. */
     std::atomic<bool> uiShortcutsEnabled { true };
 
+    // Declared after the tree and before the engine: the engine goes first, then the library,
+    // then the tree both refer to.
+    std::unique_ptr<quor::PresetManager> presetManager;
     std::unique_ptr<quor::CompressorEngine> engine;
 
     /** Test seam for the drift; the product never calls it. */

@@ -208,7 +208,9 @@ TEST_F (SlotTest, CopySlot)
 
     processor.switchToSlotB();
     set ("threshold", -33.0f);
-    processor.setSlotPresetPath (1, "User/Thing");
+    juce::String savedId;
+    ASSERT_TRUE (processor.presetManager->savePreset ("Thing", savedId).wasOk());
+    processor.setSlotPresetPath (1, savedId);
     processor.switchToSlotA();
     set ("bypassOn", 1.0f);
 
@@ -249,6 +251,18 @@ TEST_F (SlotTest, ResetSlotToDefault)
     EXPECT_TRUE (processor.slotHasBaseline (0));
     EXPECT_TRUE ((bool) processor.apvts.state["uiInfoPanelVisible"]);
     EXPECT_FLOAT_EQ (processor.getBaselineValue (0, 2), 0.55f);
+}
+
+TEST_F (SlotTest, SetSlotPresetInfoChecksThePresetFile)
+{
+    juce::String savedId;
+    ASSERT_TRUE (processor.presetManager->savePreset ("Padded", savedId).wasOk());
+    processor.setSlotPresetInfo (0, "  " + savedId + " \t", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetPath (0), savedId);
+    processor.setSlotPresetInfo (0, "User/Does Not Exist", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Default");
+    processor.setSlotPresetInfo (0, "Factory/Smooth", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Smooth");
 }
 
 TEST_F (SlotTest, SetSlotPresetInfoAndBaseline)

@@ -36,10 +36,7 @@ juce::File writeTestWav (const juce::File& file, double rate, int channels, int 
     return file;
 }
 
-bool contains (const std::string& text, const std::string& part)
-{
-    return text.find (part) != std::string::npos;
-}
+bool contains (const std::string& text, const std::string& part) { return text.find (part) != std::string::npos; }
 } // namespace
 
 TEST (CommandLine, ListShowsBusesAndEveryParameter)
@@ -48,8 +45,9 @@ TEST (CommandLine, ListShowsBusesAndEveryParameter)
     ASSERT_EQ (result.exitCode, 0) << result.err;
     EXPECT_TRUE (contains (result.out, "Quor 1.3.3 by Zavrin (VST3, Fx|Dynamics)")) << result.out;
     EXPECT_TRUE (contains (result.out, "parameters (23, in host order")) << result.out;
-    for (const auto* line : { "  mono -> mono        accepted", "  stereo -> stereo    accepted", "  mono -> stereo      refused",
-                              "  stereo -> mono      refused", "  5.1 -> 5.1          refused" })
+    for (const auto* line :
+         { "  mono -> mono        accepted", "  stereo -> stereo    accepted", "  mono -> stereo      refused",
+           "  stereo -> mono      refused", "  5.1 -> 5.1          refused" })
         EXPECT_TRUE (contains (result.out, line)) << line;
 
     const auto threshold = listedRow (result.out, "threshold");
@@ -68,7 +66,8 @@ TEST (CommandLine, ParameterOptionsApplyInOrderAndShowWhatLanded)
     const auto result = runTool ({ "list", quorBundle().getFullPathName(), "--set", "mode=2", "--set-text", "mode=2A",
                                    "--set", "scHpf=111", "--set-text", "threshold=-7.5 dB", "--set", "outputHpf=10" });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_TRUE (contains (result.out, "set mode = 1B\nset mode = 2A\nset scHpf = 120 Hz\nset threshold = -7.50\nset outputHpf = 10\n"))
+    EXPECT_TRUE (contains (
+        result.out, "set mode = 1B\nset mode = 2A\nset scHpf = 120 Hz\nset threshold = -7.50\nset outputHpf = 10\n"))
         << result.out;
     EXPECT_EQ (listedText (result.out, "mode"), "2A");
     EXPECT_EQ (listedRow (result.out, "scHpf")[5], "111");
@@ -82,13 +81,15 @@ TEST (CommandLine, RendersTheBuiltInSignalAndReportsLevelsAndTime)
     ASSERT_EQ (result.exitCode, 0) << result.err;
     EXPECT_EQ (result.err, "");
 
-    EXPECT_TRUE (contains (result.out, "input: built-in test signal, 1.00 s, mono, 44100 Hz; block 300 samples")) << result.out;
+    EXPECT_TRUE (contains (result.out, "input: built-in test signal, 1.00 s, mono, 44100 Hz; block 300 samples"))
+        << result.out;
     EXPECT_TRUE (contains (result.out, "input    peak -1.00 dBFS")) << result.out;
     EXPECT_TRUE (contains (result.out, "output   peak ")) << result.out;
     EXPECT_TRUE (contains (result.out, "change   peak ")) << result.out;
     EXPECT_TRUE (contains (result.out, "ns per sample frame, ")) << result.out;
     EXPECT_TRUE (contains (result.out, "x real time (44100 frames, ")) << result.out;
-    EXPECT_TRUE (contains (result.out, "output: " + out.getFullPathName().toStdString() + " (32-bit float WAV)")) << result.out;
+    EXPECT_TRUE (contains (result.out, "output: " + out.getFullPathName().toStdString() + " (32-bit float WAV)"))
+        << result.out;
 
     const auto info = inspectWav (out);
     EXPECT_EQ (info.channels, 1);
@@ -106,10 +107,11 @@ TEST (CommandLine, RendersAWavFileInItsOwnFormatAndReplacesTheOutput)
     const auto out = folder.getChildFile ("out.wav");
     out.replaceWithText (juce::String::repeatedString ("x", 100000)); // a stale, larger file
 
-    const auto result = runTool ({ "render", quorBundle().getFullPathName(), "--in", in.getFullPathName(), "--block", "250",
-                                   "--out", out.getFullPathName() });
+    const auto result = runTool ({ "render", quorBundle().getFullPathName(), "--in", in.getFullPathName(), "--block",
+                                   "250", "--out", out.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.err;
-    EXPECT_TRUE (contains (result.out, "input: " + in.getFullPathName().toStdString() + ", 0.03 s, stereo, 32000 Hz")) << result.out;
+    EXPECT_TRUE (contains (result.out, "input: " + in.getFullPathName().toStdString() + ", 0.03 s, stereo, 32000 Hz"))
+        << result.out;
     EXPECT_FALSE (contains (result.out, "ns per sample frame")) << "timing only with --time";
 
     const auto info = inspectWav (out);
@@ -121,8 +123,8 @@ TEST (CommandLine, RendersAWavFileInItsOwnFormatAndReplacesTheOutput)
 TEST (CommandLine, SavedStateRestoresInALaterRun)
 {
     const auto state = scratchFolder().getChildFile ("quor.state");
-    const auto save = runTool ({ "list", quorBundle().getFullPathName(), "--set", "threshold=-33", "--set-text", "safeMode=Aggro",
-                                 "--save-state", state.getFullPathName() });
+    const auto save = runTool ({ "list", quorBundle().getFullPathName(), "--set", "threshold=-33", "--set-text",
+                                 "safeMode=Aggro", "--save-state", state.getFullPathName() });
     ASSERT_EQ (save.exitCode, 0) << save.err;
     EXPECT_TRUE (contains (save.out, "saved state " + state.getFullPathName().toStdString())) << save.out;
 
@@ -147,7 +149,8 @@ TEST (CommandLine, BadInputGivesAClearMessageAndAnExitCode)
     const auto badState = folder.getChildFile ("bad.state");
     badState.replaceWithText ("<VST3PluginState/>");
     const auto badPreset = folder.getChildFile ("bad.zav");
-    badPreset.replaceWithText ("<!DOCTYPE x [<!ENTITY e SYSTEM \"/dev/zero\">]><PARAMETERS_QUOR><PARAM id=\"mix\" value=\"&e;\"/></PARAMETERS_QUOR>");
+    badPreset.replaceWithText ("<!DOCTYPE x [<!ENTITY e SYSTEM \"/dev/zero\">]><PARAMETERS_QUOR><PARAM id=\"mix\" "
+                               "value=\"&e;\"/></PARAMETERS_QUOR>");
     const auto missing = folder.getChildFile ("missing").getFullPathName();
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
 
@@ -168,28 +171,70 @@ TEST (CommandLine, BadInputGivesAClearMessageAndAnExitCode)
         { "block fraction", { "render", bundle, "--block", "2.5" }, exitBadUsage, "--block needs a whole number" },
         { "rate not a number", { "render", bundle, "--rate", "fast" }, exitBadUsage, "--rate needs a number" },
         { "set without value", { "render", bundle, "--set", "threshold" }, exitBadUsage, "--set needs <id>=<value>" },
-        { "set with a text", { "render", bundle, "--set", "threshold=loud" }, exitBadUsage, "is not a number (use --set-text" },
+        { "set with a text",
+          { "render", bundle, "--set", "threshold=loud" },
+          exitBadUsage,
+          "is not a number (use --set-text" },
         { "render option on list", { "list", bundle, "--in", "x.wav" }, exitBadUsage, "--in applies to render only" },
-        { "seconds with a file", { "render", bundle, "--in", "x.wav", "--seconds", "2" }, exitBadUsage, "--seconds applies to the built-in signal only" },
+        { "seconds with a file",
+          { "render", bundle, "--in", "x.wav", "--seconds", "2" },
+          exitBadUsage,
+          "--seconds applies to the built-in signal only" },
 
         { "missing module", { "render", missing + ".vst3" }, exitFailed, "does not exist" },
         { "not a module", { "render", textFile.getFullPathName() }, exitFailed, "is not a VST3 module" },
         { "empty bundle", { "render", emptyBundle.getFullPathName() }, exitFailed, "no VST3 plug-in could be loaded" },
-        { "unknown parameter", { "render", bundle, "--set", "nosuch=1", "--out", out }, exitFailed, "unknown parameter id 'nosuch'" },
-        { "unknown parameter text", { "list", bundle, "--set-text", "Threshold=-3" }, exitFailed, "unknown parameter id 'Threshold'" },
+        { "unknown parameter",
+          { "render", bundle, "--set", "nosuch=1", "--out", out },
+          exitFailed,
+          "unknown parameter id 'nosuch'" },
+        { "unknown parameter text",
+          { "list", bundle, "--set-text", "Threshold=-3" },
+          exitFailed,
+          "unknown parameter id 'Threshold'" },
         { "missing WAV", { "render", bundle, "--in", missing + ".wav", "--out", out }, exitFailed, "does not exist" },
-        { "unreadable WAV", { "render", bundle, "--in", notWav.getFullPathName(), "--out", out }, exitFailed, "cannot read" },
-        { "folder as WAV", { "render", bundle, "--in", folder.getFullPathName(), "--out", out }, exitFailed, "is not a regular file" },
-        { "six channels", { "render", bundle, "--in", sixChannels.getFullPathName(), "--out", out }, exitFailed, "refuses the layout" },
+        { "unreadable WAV",
+          { "render", bundle, "--in", notWav.getFullPathName(), "--out", out },
+          exitFailed,
+          "cannot read" },
+        { "folder as WAV",
+          { "render", bundle, "--in", folder.getFullPathName(), "--out", out },
+          exitFailed,
+          "is not a regular file" },
+        { "six channels",
+          { "render", bundle, "--in", sixChannels.getFullPathName(), "--out", out },
+          exitFailed,
+          "refuses the layout" },
         { "three channels", { "render", bundle, "--channels", "3", "--out", out }, exitFailed, "refuses the layout" },
-        { "rate of a file", { "render", bundle, "--in", stereo48k.getFullPathName(), "--rate", "44100", "--out", out }, exitFailed, "is not resampled" },
-        { "channels of a file", { "render", bundle, "--in", stereo48k.getFullPathName(), "--channels", "1", "--out", out }, exitFailed, "has 2 channels" },
-        { "output is a folder", { "render", bundle, "--seconds", "0.1", "--out", folder.getFullPathName() }, exitFailed, "is a folder" },
+        { "rate of a file",
+          { "render", bundle, "--in", stereo48k.getFullPathName(), "--rate", "44100", "--out", out },
+          exitFailed,
+          "is not resampled" },
+        { "channels of a file",
+          { "render", bundle, "--in", stereo48k.getFullPathName(), "--channels", "1", "--out", out },
+          exitFailed,
+          "has 2 channels" },
+        { "output is a folder",
+          { "render", bundle, "--seconds", "0.1", "--out", folder.getFullPathName() },
+          exitFailed,
+          "is a folder" },
         { "missing state", { "render", bundle, "--load-state", missing, "--out", out }, exitFailed, "does not exist" },
-        { "bad state", { "render", bundle, "--load-state", badState.getFullPathName(), "--out", out }, exitFailed, "not a plug-in state" },
-        { "missing preset", { "render", bundle, "--preset", "User/Nothing Here", "--out", out }, exitFailed, "no preset 'User/Nothing Here'" },
-        { "preset id escaping", { "render", bundle, "--preset", "Factory/../../../secret", "--out", out }, exitFailed, "neither a .zav file nor a preset id" },
-        { "hostile preset", { "render", bundle, "--preset", badPreset.getFullPathName(), "--out", out }, exitFailed, "DOCTYPE" },
+        { "bad state",
+          { "render", bundle, "--load-state", badState.getFullPathName(), "--out", out },
+          exitFailed,
+          "not a plug-in state" },
+        { "missing preset",
+          { "render", bundle, "--preset", "User/Nothing Here", "--out", out },
+          exitFailed,
+          "no preset 'User/Nothing Here'" },
+        { "preset id escaping",
+          { "render", bundle, "--preset", "Factory/../../../secret", "--out", out },
+          exitFailed,
+          "neither a .zav file nor a preset id" },
+        { "hostile preset",
+          { "render", bundle, "--preset", badPreset.getFullPathName(), "--out", out },
+          exitFailed,
+          "DOCTYPE" },
     };
 
     for (const auto& c : cases)
@@ -198,7 +243,8 @@ TEST (CommandLine, BadInputGivesAClearMessageAndAnExitCode)
         const auto result = runTool (c.arguments);
         EXPECT_EQ (result.exitCode, c.exitCode) << result.err;
         EXPECT_TRUE (contains (result.err, c.message)) << result.err;
-        EXPECT_TRUE (contains (result.err, c.exitCode == exitFailed ? "quor-host: error: " : "Run 'quor-host --help'")) << result.err;
+        EXPECT_TRUE (contains (result.err, c.exitCode == exitFailed ? "quor-host: error: " : "Run 'quor-host --help'"))
+            << result.err;
         EXPECT_FALSE (juce::File (out).exists()) << "nothing is written on failure";
     }
 }

@@ -16,10 +16,7 @@
 namespace quor::host::test
 {
 /** The Quor.vst3 bundle this build produced. */
-inline juce::File quorBundle()
-{
-    return juce::File (QUOR_TEST_VST3_BUNDLE);
-}
+inline juce::File quorBundle() { return juce::File (QUOR_TEST_VST3_BUNDLE); }
 
 /** A fresh, empty folder below the test program's private home folder. */
 inline juce::File scratchFolder()

@@ -17,7 +17,8 @@ juce::String textOf (HostedPlugin& plugin, const juce::String& id)
 }
 
 // Renders `input` and returns the processed copy.
-juce::AudioBuffer<float> renderCopy (HostedPlugin& plugin, const juce::AudioBuffer<float>& input, double rate, int block)
+juce::AudioBuffer<float> renderCopy (HostedPlugin& plugin, const juce::AudioBuffer<float>& input, double rate,
+                                     int block)
 {
     juce::AudioBuffer<float> output (input);
     plugin.render (output, rate, block);
@@ -55,7 +56,7 @@ TEST (HostedQuor, AcceptsMonoAndStereoAndRefusesOtherLayouts)
     ASSERT_NE (plugin, nullptr);
 
     const std::pair<const char*, bool> expected[] = {
-        { "mono -> mono", true }, { "stereo -> stereo", true }, { "mono -> stereo", false },
+        { "mono -> mono", true },    { "stereo -> stereo", true }, { "mono -> stereo", false },
         { "stereo -> mono", false }, { "5.1 -> 5.1", false },
     };
     const auto probes = plugin->probeLayouts();
@@ -152,23 +153,15 @@ TEST (HostedQuor, PlainValuesAndTextsLandAsTheModuleShowsThem)
         double plain;
         const char* text;
     } plainCases[] = {
-        { "threshold", -30.0, "-30.00" },
-        { "threshold", -100.0, "-40.00" }, // clamped into the range
-        { "inputGain", 45.0, "45.00" },
-        { "releaseMs", 55.0, "55.00" },    // the linear half of the split range
-        { "releaseMs", 475.0, "475.00" },  // the skewed half
-        { "mix", 0.5, "0.500" },
-        { "scHpf", 20.0, "29 Hz" },        // an index, not hertz
-        { "scHpf", 241.0, "250 Hz" },
-        { "outputHpf", 10.0, "10" },       // the edges of the on zones survive
-        { "outputHpf", 9.0, "OFF" },
-        { "outputLpf", 20000.0, "20000" },
-        { "outputLpf", 20001.0, "OFF" },
-        { "mode", 3.0, "0C" },
-        { "safeMode", 2.0, "Aggro" },
-        { "kneeHard", 1.0, "On" },
-        { "detectorPeak", 0.0, "Off" },
-        { "drive", 0.25, "0.250" },
+        { "threshold", -30.0, "-30.00" }, { "threshold", -100.0, "-40.00" }, // clamped into the range
+        { "inputGain", 45.0, "45.00" },   { "releaseMs", 55.0, "55.00" }, // the linear half of the split range
+        { "releaseMs", 475.0, "475.00" }, // the skewed half
+        { "mix", 0.5, "0.500" },          { "scHpf", 20.0, "29 Hz" }, // an index, not hertz
+        { "scHpf", 241.0, "250 Hz" },     { "outputHpf", 10.0, "10" }, // the edges of the on zones survive
+        { "outputHpf", 9.0, "OFF" },      { "outputLpf", 20000.0, "20000" },
+        { "outputLpf", 20001.0, "OFF" },  { "mode", 3.0, "0C" },
+        { "safeMode", 2.0, "Aggro" },     { "kneeHard", 1.0, "On" },
+        { "detectorPeak", 0.0, "Off" },   { "drive", 0.25, "0.250" },
     };
     for (const auto& c : plainCases)
     {
@@ -184,12 +177,8 @@ TEST (HostedQuor, PlainValuesAndTextsLandAsTheModuleShowsThem)
         const char* typed;
         const char* text;
     } textCases[] = {
-        { "mode", "2A", "2A" },
-        { "safeMode", "Off", "Off" },
-        { "scHpf", "120 Hz", "120 Hz" },
-        { "outputLpf", "off", "OFF" },
-        { "outputHpf", "250", "250" },
-        { "threshold", "-12.5", "-12.50" },
+        { "mode", "2A", "2A" },        { "safeMode", "Off", "Off" },  { "scHpf", "120 Hz", "120 Hz" },
+        { "outputLpf", "off", "OFF" }, { "outputHpf", "250", "250" }, { "threshold", "-12.5", "-12.50" },
         { "trafoOn", "Off", "Off" },
     };
     for (const auto& c : textCases)
@@ -268,7 +257,10 @@ TEST (HostedQuor, RefusesDataThatIsNotASavedState)
         { "text", juce::MemoryBlock ("hello world", 11), "not a plug-in state" },
         { "other root", binaryXml ("<PARAMETERS_QUOR/>"), "not a plug-in state" },
         { "no component", binaryXml ("<VST3PluginState/>"), "not a plug-in state" },
-        { "doctype", binaryXml ("<!DOCTYPE x [<!ENTITY e SYSTEM \"/dev/zero\">]><VST3PluginState><IComponent>&e;</IComponent></VST3PluginState>"), "DOCTYPE" },
+        { "doctype",
+          binaryXml ("<!DOCTYPE x [<!ENTITY e SYSTEM "
+                     "\"/dev/zero\">]><VST3PluginState><IComponent>&e;</IComponent></VST3PluginState>"),
+          "DOCTYPE" },
         { "deep", binaryXml (nested), "nested deeper" },
     };
     for (const auto& c : cases)
@@ -292,14 +284,19 @@ TEST (HostedQuor, BypassOnGivesTheInputBackOnceItsRampIsOver)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.channels) + " ch, block " + juce::String (c.block));
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.channels) + " ch, block "
+                      + juce::String (c.block));
         const auto plugin = loadQuor();
         ASSERT_NE (plugin, nullptr);
         juce::String error;
         ASSERT_TRUE (plugin->useChannels (c.channels, error)) << error;
         // Settings that would change the sound audibly if bypass let any of it through.
-        for (const auto& [id, value] : { std::pair { "bypassOn", 1.0 }, { "threshold", -40.0 }, { "inputGain", 12.0 },
-                                         { "drive", 1.0 }, { "mix", 1.0 }, { "outputGain", -6.0 } })
+        for (const auto& [id, value] : { std::pair { "bypassOn", 1.0 },
+                                         { "threshold", -40.0 },
+                                         { "inputGain", 12.0 },
+                                         { "drive", 1.0 },
+                                         { "mix", 1.0 },
+                                         { "outputGain", -6.0 } })
             ASSERT_TRUE (plugin->setPlainValue (id, value, error)) << error;
 
         const auto input = makeTestSignal (c.rate, c.channels, 0.5);
@@ -322,5 +319,6 @@ TEST (HostedQuor, RenderTimesOnlyTheProcessCallsOfEveryFrame)
     EXPECT_EQ (timing.frames, audio.getNumSamples());
     EXPECT_GT (timing.processSeconds, 0.0);
     EXPECT_NEAR (timing.nanosecondsPerFrame, timing.processSeconds * 1.0e9 / timing.frames, 1e-6);
-    EXPECT_NEAR (timing.realTimeFactor, (timing.frames / 44100.0) / timing.processSeconds, 1e-6 * timing.realTimeFactor);
+    EXPECT_NEAR (timing.realTimeFactor, (timing.frames / 44100.0) / timing.processSeconds,
+                 1e-6 * timing.realTimeFactor);
 }

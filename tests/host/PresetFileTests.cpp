@@ -14,7 +14,8 @@ namespace
 class ScopedEnv
 {
 public:
-    ScopedEnv (const char* nameIn, const char* value) : name (nameIn)
+    ScopedEnv (const char* nameIn, const char* value)
+        : name (nameIn)
     {
         if (const char* old = std::getenv (name))
             previous = old;
@@ -37,9 +38,11 @@ private:
     std::optional<std::string> previous;
 };
 
-juce::String presetText (std::initializer_list<std::pair<const char*, const char*>> params, const char* root = "PARAMETERS_QUOR")
+juce::String presetText (std::initializer_list<std::pair<const char*, const char*>> params,
+                         const char* root = "PARAMETERS_QUOR")
 {
-    juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<" + juce::String (root) + " filterOffSentinelsVersion=\"1\">\n";
+    juce::String text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<" + juce::String (root) + " filterOffSentinelsVersion=\"1\">\n";
     for (const auto& [id, value] : params)
         text << "  <PARAM id=\"" << id << "\" value=\"" << value << "\"/>\n";
     return text + "</" + root + ">\n";
@@ -68,7 +71,9 @@ TEST (PresetFile, ReadsValuesAsTheModuleDoesAndSkipsWhatItCannotUse)
     juce::String error;
     ASSERT_TRUE (readPresetFile (file, preset, error)) << error;
 
-    const std::pair<const char*, float> expected[] = { { "mix", 0.5f }, { "threshold", -23.08f }, { "depth", 0.0f }, { "outputGain", 12.0f } };
+    const std::pair<const char*, float> expected[] = {
+        { "mix", 0.5f }, { "threshold", -23.08f }, { "depth", 0.0f }, { "outputGain", 12.0f }
+    };
     ASSERT_EQ (preset.values.size(), std::size (expected));
     for (size_t i = 0; i < preset.values.size(); ++i)
     {
@@ -98,10 +103,17 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
         juce::File file;
         const char* reason;
     } cases[] = {
-        { "doctype", write ("doctype.zav", "<!DOCTYPE r [<!ENTITY e SYSTEM \"/dev/zero\">]><r><PARAM id=\"mix\" value=\"&e;\"/></r>"), "DOCTYPE" },
+        { "doctype",
+          write ("doctype.zav",
+                 "<!DOCTYPE r [<!ENTITY e SYSTEM \"/dev/zero\">]><r><PARAM id=\"mix\" value=\"&e;\"/></r>"),
+          "DOCTYPE" },
         { "entity alone", write ("entity.zav", "<!ENTITY e \"1\"><r/>"), "DOCTYPE or ENTITY" },
-        { "deep", write ("deep.zav", juce::String::repeatedString ("<a>", 40) + "<PARAM id=\"mix\" value=\"1\"/>" + juce::String::repeatedString ("</a>", 40)), "nested deeper than 32" },
-        { "large", write ("large.zav", presetText ({ { "mix", "1" } }) + juce::String::repeatedString (" ", 1 << 20)), "larger than 1048576 bytes" },
+        { "deep",
+          write ("deep.zav", juce::String::repeatedString ("<a>", 40) + "<PARAM id=\"mix\" value=\"1\"/>"
+                                 + juce::String::repeatedString ("</a>", 40)),
+          "nested deeper than 32" },
+        { "large", write ("large.zav", presetText ({ { "mix", "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
+          "larger than 1048576 bytes" },
         { "no PARAM", write ("none.zav", "<PARAMETERS_QUOR filterOffSentinelsVersion=\"1\"/>"), "has no PARAM values" },
         { "not XML", write ("text.zav", "threshold=-20"), "not well-formed XML" },
         { "unterminated", write ("open.zav", "<r><!-- never closed"), "unterminated comment" },
@@ -122,7 +134,8 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
 
 TEST (PresetFile, CountsOnlyRealElementsTowardsTheNestingBound)
 {
-    const auto nested = [] (int depth) { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
+    const auto nested = [] (int depth)
+    { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
     const struct
     {
         const char* name;
@@ -237,28 +250,39 @@ TEST (PresetFile, FindsTheConfigFolderAsTheModuleDoes)
 TEST (Presets, ApplyByIdAndByPathWithPlainValues)
 {
     // Vocal Push's values: scHpf is an index (70 is 79 Hz), not hertz.
-    const auto text = presetText ({ { "inputGain", "14.00" }, { "mode", "1.0" }, { "releaseMs", "162.75" },
-                                    { "scHpf", "70.0" }, { "threshold", "-23.08" }, { "outputLpf", "20001.0" } });
+    const auto text = presetText ({ { "inputGain", "14.00" },
+                                    { "mode", "1.0" },
+                                    { "releaseMs", "162.75" },
+                                    { "scHpf", "70.0" },
+                                    { "threshold", "-23.08" },
+                                    { "outputLpf", "20001.0" } });
     const auto userFile = presetRoot().getChildFile ("User/Push Test.zav");
     ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (userFile.replaceWithText (text));
 
     const auto byId = runTool ({ "list", quorBundle().getFullPathName(), "--preset", "User/Push Test" });
     ASSERT_EQ (byId.exitCode, 0) << byId.err;
-    EXPECT_NE (byId.out.find ("applied preset User/Push Test (" + userFile.getFullPathName().toStdString() + "): 6 values"), std::string::npos)
+    EXPECT_NE (
+        byId.out.find ("applied preset User/Push Test (" + userFile.getFullPathName().toStdString() + "): 6 values"),
+        std::string::npos)
         << byId.out;
     const std::pair<const char*, const char*> expected[] = {
-        { "inputGain", "14.00" }, { "mode", "2A" }, { "releaseMs", "162.75" }, { "scHpf", "79 Hz" }, { "threshold", "-23.08" }, { "outputLpf", "OFF" },
+        { "inputGain", "14.00" }, { "mode", "2A" },          { "releaseMs", "162.75" },
+        { "scHpf", "79 Hz" },     { "threshold", "-23.08" }, { "outputLpf", "OFF" },
     };
     for (const auto& [id, shown] : expected)
         EXPECT_EQ (listedText (byId.out, id), shown) << id;
 
     // Any root, an id the module lacks, and --set after the preset wins.
     const auto pathFile = scratchFolder().getChildFile ("other root.zav");
-    pathFile.replaceWithText (presetText ({ { "threshold", "-10" }, { "foo", "1" }, { "kneeHard", "1.0" } }, "Whatever"));
-    const auto byPath = runTool ({ "list", quorBundle().getFullPathName(), "--preset", pathFile.getFullPathName(), "--set", "threshold=-12" });
+    pathFile.replaceWithText (
+        presetText ({ { "threshold", "-10" }, { "foo", "1" }, { "kneeHard", "1.0" } }, "Whatever"));
+    const auto byPath = runTool (
+        { "list", quorBundle().getFullPathName(), "--preset", pathFile.getFullPathName(), "--set", "threshold=-12" });
     ASSERT_EQ (byPath.exitCode, 0) << byPath.err;
-    EXPECT_NE (byPath.err.find ("quor-host: warning: preset: skipped 'foo', which the module does not have"), std::string::npos) << byPath.err;
+    EXPECT_NE (byPath.err.find ("quor-host: warning: preset: skipped 'foo', which the module does not have"),
+               std::string::npos)
+        << byPath.err;
     EXPECT_EQ (listedText (byPath.out, "kneeHard"), "On");
     EXPECT_EQ (listedText (byPath.out, "threshold"), "-12.00");
 }
@@ -267,8 +291,8 @@ TEST (Presets, FactoryPresetsRenderById)
 {
     // The module writes its factory presets when it loads.
     const auto out = scratchFolder().getChildFile ("vocal.wav");
-    const auto result = runTool ({ "render", quorBundle().getFullPathName(), "--preset", "Factory/Vocal Push", "--seconds", "0.5",
-                                   "--out", out.getFullPathName() });
+    const auto result = runTool ({ "render", quorBundle().getFullPathName(), "--preset", "Factory/Vocal Push",
+                                   "--seconds", "0.5", "--out", out.getFullPathName() });
     if (! presetRoot().getChildFile ("Factory/Vocal Push.zav").existsAsFile())
         GTEST_SKIP() << "this build of the module installs no factory presets yet";
 

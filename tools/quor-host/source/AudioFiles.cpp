@@ -12,7 +12,9 @@ namespace
 {
     bool isRegularFile (const juce::File& file)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
     }
 
@@ -112,9 +114,8 @@ bool writeWavFile (const juce::File& file, const AudioClip& clip, juce::String& 
     }
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), clip.sampleRate,
-                                                                          static_cast<unsigned int> (clip.samples.getNumChannels()),
-                                                                          32, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        stream.get(), clip.sampleRate, static_cast<unsigned int> (clip.samples.getNumChannels()), 32, {}, 0));
     if (writer == nullptr)
     {
         error = "cannot write a WAV file with " + juce::String (clip.samples.getNumChannels()) + " channels at "
@@ -123,7 +124,8 @@ bool writeWavFile (const juce::File& file, const AudioClip& clip, juce::String& 
     }
     stream.release(); // the writer owns it now
 
-    const bool written = writer->writeFromAudioSampleBuffer (clip.samples, 0, clip.samples.getNumSamples()) && writer->flush();
+    const bool written =
+        writer->writeFromAudioSampleBuffer (clip.samples, 0, clip.samples.getNumSamples()) && writer->flush();
     writer.reset();
     if (! written)
     {

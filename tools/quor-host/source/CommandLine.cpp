@@ -109,7 +109,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
 
         Setting setting { option == "--set-text", text.substring (0, equals).trim(), text.substring (equals + 1) };
         if (! setting.isText && ! parseNumber (setting.value))
-            throw UsageError { "the value in '" + option + " " + text + "' is not a number (use --set-text for a text)" };
+            throw UsageError { "the value in '" + option + " " + text
+                               + "' is not a number (use --set-text for a text)" };
         return setting;
     }
 
@@ -135,13 +136,17 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
             else if (argument == "--out")
                 options.outPath = next(), options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--rate")
-                options.rate = numberIn (argument, next(), 1000.0, 1.0e6), options.renderOnlyOptionsGiven.add (argument);
+                options.rate = numberIn (argument, next(), 1000.0, 1.0e6),
+                options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--block")
-                options.blockSize = wholeNumberIn (argument, next(), 1, 65536), options.renderOnlyOptionsGiven.add (argument);
+                options.blockSize = wholeNumberIn (argument, next(), 1, 65536),
+                options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--channels")
-                options.channels = wholeNumberIn (argument, next(), 1, 64), options.renderOnlyOptionsGiven.add (argument);
+                options.channels = wholeNumberIn (argument, next(), 1, 64),
+                options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--seconds")
-                options.seconds = numberIn (argument, next(), 0.01, 3600.0), options.renderOnlyOptionsGiven.add (argument);
+                options.seconds = numberIn (argument, next(), 0.01, 3600.0),
+                options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--time")
                 options.time = true, options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--load-state")
@@ -182,7 +187,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
     juce::File fileFromArgument (const juce::String& path)
     {
         // "./" keeps JUCE from reading a leading "~" as a home folder.
-        return path.startsWithChar ('/') ? juce::File (path) : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + path);
+        return path.startsWithChar ('/') ? juce::File (path)
+                                         : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + path);
     }
 
     juce::String channelsName (int numChannels)
@@ -206,7 +212,12 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
     class Run
     {
     public:
-        Run (const Options& o, std::ostream& outStream, std::ostream& errStream) : options (o), out (outStream), err (errStream) {}
+        Run (const Options& o, std::ostream& outStream, std::ostream& errStream)
+            : options (o)
+            , out (outStream)
+            , err (errStream)
+        {
+        }
 
         int execute()
         {
@@ -273,8 +284,9 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
 
             for (const auto& setting : options.settings)
             {
-                const bool ok = setting.isText ? plugin->setText (setting.key, setting.value, error)
-                                               : plugin->setPlainValue (setting.key, *parseNumber (setting.value), error);
+                const bool ok = setting.isText
+                                    ? plugin->setText (setting.key, setting.value, error)
+                                    : plugin->setPlainValue (setting.key, *parseNumber (setting.value), error);
                 if (! ok)
                     return false;
                 out << "set " << plugin->describe (setting.key) << "\n";
@@ -289,13 +301,15 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
 
             const auto file = fileFromArgument (options.saveState);
             const auto state = plugin->getState();
-            if (! file.getParentDirectory().createDirectory().wasOk() || ! file.replaceWithData (state.getData(), state.getSize())
+            if (! file.getParentDirectory().createDirectory().wasOk()
+                || ! file.replaceWithData (state.getData(), state.getSize())
                 || file.getSize() != static_cast<juce::int64> (state.getSize()))
             {
                 error = "cannot write the state file '" + file.getFullPathName() + "'";
                 return false;
             }
-            out << "saved state " << file.getFullPathName() << " (" << static_cast<juce::int64> (state.getSize()) << " bytes)\n";
+            out << "saved state " << file.getFullPathName() << " (" << static_cast<juce::int64> (state.getSize())
+                << " bytes)\n";
             return true;
         }
 
@@ -310,15 +324,18 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
                 return fail (error);
 
             const auto rows = plugin->getParameterRows();
-            const bool plain = ! rows.empty() && std::any_of (rows.begin(), rows.end(), [] (const auto& r) { return r.hasPlainValues; });
+            const bool plain =
+                ! rows.empty()
+                && std::any_of (rows.begin(), rows.end(), [] (const auto& r) { return r.hasPlainValues; });
             out << "\nparameters (" << rows.size() << ", in host order; default and value are "
                 << (plain ? "plain values, as --set takes them" : "normalised, 0 to 1") << "):\n";
 
             const juce::String headings[] = { "index", "id", "vst3 id", "name", "default", "value", "text" };
             std::vector<std::array<juce::String, 7>> cells;
             for (const auto& row : rows)
-                cells.push_back ({ juce::String (row.index), row.id, row.vst3Id, row.name, plainNumber (row.plainDefault),
-                                   plainNumber (row.plainValue), row.text + (row.isHostBypass ? "    (host bypass)" : "") });
+                cells.push_back ({ juce::String (row.index), row.id, row.vst3Id, row.name,
+                                   plainNumber (row.plainDefault), plainNumber (row.plainValue),
+                                   row.text + (row.isHostBypass ? "    (host bypass)" : "") });
 
             int widths[7] {};
             for (int c = 0; c < 7; ++c)
@@ -357,7 +374,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
                     return fail (error);
                 if (options.rate && *options.rate != clip.sampleRate)
                     return fail ("'" + file.getFullPathName() + "' is at " + juce::String (clip.sampleRate)
-                                 + " Hz and is not resampled: leave out --rate or give --rate " + juce::String (clip.sampleRate));
+                                 + " Hz and is not resampled: leave out --rate or give --rate "
+                                 + juce::String (clip.sampleRate));
                 if (options.channels && *options.channels != clip.samples.getNumChannels())
                     return fail ("'" + file.getFullPathName() + "' has " + juce::String (clip.samples.getNumChannels())
                                  + " channels; leave out --channels or give --channels "
@@ -367,7 +385,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
             else
             {
                 clip.sampleRate = options.rate.value_or (48000.0);
-                clip.samples = makeTestSignal (clip.sampleRate, options.channels.value_or (2), options.seconds.value_or (4.0));
+                clip.samples =
+                    makeTestSignal (clip.sampleRate, options.channels.value_or (2), options.seconds.value_or (4.0));
                 source = "built-in test signal";
             }
 
@@ -377,8 +396,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
             if (! applyParameterOptions (error))
                 return fail (error);
 
-            out << "input: " << source << ", " << juce::String (clip.samples.getNumSamples() / clip.sampleRate, 2) << " s, "
-                << channelsName (numChannels) << ", " << juce::String (clip.sampleRate) << " Hz; block "
+            out << "input: " << source << ", " << juce::String (clip.samples.getNumSamples() / clip.sampleRate, 2)
+                << " s, " << channelsName (numChannels) << ", " << juce::String (clip.sampleRate) << " Hz; block "
                 << options.blockSize << " samples\n";
 
             const auto inputLevels = measureLevels (clip.samples);
@@ -391,10 +410,13 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
 
             auto change = [] (double before, double after)
             {
-                return std::isfinite (before) && std::isfinite (after) ? formatDb (after - before, true) + " dB  " : juce::String ("n/a     ");
+                return std::isfinite (before) && std::isfinite (after) ? formatDb (after - before, true) + " dB  "
+                                                                       : juce::String ("n/a     ");
             };
-            out << "input    peak " << padded (formatDb (inputLevels.peakDb) + " dBFS", 14) << "RMS " << formatDb (inputLevels.rmsDb) << " dBFS\n"
-                << "output   peak " << padded (formatDb (outputLevels.peakDb) + " dBFS", 14) << "RMS " << formatDb (outputLevels.rmsDb) << " dBFS\n"
+            out << "input    peak " << padded (formatDb (inputLevels.peakDb) + " dBFS", 14) << "RMS "
+                << formatDb (inputLevels.rmsDb) << " dBFS\n"
+                << "output   peak " << padded (formatDb (outputLevels.peakDb) + " dBFS", 14) << "RMS "
+                << formatDb (outputLevels.rmsDb) << " dBFS\n"
                 << "change   peak " << padded (change (inputLevels.peakDb, outputLevels.peakDb), 14) << "RMS "
                 << change (inputLevels.rmsDb, outputLevels.rmsDb).trimEnd() << "\n";
             if (options.time)

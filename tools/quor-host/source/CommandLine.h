@@ -10,7 +10,7 @@ namespace quor::host
 enum ExitCode
 {
     exitOk = 0,
-    exitFailed = 1,   // a bad module, file, parameter or layout
+    exitFailed = 1, // a bad module, file, parameter or layout
     exitBadUsage = 2, // the command line itself is wrong
 };
 

@@ -21,8 +21,7 @@ namespace
     }
 
     juce::AudioProcessor::BusesLayout withMainBuses (juce::AudioProcessor::BusesLayout layout,
-                                                     const juce::AudioChannelSet& in,
-                                                     const juce::AudioChannelSet& out)
+                                                     const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
     {
         if (! layout.inputBuses.isEmpty())
             layout.inputBuses.getReference (0) = in;
@@ -69,7 +68,8 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, juce
     auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, reason);
     if (instance == nullptr)
     {
-        error = "the module '" + path + "' did not create its plug-in" + (reason.isNotEmpty() ? ": " + reason : juce::String());
+        error = "the module '" + path + "' did not create its plug-in"
+                + (reason.isNotEmpty() ? ": " + reason : juce::String());
         return nullptr;
     }
 
@@ -94,7 +94,8 @@ std::vector<LayoutProbe> HostedPlugin::probeLayouts() const
     const auto current = instance->getBusesLayout();
     std::vector<LayoutProbe> probes;
     for (const auto& proposal : proposals)
-        probes.push_back ({ proposal.name, instance->checkBusesLayoutSupported (withMainBuses (current, proposal.in, proposal.out)) });
+        probes.push_back ({ proposal.name,
+                            instance->checkBusesLayoutSupported (withMainBuses (current, proposal.in, proposal.out)) });
     return probes;
 }
 
@@ -123,10 +124,7 @@ bool HostedPlugin::useChannels (int numChannels, juce::String& error)
     return false;
 }
 
-int HostedPlugin::getNumChannels() const
-{
-    return instance->getMainBusNumOutputChannels();
-}
+int HostedPlugin::getNumChannels() const { return instance->getMainBusNumOutputChannels(); }
 
 juce::uint32 HostedPlugin::vst3IdOf (const juce::AudioProcessorParameter& parameter)
 {
@@ -221,7 +219,8 @@ bool HostedPlugin::setPlainValue (const juce::String& key, double plainValue, ju
     else if (parameter->isDiscrete() && steps == 2)
         normalised = plainValue > 0.5 ? 1.0f : 0.0f;
     else if (parameter->isDiscrete() && steps > 2)
-        normalised = static_cast<float> (juce::jlimit (0.0, static_cast<double> (steps - 1), std::round (plainValue)) / (steps - 1));
+        normalised = static_cast<float> (juce::jlimit (0.0, static_cast<double> (steps - 1), std::round (plainValue))
+                                         / (steps - 1));
     else
         normalised = parameter->getValueForText (plainText (plainValue));
 
@@ -292,7 +291,8 @@ RenderTiming HostedPlugin::render (juce::AudioBuffer<float>& audio, double sampl
     processor.prepareToPlay (sampleRate, blockSize);
 
     const auto numAudioChannels = juce::jmin (audio.getNumChannels(), getNumChannels());
-    const auto numBufferChannels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels(), 1);
+    const auto numBufferChannels =
+        juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels(), 1);
     juce::AudioBuffer<float> io (numBufferChannels, blockSize);
     juce::MidiBuffer midi;
 

@@ -21,7 +21,7 @@ struct LayoutProbe
 struct ParameterRow
 {
     int index = 0;
-    juce::String id;     // the text id where known, else the VST3 id
+    juce::String id; // the text id where known, else the VST3 id
     juce::String vst3Id; // the numeric VST3 parameter id
     juce::String name;
     bool isHostBypass = false;

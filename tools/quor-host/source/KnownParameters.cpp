@@ -10,12 +10,15 @@ namespace
     class LayoutProcessor final : public juce::AudioProcessor
     {
     public:
-        LayoutProcessor() : apvts (*this, nullptr, parameterStateType, createParameterLayout()) {}
+        LayoutProcessor()
+            : apvts (*this, nullptr, parameterStateType, createParameterLayout())
+        {
+        }
 
         const juce::String getName() const override { return "layout"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        void prepareToPlay (double, int) override { }
+        void releaseResources() override { }
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { }
         using juce::AudioProcessor::processBlock;
         double getTailLengthSeconds() const override { return 0.0; }
         bool acceptsMidi() const override { return false; }
@@ -24,11 +27,11 @@ namespace
         bool hasEditor() const override { return false; }
         int getNumPrograms() override { return 1; }
         int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
+        void setCurrentProgram (int) override { }
         const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
+        void changeProgramName (int, const juce::String&) override { }
+        void getStateInformation (juce::MemoryBlock&) override { }
+        void setStateInformation (const void*, int) override { }
 
         juce::AudioProcessorValueTreeState apvts;
     };

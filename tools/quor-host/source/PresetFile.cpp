@@ -13,7 +13,9 @@ namespace
 
     bool isRegularFile (const juce::File& file)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
     }
 
@@ -35,7 +37,8 @@ namespace
                 if (std::isfinite (value))
                     preset.values.push_back ({ id, value });
                 else
-                    preset.skipped.add ("'" + id + "' with the value '" + valueText + "', which is not a finite number");
+                    preset.skipped.add ("'" + id + "' with the value '" + valueText
+                                        + "', which is not a finite number");
             }
         }
 

@@ -38,7 +38,7 @@ struct PresetValue
 struct PresetContents
 {
     std::vector<PresetValue> values; // in document order
-    juce::StringArray skipped;       // why each skipped PARAM element was skipped
+    juce::StringArray skipped; // why each skipped PARAM element was skipped
 };
 
 /** Reads a preset file (XML with `PARAM` elements carrying `id` and `value`, at any depth). Values

@@ -65,8 +65,11 @@ juce::AudioBuffer<float> makeTestSignal (double sampleRate, int numChannels, dou
         // A loud first half and a quieter second half, so that levelling shows.
         const double section = t < seconds * 0.5 ? 1.0 : 0.4;
 
-        const double left = section * (kickPan.left * kick + snarePan.left * snare + hatPan.left * hat + bass + padPan.left * padLeft);
-        const double right = section * (kickPan.right * kick + snarePan.right * snare + hatPan.right * hat + bass + padPan.right * padRight);
+        const double left =
+            section * (kickPan.left * kick + snarePan.left * snare + hatPan.left * hat + bass + padPan.left * padLeft);
+        const double right =
+            section
+            * (kickPan.right * kick + snarePan.right * snare + hatPan.right * hat + bass + padPan.right * padRight);
         stereo.setSample (0, i, static_cast<float> (left));
         stereo.setSample (1, i, static_cast<float> (right));
     }

@@ -53,6 +53,24 @@ namespace
                && base[3] <= '9';
     }
 
+    /** A sibling of `target` that does not exist yet. Built here rather than by the framework's
+        TemporaryFile, whose child-path step would read a name starting with "~" as a home folder
+        or as a path relative to the working directory. */
+    juce::File makeTemporarySibling (const juce::File& target, bool hidden)
+    {
+        const auto parent = target.getParentDirectory();
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            const auto name = juce::String (hidden ? "." : "") + target.getFileNameWithoutExtension() + "_temp"
+                              + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                              + target.getFileExtension();
+            const auto candidate = childInside (parent, name);
+            if (candidate != juce::File() && ! candidate.exists())
+                return candidate;
+        }
+        return {};
+    }
+
     enum class WriteOutcome
     {
         written,
@@ -65,9 +83,13 @@ namespace
         it over `target`. The framework's streams do not report a short write (full disk, size
         limit), so the length is checked on the stream and on the file before anything is
         committed. */
-    WriteOutcome writeThroughTemporaryFile (const juce::File& target, const void* bytes, size_t numBytes, int tempFlags)
+    WriteOutcome writeThroughTemporaryFile (const juce::File& target, const void* bytes, size_t numBytes, bool hidden)
     {
-        juce::TemporaryFile temp (target, tempFlags);
+        const auto temporary = makeTemporarySibling (target, hidden);
+        if (temporary == juce::File())
+            return WriteOutcome::openFailed;
+
+        juce::TemporaryFile temp (target, temporary);
         {
             juce::FileOutputStream out (temp.getFile(), 32768);
             if (! out.openedOk())
@@ -264,7 +286,7 @@ bool PresetManager::installFactoryPreset (const juce::String& fileName, const ju
 
     // Like the framework's replaceWithData (hidden sibling, then moved over the target), but a
     // short write is never committed.
-    const auto outcome = writeThroughTemporaryFile (target, data, (size_t) size, juce::TemporaryFile::useHiddenFile);
+    const auto outcome = writeThroughTemporaryFile (target, data, (size_t) size, true);
     return outcome == WriteOutcome::written && target.existsAsFile() && target.getSize() > 0;
 }
 
@@ -363,7 +385,7 @@ PresetSaveResult PresetManager::writePresetFile (const juce::File& target)
     juce::MemoryOutputStream text;
     xml->writeTo (text, {});
 
-    switch (writeThroughTemporaryFile (target, text.getData(), text.getDataSize(), 0))
+    switch (writeThroughTemporaryFile (target, text.getData(), text.getDataSize(), false))
     {
         case WriteOutcome::openFailed:
             return { PresetSaveStatus::temporaryFileError, "Failed to open temporary preset file." };

@@ -112,6 +112,14 @@ TEST_F (PresetFiles, ReturnedIdNamesTheFileWritten)
         { "~", "User/~", "~.zav" },
         { "~root", "User/~root", "~root.zav" },
     };
+    // Names starting with "~" once sent the temporary file to the working directory; one that
+    // is gone cannot take files even for root.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto elsewhere = home.folder.getChildFile ("cwd");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (elsewhere.setAsCurrentWorkingDirectory());
+    ASSERT_TRUE (elsewhere.deleteFile());
+
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.typed);
@@ -123,6 +131,8 @@ TEST_F (PresetFiles, ReturnedIdNamesTheFileWritten)
         EXPECT_TRUE (file.existsAsFile());
         EXPECT_EQ (manager.resolvePresetFile (id), file);
     }
+    previous.setAsCurrentWorkingDirectory();
+    EXPECT_EQ (filesIn (manager.userFolder), (int) std::size (rows) - 1) << "Mix.zav is written twice";
 }
 
 TEST_F (PresetFiles, FailedSavesReportAndKeepTheOldFile)

@@ -72,36 +72,6 @@ void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
         detail.prepareBlock (sampleRate, releaseSmoothed.getTargetValue());
 }
 
-float CompressionPath::transformerIn (float x, float drive, float amount, float driftFactor) const noexcept
-{
-    const float shape = 0.5f + 0.5f * drive;
-    const float u = x * driftFactor;
-    const float c = shape * trafoBias;
-    const float cube = shape * trafoCube;
-    const auto poly = [this, cube] (float v) { return v + trafoSquare * v * v + cube * v * v * v; };
-    const float limit = std::abs (u) + 1.0e-6f;
-    const float y = juce::jlimit (-limit, limit, poly (u + c) - poly (c));
-    return x + (y - x) * amount;
-}
-
-float CompressionPath::transformerSoft (float y, float drive, float amount) noexcept
-{
-    const float z = 0.15f + 0.45f * drive;
-    const float biased = y + 0.005f;
-    // Offset of the fraction at y = 0, so that silence stays silent.
-    const float soft = biased / (std::abs (biased) + 1.0f) - 0.0049751238f;
-    return y + ((z * soft + (1.0f - z) * y) - y) * amount;
-}
-
-float CompressionPath::driveShape (float x, float drive, float driftFactor) noexcept
-{
-    const float p = (1.0f + 5.25f * drive * drive) * driftFactor;
-    const float s = p * x;
-    const float s2 = s * s;
-    const float w = s * (s2 + 50.0f) / (16.0f * s2 + 50.0f) / (p + 1.0e-9f);
-    return x + (w - x) * (drive * drive);
-}
-
 CompressionStatistics CompressionPath::process (float* left, float* right, int numSamples,
                                                 const float* drift) noexcept
 {
@@ -113,16 +83,51 @@ template <bool stereo>
 CompressionStatistics CompressionPath::run (float* left, float* right, int numSamples, const float* drift) noexcept
 {
     CompressionStatistics stats;
-    float* const channels[2] { left, right };
-    constexpr int numChannels = stereo ? 2 : 1;
+    Accumulators acc;
+    for (int start = 0; start < numSamples; start += subBlockSize)
+    {
+        float* const channels[2] { left + start, stereo ? right + start : nullptr };
+        runSubBlock<stereo> (channels, std::min (subBlockSize, numSamples - start), drift, acc);
+    }
 
+    stats.minGainDb[0] = acc.minDb[0];
+    stats.minGainDb[1] = acc.minDb[1];
+    for (int i = 0; i < 3; ++i)
+        stats.reductionSumDb[i] = acc.reductionSum[i];
+
+    auto& rs = detector.releaseStatistics;
+    if (blockAutoRelease)
+    {
+        rs.levelL = acc.maxLevel[0];
+        rs.levelR = acc.maxLevel[1];
+        rs.levelLinked = acc.maxLevel[2];
+        rs.gainDbL = acc.minDb[0];
+        rs.gainDbR = acc.minDb[1];
+        rs.gainDbLinked = acc.minDb[2];
+    }
+    else
+    {
+        rs = {};
+    }
+    return stats;
+}
+
+// Two loops per sub-block. The first carries everything with memory from sample to sample up to
+// the detector envelope; the second turns envelopes into gains and applies them, and its samples do
+// not wait for one another, so the processor can overlap them. "2A" feeds its gain back into the
+// detector and computes it in the first loop.
+template <bool stereo>
+void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept
+{
+    constexpr int numChannels = stereo ? 2 : 1;
     const int type = blockType;
+    const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
     const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
-    const float outputDrift = drift[8];
 
-    float maxLevel[3] { 0.0f, 0.0f, 0.0f };
-    float minDb[3] { 0.0f, 0.0f, 0.0f };
+    const bool appliedBefore = detector.dualMonoApplied;
+    int switchIndex = -1;
+    auto switchChange = DetectorAndGainComputer::DualMonoChange::none;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -138,67 +143,119 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
         const float t = trafoActive ? trafoSmoothed.getNextValue() : 0.0f;
         const float d = driveActive ? driveSmoothed.getNextValue() : 0.0f;
         const float sc = sidechainActive ? scHpfOnSmoothed.getNextValue() : 0.0f;
+        thresholdAt[i] = ds.thresholdDb;
+        hardnessAt[i] = ds.kneeHardness;
+        trafoAt[i] = t;
+        driveAt[i] = d;
 
         const auto change = detector.advanceDualMono (stereo);
-        if (stereo && change == DetectorAndGainComputer::DualMonoChange::toIndependent)
-            detail.switchedToIndependent();
-        else if (stereo && change == DetectorAndGainComputer::DualMonoChange::toLinked)
-            detail.switchedToLinked();
+        if (change != DetectorAndGainComputer::DualMonoChange::none)
+        {
+            switchIndex = i;
+            switchChange = change;
+        }
 
         const bool driveOn = d > 1.0e-6f;
-        const bool trafoOn = t > 1.0e-6f;
         if (driveOn && d != cachedDrive)
         {
             cachedDrive = d;
             driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
         }
 
-        float x[2];
         float v[2] { 0.0f, 0.0f };
+        float detectorIn[2];
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            float s = channels[ch][i] * gIn;
+            float x = channels[ch][i] * gIn;
             if (driveOn)
-                s *= drift[ch];
-            if (trafoOn)
-                s = transformerIn (s, d, t, drift[6 + ch]);
+                x *= drift[ch];
+            if (t > 1.0e-6f)
+                x = transformerIn (x, d, t, drift[6 + ch]);
             if (driveOn)
             {
-                s = driveShape (s, d, drift[2 + ch]) * driveGain;
-                const float z = driveLowPeak[ch].processSingleSampleRaw (s);
-                s = s + (z - s) * d;
+                x = driveShape (x, d, drift[2 + ch]) * driveGain;
+                const float z = driveLowPeak[ch].processSample (x);
+                x = x + (z - x) * d;
             }
-            x[ch] = s;
+            channels[ch][i] = x;
 
-            const float detectorIn = type == type2A ? s * detector.lastGain[ch] : s;
-            const float h = detector.sidechainHpf[ch].processSingleSampleRaw (detectorIn);
-            const float m = modeEqualiser.processSample (ch, detectorIn + (h - detectorIn) * sc);
+            detectorIn[ch] = feedback ? x * detector.lastGain[ch] : x;
+            const float h = detector.sidechainHpf[ch].processSample (detectorIn[ch]);
+            const float m = modeEqualiser.processSample (ch, detectorIn[ch] + (h - detectorIn[ch]) * sc);
             v[ch] = m * drift[4 + ch];
         }
         if (! stereo)
         {
             // Keeps the right detector filters running, fed from the left, so they are settled.
-            const float detectorIn = type == type2A ? x[0] * detector.lastGain[0] : x[0];
-            const float h = detector.sidechainHpf[1].processSingleSampleRaw (detectorIn);
-            modeEqualiser.processSample (1, detectorIn + (h - detectorIn) * sc);
+            const float h = detector.sidechainHpf[1].processSample (detectorIn[0]);
+            modeEqualiser.processSample (1, detectorIn[0] + (h - detectorIn[0]) * sc);
         }
 
-        float g[2];
-        detector.processSample (v[0], v[1], ds, stereo, autoRelease, g);
+        detector.updateEnvelope (v[0], v[1], ds, stereo, autoRelease);
+        envelopeAt[0][i] = detector.envelope[0];
+        envelopeAt[1][i] = detector.envelope[1];
+        if (feedback)
+        {
+            detector.gainsOf (detector.envelope[0], detector.envelope[1], ds.thresholdDb, ds.kneeHardness,
+                              detector.lastGain);
+            gainAt[0][i] = detector.lastGain[0];
+            gainAt[1][i] = detector.lastGain[1];
+        }
+
+        if (autoRelease)
+        {
+            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
+            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
+            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
+        }
+    }
+
+    const float outputDrift = drift[8];
+    float g[2] { 1.0f, 1.0f };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (feedback)
+        {
+            g[0] = gainAt[0][i];
+            g[1] = gainAt[1][i];
+        }
+        else
+        {
+            detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdAt[i], hardnessAt[i], g);
+        }
 
         float db[2];
-        db[0] = fastDb (g[0]);
-        db[1] = (stereo && g[1] != g[0]) ? fastDb (g[1]) : db[0];
+        db[0] = g[0] == 1.0f ? 0.0f : fastDb (g[0]);
+        db[1] = g[1] == g[0] ? db[0] : fastDb (g[1]);
 
         if (detailActive)
         {
+            if (stereo && i == switchIndex)
+            {
+                if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
+                    detail.switchedToIndependent();
+                else
+                    detail.switchedToLinked();
+            }
+            const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.dualMonoApplied : appliedBefore;
             const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
+            const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
             if (amount > 0.01f)
-                detail.process (amount, detector.envelope, db, ds.thresholdDb, stereo, ! detector.dualMonoApplied);
+                detail.process (amount, envelopes, db, thresholdAt[i], stereo, ! applied);
             else
                 detail.rampOut();
         }
+        else if (stereo && i == switchIndex)
+        {
+            if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
+                detail.switchedToIndependent();
+            else
+                detail.switchedToLinked();
+        }
 
+        const float t = trafoAt[i];
+        const bool trafoOn = t > 1.0e-6f;
+        const float d = driveAt[i];
         if (trafoOn && (d != cachedTrafoDrive || t != cachedTrafoAmount))
         {
             cachedTrafoDrive = d;
@@ -210,44 +267,28 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
         const auto toneMix = toneEqualiser.nextMix();
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            float y = x[ch] * g[ch] * (detail.detailGain[ch] * outputDrift);
+            float y = channels[ch][i] * g[ch] * (detail.detailGain[ch] * outputDrift);
             if (trafoOn)
                 y = transformerSoft (y, d, t) * trafoOutGain;
             channels[ch][i] = toneEqualiser.processSample (ch, y, toneMix);
         }
 
-        minDb[0] = std::min (minDb[0], db[0]);
-        minDb[1] = std::min (minDb[1], db[1]);
-        stats.reductionSumDb[0] += std::max (-db[0], 0.0f);
-        stats.reductionSumDb[1] += std::max (-db[1], 0.0f);
-        stats.reductionSumDb[2] += std::max (-std::min (db[0], db[1]), 0.0f);
-
+        acc.minDb[0] = std::min (acc.minDb[0], db[0]);
+        acc.minDb[1] = std::min (acc.minDb[1], db[1]);
+        acc.reductionSum[0] += std::max (-db[0], 0.0f);
+        acc.reductionSum[1] += std::max (-db[1], 0.0f);
+        acc.reductionSum[2] += std::max (-std::min (db[0], db[1]), 0.0f);
         if (autoRelease)
-        {
-            maxLevel[0] = std::max (maxLevel[0], detector.lastLevel[0]);
-            maxLevel[1] = std::max (maxLevel[1], detector.lastLevel[1]);
-            maxLevel[2] = std::max (maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
-            minDb[2] = std::min (minDb[2], std::min (db[0], db[1]));
-        }
+            acc.minDb[2] = std::min (acc.minDb[2], std::min (db[0], db[1]));
     }
 
-    stats.minGainDb[0] = minDb[0];
-    stats.minGainDb[1] = minDb[1];
-
-    auto& rs = detector.releaseStatistics;
-    if (autoRelease)
+    if (! feedback && numSamples > 0)
     {
-        rs.levelL = maxLevel[0];
-        rs.levelR = maxLevel[1];
-        rs.levelLinked = maxLevel[2];
-        rs.gainDbL = minDb[0];
-        rs.gainDbR = minDb[1];
-        rs.gainDbLinked = minDb[2];
+        detector.lastGain[0] = g[0];
+        detector.lastGain[1] = g[1];
     }
-    else
-    {
-        rs = {};
-    }
-    return stats;
 }
+
+template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const float*) noexcept;
+template CompressionStatistics CompressionPath::run<false> (float*, float*, int, const float*) noexcept;
 } // namespace quor

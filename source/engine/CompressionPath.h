@@ -57,7 +57,7 @@ public:
     ModeEqualiser modeEqualiser;
     ToneEqualiser toneEqualiser;
     DetailStage detail;
-    juce::IIRFilter driveLowPeak[2];
+    Biquad driveLowPeak[2];
 
     float releaseSlow = 500.0f;
     float releaseSlowMs = 40.0f;
@@ -74,8 +74,28 @@ public:
     bool detailActive = false;
 
 private:
+    static constexpr int subBlockSize = 256;
+
+    struct Accumulators
+    {
+        float minDb[3] { 0.0f, 0.0f, 0.0f }; // L, R, the smaller of both
+        double reductionSum[3] { 0.0, 0.0, 0.0 };
+        float maxLevel[3] { 0.0f, 0.0f, 0.0f }; // L, R, the larger of both
+    };
+
     template <bool stereo>
     CompressionStatistics run (float* left, float* right, int numSamples, const float* drift) noexcept;
+
+    template <bool stereo>
+    void runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+
+    // Per-sample values handed from the first loop of a sub-block to the second.
+    float thresholdAt[subBlockSize] {};
+    float hardnessAt[subBlockSize] {};
+    float trafoAt[subBlockSize] {};
+    float driveAt[subBlockSize] {};
+    float envelopeAt[2][subBlockSize] {};
+    float gainAt[2][subBlockSize] {};
 
     double sampleRate = 44100.0;
     int blockType = type3A;
@@ -85,4 +105,35 @@ private:
     float cachedDrive = -1.0f, driveGain = 1.0f;
     float cachedTrafoDrive = -1.0f, cachedTrafoAmount = -1.0f, trafoOutGain = 1.0f;
 };
+
+//==============================================================================
+inline float CompressionPath::transformerIn (float x, float drive, float amount, float driftFactor) const noexcept
+{
+    const float shape = 0.5f + 0.5f * drive;
+    const float u = x * driftFactor;
+    const float c = shape * trafoBias;
+    const float cube = shape * trafoCube;
+    const auto poly = [this, cube] (float v) { return v + trafoSquare * v * v + cube * v * v * v; };
+    const float limit = std::abs (u) + 1.0e-6f;
+    const float y = juce::jlimit (-limit, limit, poly (u + c) - poly (c));
+    return x + (y - x) * amount;
+}
+
+inline float CompressionPath::transformerSoft (float y, float drive, float amount) noexcept
+{
+    const float z = 0.15f + 0.45f * drive;
+    const float biased = y + 0.005f;
+    // Offset of the fraction at y = 0, so that silence stays silent.
+    const float soft = biased / (std::abs (biased) + 1.0f) - 0.0049751238f;
+    return y + ((z * soft + (1.0f - z) * y) - y) * amount;
+}
+
+inline float CompressionPath::driveShape (float x, float drive, float driftFactor) noexcept
+{
+    const float p = (1.0f + 5.25f * drive * drive) * driftFactor;
+    const float s = p * x;
+    const float s2 = s * s;
+    const float w = s * (s2 + 50.0f) / (16.0f * s2 + 50.0f) / (p + 1.0e-9f);
+    return x + (w - x) * (drive * drive);
+}
 } // namespace quor

@@ -22,6 +22,7 @@ void ReleaseTracker::restart (float level) noexcept
 void DetectorAndGainComputer::prepare (double newSampleRate, bool dualMonoOn)
 {
     sampleRate = newSampleRate;
+    cachedReleaseMs[0] = cachedReleaseMs[1] = -1.0f;
 
     for (int ch = 0; ch < 2; ++ch)
     {

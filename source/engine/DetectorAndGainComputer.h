@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/EngineMath.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace quor
 {
@@ -23,8 +25,10 @@ inline float computeGain (float envelope, float thresholdDb, int type, float har
 {
     constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
 
+    // 20 log10 and 10^(x/20) through log2 and exp2: the same values to float rounding, at a
+    // fraction of the cost of log10f and powf.
     const float sum = envelope + 1.0e-20f;
-    const float levelDb = sum > 0.0f ? std::max (20.0f * std::log10 (sum), -100.0f) : -100.0f;
+    const float levelDb = sum > 0.0f ? std::max (6.0205999f * std::log2 (sum), -100.0f) : -100.0f;
     const float over = levelDb - thresholdDb;
     const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
 
@@ -51,8 +55,34 @@ inline float computeGain (float envelope, float thresholdDb, int type, float har
     // Deep reductions are lessened by up to 15 %.
     change = std::max (change, -48.0f);
     change *= juce::jlimit (0.85f, 1.0f, 1.0f - (std::abs (change) / 12.0f) * 0.12f);
-    return std::pow (10.0f, change / 20.0f);
+    return std::exp2 (change * 0.16609640f);
 }
+
+/** computeGain with a shortcut below the knee: an envelope at least 0.001 dB under the knee's start
+    gets unity gain without a logarithm. The result is the same as computeGain's. */
+class GainComputer
+{
+public:
+    float gain (float envelope, float thresholdDb, int type, float hardness) noexcept
+    {
+        if (thresholdDb != cachedThresholdDb || hardness != cachedHardness)
+        {
+            cachedThresholdDb = thresholdDb;
+            cachedHardness = hardness;
+            const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
+            const float kneeStartDb = thresholdDb - (kneeWidth < 1.0e-6f ? 0.0f : 0.5f * kneeWidth);
+            unityBelow = std::pow (10.0f, (kneeStartDb - 0.001f) / 20.0f);
+        }
+        if (envelope + 1.0e-20f < unityBelow)
+            return 1.0f;
+        return computeGain (envelope, thresholdDb, type, hardness);
+    }
+
+private:
+    float cachedThresholdDb = std::numeric_limits<float>::quiet_NaN();
+    float cachedHardness = std::numeric_limits<float>::quiet_NaN();
+    float unityBelow = 0.0f;
+};
 
 /** Attack time of the standard envelope in ms for a compressor type and detector blend. */
 inline float attackTimeMs (int type, float detectorBlend) noexcept
@@ -145,6 +175,16 @@ public:
     inline void processSample (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease,
                                float gains[2]) noexcept;
 
+    /** Level detection and envelope for one sample, without the gains. */
+    inline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease) noexcept;
+
+    /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
+    void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2]) noexcept
+    {
+        gains[0] = gainComputer.gain (envelopeL, thresholdDb, blockType, hardness);
+        gains[1] = envelopeR == envelopeL ? gains[0] : gainComputer.gain (envelopeR, thresholdDb, blockType, hardness);
+    }
+
     /** Starts the release phases of a channel. */
     void startReleasePhases (int channel, float relMs, float share1, float share2) noexcept;
 
@@ -161,7 +201,7 @@ public:
     static int timingTypeFor (int type) noexcept;
 
     // Sidechain high-pass of the detector path.
-    juce::IIRFilter sidechainHpf[2];
+    Biquad sidechainHpf[2];
     float lastScHpfHz = 0.0f;
 
     // Level followers of the program-dependent release (40 ms and 8 ms) and the "0C" followers.
@@ -226,6 +266,26 @@ private:
     inline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
+
+    // t60Coef of a release time, remembered per channel: the time only moves while it glides.
+    float releaseCoef (int channel, float ms) noexcept
+    {
+        if (ms != cachedReleaseMs[channel])
+        {
+            cachedReleaseMs[channel] = ms;
+            cachedReleaseCoef[channel] = t60Coef (sampleRate, ms);
+        }
+        return cachedReleaseCoef[channel];
+    }
+
+    float cachedReleaseMs[2] { -1.0f, -1.0f };
+    float cachedReleaseCoef[2] { 1.0f, 1.0f };
+
+    // Linear bounds of the 6 dB window around the threshold, with 0.01 dB to spare for fastDb's error.
+    float cachedProximityThresholdDb = std::numeric_limits<float>::quiet_NaN();
+    float proximityLow = 0.0f, proximityHigh = 0.0f;
+
+    GainComputer gainComputer;
     void updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR, float attack,
                                      const DetectorSample& s, bool stereo, bool linked) noexcept;
 
@@ -236,11 +296,13 @@ private:
 inline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease,
                                                    float levels[2], float rms[2]) noexcept
 {
+    // A pure peak detector does not need the root; the RMS states keep running all the same.
+    const bool needRms = dp != 1.0f || autoRelease;
     const float c = rmsCoef[0];
     const float squareL = vL * vL;
     rmsState[0] = squareL + (rmsState[0] - squareL) * c;
     rmsState[1] = rmsState[0] + (rmsState[1] - rmsState[0]) * c + 1.0e-20f;
-    rms[0] = std::sqrt (rmsState[1]);
+    rms[0] = needRms ? std::sqrt (rmsState[1]) : 0.0f;
     const float absL = std::abs (vL);
     peakFollower[0] = absL + (peakFollower[0] - absL) * peakCoef;
     levels[0] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[0] + dp * peakFollower[0]);
@@ -250,7 +312,7 @@ inline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp,
         const float squareR = vR * vR;
         rmsState[2] = squareR + (rmsState[2] - squareR) * c;
         rmsState[3] = rmsState[2] + (rmsState[3] - rmsState[2]) * c + 1.0e-20f;
-        rms[1] = std::sqrt (rmsState[3]);
+        rms[1] = needRms ? std::sqrt (rmsState[3]) : 0.0f;
         const float absR = std::abs (vR);
         peakFollower[1] = absR + (peakFollower[1] - absR) * peakCoef;
         levels[1] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[1] + dp * peakFollower[1]);
@@ -312,9 +374,18 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
 
     // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
     const auto releaseCoefL = [this, &s]() noexcept {
-        const float e = fastDb (envelope[0] + 1.0e-20f);
+        if (s.thresholdDb != cachedProximityThresholdDb)
+        {
+            cachedProximityThresholdDb = s.thresholdDb;
+            proximityLow = std::pow (10.0f, (s.thresholdDb - 6.01f) / 20.0f);
+            proximityHigh = std::pow (10.0f, (s.thresholdDb + 6.01f) / 20.0f);
+        }
+        const float sum = envelope[0] + 1.0e-20f;
+        if (sum < proximityLow || sum > proximityHigh)
+            return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs)); // no proximity: p is 0
+        const float e = fastDb (sum);
         const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (e - s.thresholdDb) / 6.0f);
-        return t60Coef (sampleRate, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
+        return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
     };
 
     if (linked)
@@ -353,8 +424,7 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
         else
         {
             // R releases at the plain release time, without the threshold proximity.
-            releaseWithPhases (1, levels[1], t60Coef (sampleRate, juce::jlimit (10.0f, 1500.0f, s.releaseMs)),
-                               s.releaseMs);
+            releaseWithPhases (1, levels[1], releaseCoef (1, juce::jlimit (10.0f, 1500.0f, s.releaseMs)), s.releaseMs);
         }
         envelope[1] = std::max (envelope[1], 1.0e-9f);
     }
@@ -366,6 +436,15 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
 
 inline void DetectorAndGainComputer::processSample (float vL, float vR, const DetectorSample& s, bool stereo,
                                                     bool autoRelease, float gains[2]) noexcept
+{
+    updateEnvelope (vL, vR, s, stereo, autoRelease);
+    gainsOf (envelope[0], envelope[1], s.thresholdDb, s.kneeHardness, gains);
+    lastGain[0] = gains[0];
+    lastGain[1] = gains[1];
+}
+
+inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
+                                                     bool autoRelease) noexcept
 {
     float levels[2];
     float rms[2];
@@ -381,10 +460,5 @@ inline void DetectorAndGainComputer::processSample (float vL, float vR, const De
         updateAutoReleaseEnvelopes (levels, rms, vL, vR, attack, s, stereo, linked);
     else
         updateStandardEnvelopes (levels, attack, s, stereo, linked);
-
-    gains[0] = computeGain (envelope[0], s.thresholdDb, blockType, s.kneeHardness);
-    gains[1] = (stereo && ! linked) ? computeGain (envelope[1], s.thresholdDb, blockType, s.kneeHardness) : gains[0];
-    lastGain[0] = gains[0];
-    lastGain[1] = gains[1];
 }
 } // namespace quor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/Biquad.h"
 
 namespace quor
 {
@@ -24,8 +24,8 @@ public:
     /** Designs both channels for a type and clears their states. */
     void updateModeEq (int type, double sampleRate);
 
-    float processSample (int channel, float x) noexcept { return modeEq[channel].processSingleSampleRaw (x); }
+    float processSample (int channel, float x) noexcept { return modeEq[channel].processSample (x); }
 
-    juce::IIRFilter modeEq[2];
+    Biquad modeEq[2];
 };
 } // namespace quor

@@ -33,14 +33,13 @@ void OutputStage::prepare (double newSampleRate, int maxBlockSize)
     resetFadeState = 0;
     resetFadeCountdown = 0;
 
-    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1 };
     for (int ch = 0; ch < 2; ++ch)
     {
-        outputHpf[ch].prepare (spec);
-        outputHpf[ch].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        outputHpf[ch].prepare (sampleRate);
+        outputHpf[ch].setType (StateVariableFilter::Type::highpass);
         outputHpf[ch].setResonance (0.707f);
-        outputLpf[ch].prepare (spec);
-        outputLpf[ch].setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        outputLpf[ch].prepare (sampleRate);
+        outputLpf[ch].setType (StateVariableFilter::Type::lowpass);
         outputLpf[ch].setResonance (0.707f);
         limiterGain[ch] = 1.0f;
     }
@@ -166,7 +165,8 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
         const float mix = mixSmoothed.getNextValue();
         const float bypass = bypassMixSmoothed.getNextValue();
         const float fade = resetFadeSmoothed.getNextValue();
-        advanceResetFade (fade);
+        if (resetFadeState != 0)
+            advanceResetFade (fade);
 
         const float hpOn = outHpfOnSmoothed.getNextValue();
         const float lpOn = outLpfOnSmoothed.getNextValue();
@@ -212,8 +212,8 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
             }
 
             // The filters run while blended out, so switching one on finds it settled.
-            x = x + (outputHpf[ch].processSample (0, x) - x) * hpOn;
-            x = x + (outputLpf[ch].processSample (0, x) - x) * lpOn;
+            x = x + (outputHpf[ch].processSample (x) - x) * hpOn;
+            x = x + (outputLpf[ch].processSample (x) - x) * lpOn;
 
             // Blends are written as weighted sums so that their end points are exact: bypass on
             // gives the dry sample bit for bit, a fully-on limiter its clipped value at any level.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ColourTables.h"
+#include "engine/StateVariableFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <cstdint>
 #include <limits>
@@ -69,8 +69,8 @@ public:
     juce::SmoothedValue<float> outLpfHzSmoothed { 20000.0f };
     juce::SmoothedValue<float> outHpfOnSmoothed { 0.0f };
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
-    juce::dsp::StateVariableTPTFilter<float> outputHpf[2];
-    juce::dsp::StateVariableTPTFilter<float> outputLpf[2];
+    StateVariableFilter outputHpf[2];
+    StateVariableFilter outputLpf[2];
     float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
     float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 

@@ -29,14 +29,17 @@ void ToneEqualiser::prepare (double newSampleRate)
     toneBankMix.setCurrentAndTargetValue (0.0f);
 }
 
-void ToneEqualiser::setBank (juce::IIRFilter (&bank)[numBands][2], const BandCoefficients& coefficients)
+bool ToneEqualiser::setBank (Biquad (&bank)[numBands][2], const BandCoefficients& coefficients)
 {
+    bool passThrough = true;
     for (int band = 0; band < numBands; ++band)
         for (auto& filter : bank[band])
         {
             filter.setCoefficients (coefficients[(size_t) band]);
             filter.reset();
+            passThrough = passThrough && filter.isPassThrough();
         }
+    return passThrough;
 }
 
 void ToneEqualiser::setToneEq (float tilt, float clarity, float depth)
@@ -67,13 +70,13 @@ void ToneEqualiser::designToneEq (float tilt, float clarity, float depth)
     const auto coefficients = bandCoefficients (sampleRate, tilt, clarity, depth);
     if (bankAActive)
     {
-        setBank (toneBankB, coefficients);
+        bankPassThrough[1] = setBank (toneBankB, coefficients);
         toneBankMix.setTargetValue (1.0f);
         bankAActive = false;
     }
     else
     {
-        setBank (toneBankA, coefficients);
+        bankPassThrough[0] = setBank (toneBankA, coefficients);
         toneBankMix.setTargetValue (0.0f);
         bankAActive = true;
     }
@@ -82,8 +85,8 @@ void ToneEqualiser::designToneEq (float tilt, float clarity, float depth)
 void ToneEqualiser::designToneEqNow (float tilt, float clarity, float depth)
 {
     const auto coefficients = bandCoefficients (sampleRate, tilt, clarity, depth);
-    setBank (toneBankA, coefficients);
-    setBank (toneBankB, coefficients);
+    bankPassThrough[0] = setBank (toneBankA, coefficients);
+    bankPassThrough[1] = setBank (toneBankB, coefficients);
     bankAActive = true;
     toneEqPending = false;
     toneBankMix.setCurrentAndTargetValue (0.0f);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/Biquad.h"
 
 #include <array>
 #include <limits>
@@ -52,15 +52,16 @@ public:
     {
         if (m.crossfading)
         {
-            const float a = runChain (toneBankA, channel, x);
-            const float b = runChain (toneBankB, channel, x);
+            const float a = runChain (toneBankA, bankPassThrough[0], channel, x);
+            const float b = runChain (toneBankB, bankPassThrough[1], channel, x);
             return (1.0f - m.mix) * a + m.mix * b;
         }
-        return runChain (m.useBankB ? toneBankB : toneBankA, channel, x);
+        return m.useBankB ? runChain (toneBankB, bankPassThrough[1], channel, x)
+                          : runChain (toneBankA, bankPassThrough[0], channel, x);
     }
 
-    juce::IIRFilter toneBankA[numBands][2];
-    juce::IIRFilter toneBankB[numBands][2];
+    Biquad toneBankA[numBands][2];
+    Biquad toneBankB[numBands][2];
     juce::SmoothedValue<float> toneBankMix;
     bool bankAActive = true;
     bool toneEqPending = false;
@@ -70,15 +71,21 @@ public:
     float lastDepth = std::numeric_limits<float>::quiet_NaN();
 
 private:
-    static float runChain (juce::IIRFilter (&bank)[numBands][2], int channel, float x) noexcept
+    static float runChain (Biquad (&bank)[numBands][2], bool passThrough, int channel, float x) noexcept
     {
-        x = bank[1][channel].processSingleSampleRaw (x);
-        x = bank[2][channel].processSingleSampleRaw (x);
-        x = bank[3][channel].processSingleSampleRaw (x);
-        return bank[0][channel].processSingleSampleRaw (x);
+        // A flat bank is an exact identity whose memories stay at zero: skipping it changes nothing.
+        if (passThrough)
+            return x;
+        x = bank[1][channel].processSample (x);
+        x = bank[2][channel].processSample (x);
+        x = bank[3][channel].processSample (x);
+        return bank[0][channel].processSample (x);
     }
 
-    static void setBank (juce::IIRFilter (&bank)[numBands][2], const BandCoefficients& coefficients);
+    /** Sets and clears a bank; returns whether it passes audio through unchanged. */
+    static bool setBank (Biquad (&bank)[numBands][2], const BandCoefficients& coefficients);
+
+    bool bankPassThrough[2] { false, false }; // A, B
 
     double sampleRate = 44100.0;
 };

@@ -6,7 +6,8 @@ quor_add_test(quor_engine_stage_tests
     ${CMAKE_CURRENT_LIST_DIR}/ModeEqualiserTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CompressionPathTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColourTablesTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OutputStageTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OutputStageTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FastPathTests.cpp)
 
 quor_add_test(quor_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/CompressorEngineTests.cpp

@@ -1,0 +1,136 @@
+// Cost of the engine per sample frame at 48 kHz stereo, blocks of 512, with a fixed-seed input.
+#include "processor/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int numBlocks = 64; // the input cycles through this many distinct blocks
+
+juce::AudioBuffer<float> makeInput()
+{
+    std::mt19937 rng (20240611u);
+    std::normal_distribution<float> noise (0.0f, 0.2f);
+    juce::AudioBuffer<float> input (2, blockSize * numBlocks);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            // A 110 Hz tone with noise, swelling and falling so the detector attacks and releases.
+            const double t = i / sampleRate;
+            const double swell = 0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 1.5 * t);
+            const auto tone = static_cast<float> (0.6 * swell * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+            input.setSample (ch, i, tone + noise (rng) * static_cast<float> (swell));
+        }
+    return input;
+}
+
+// Wall time of the timed loop, for the per-frame counters.
+struct LoopClock
+{
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    void report (benchmark::State& state) const
+    {
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double frames = static_cast<double> (state.iterations()) * blockSize;
+        state.counters["ns_per_frame"] = seconds * 1.0e9 / frames;
+        state.counters["x_realtime"] = frames / sampleRate / seconds;
+    }
+};
+
+void activateEveryStage (QuorAudioProcessor& p)
+{
+    const auto set = [&p] (const char* id, float v) { p.apvts.getRawParameterValue (id)->store (v); };
+    set ("drive", 0.6f);
+    set ("trafoOn", 1.0f);
+    set ("detail", 5.0f);
+    set ("scHpf", 90.0f);
+    set ("tilt", 3.0f);
+    set ("clarity", 2.0f);
+    set ("depth", -4.0f);
+    set ("outputHpf", 40.0f);
+    set ("outputLpf", 16000.0f);
+    set ("safeMode", 1.0f);
+    set ("autoRelease", 1.0f);
+    set ("autoGainOn", 1.0f);
+    p.setV3Enabled (true);
+}
+
+void runEngine (benchmark::State& state, bool everyStage)
+{
+    QuorAudioProcessor processor;
+    if (everyStage)
+        activateEveryStage (processor);
+    processor.prepareToPlay (sampleRate, blockSize);
+    auto& engine = *processor.engine;
+
+    const auto input = makeInput();
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    int next = 0;
+    const LoopClock clock;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+        engine.process (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        next = (next + 1) % numBlocks;
+    }
+    clock.report (state);
+}
+
+void engineAtDefaults (benchmark::State& state) { runEngine (state, false); }
+void engineWithEveryStage (benchmark::State& state) { runEngine (state, true); }
+
+// The processor's whole audio callback: drift model and engine.
+void processBlockAtDefaults (benchmark::State& state)
+{
+    QuorAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    const auto input = makeInput();
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    int next = 0;
+    const LoopClock clock;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        next = (next + 1) % numBlocks;
+    }
+    clock.report (state);
+}
+
+// Yardstick: copying the block and a plain gain over it, the floor any engine sits on.
+void yardstickGain (benchmark::State& state)
+{
+    const auto input = makeInput();
+    juce::AudioBuffer<float> block (2, blockSize);
+    int next = 0;
+    const LoopClock clock;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+        block.applyGain (0.5f);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        next = (next + 1) % numBlocks;
+    }
+    clock.report (state);
+}
+} // namespace
+
+BENCHMARK (yardstickGain);
+BENCHMARK (engineAtDefaults);
+BENCHMARK (engineWithEveryStage);
+BENCHMARK (processBlockAtDefaults);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,2 @@
+add_executable(quor_engine_benchmarks ${CMAKE_CURRENT_LIST_DIR}/EngineBenchmarks.cpp)
+target_link_libraries(quor_engine_benchmarks PRIVATE quor_core benchmark::benchmark)

@@ -1,0 +1,269 @@
+// The engine's faster forms against plain implementations of the same formulas, on seeded input.
+// Tolerances: exact where the fast form only skips or reorders work, stated where it replaces a
+// library function.
+#include "engine/CompressionPath.h"
+#include "engine/OutputStage.h"
+
+#include "TestSeed.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+using namespace quor;
+
+namespace
+{
+// computeGain written plainly: 20 log10 and 10^(x/20).
+float referenceGain (float envelope, float thresholdDb, int type, float hardness)
+{
+    const double baseRatio[4] { 5.0, 3.5, 4.5, 4.0 };
+    const double sum = static_cast<double> (envelope) + 1.0e-20;
+    const double levelDb = sum > 0.0 ? std::max (20.0 * std::log10 (sum), -100.0) : -100.0;
+    const double over = levelDb - thresholdDb;
+    const double w = (std::max (-static_cast<double> (thresholdDb), 0.0) * 0.35 + 2.5) * (1.0 - hardness);
+    const double slope = 1.0 - 1.0 / (baseRatio[type] + 0.125 * std::max (over, 0.0));
+    double change;
+    if (w < 1.0e-6)
+        change = over > 0.0 ? -slope * over : 0.0;
+    else if (over <= -w / 2)
+        change = 0.0;
+    else if (over >= w / 2)
+        change = -slope * over;
+    else
+        change = -slope * (over + w / 2) * (over + w / 2) / (2.0 * w);
+    change = std::max (change, -48.0);
+    change *= std::clamp (1.0 - (std::abs (change) / 12.0) * 0.12, 0.85, 1.0);
+    return static_cast<float> (std::pow (10.0, change / 20.0));
+}
+} // namespace
+
+TEST (FastPaths, GainCurveThroughLog2AndExp2StaysWithinAMillionthOfADecibel)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> levelDb (-90.0f, 20.0f), threshold (-40.0f, 0.0f), hardness (0.0f, 1.0f);
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float env = std::pow (10.0f, levelDb (rng) / 20.0f);
+        const float thr = threshold (rng);
+        const float k = (i % 3 == 0) ? 1.0f : hardness (rng);
+        const int type = i % 4;
+        const float fast = computeGain (env, thr, type, k);
+        const float plain = referenceGain (env, thr, type, k);
+        ASSERT_NEAR (20.0f * std::log10 (fast), 20.0f * std::log10 (plain), 2.0e-5f)
+            << "env " << env << " thr " << thr << " k " << k << " type " << type;
+    }
+}
+
+TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> offset (-1.0f, 1.0f), threshold (-40.0f, 0.0f);
+    GainComputer shortcut;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float thr = threshold (rng);
+        const float k = (i % 2 == 0) ? 1.0f : 0.0f;
+        const float w = (std::max (-thr, 0.0f) * 0.35f + 2.5f) * (1.0f - k);
+        // Levels right around the knee's start, where a shortcut would show a mistake.
+        const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
+        ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
+    }
+}
+
+TEST (FastPaths, InlineBiquadMatchesJuceFilterExactly)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    const juce::IIRCoefficients designs[] {
+        juce::IIRCoefficients::makeHighPass (48000.0, 120.0),
+        juce::IIRCoefficients::makePeakFilter (44100.0, 4500.0, 0.8, 1.26f),
+        juce::IIRCoefficients::makeLowShelf (96000.0, 110.0, 0.707, 3.0f),
+    };
+    for (const auto& c : designs)
+    {
+        Biquad fast;
+        juce::IIRFilter plain;
+        fast.setCoefficients (c);
+        plain.setCoefficients (c);
+        for (int i = 0; i < 48000; ++i)
+        {
+            const float x = i % 5000 < 4000 ? dist (rng) : 0.0f; // silences exercise the snap to zero
+            ASSERT_EQ (fast.processSample (x), plain.processSingleSampleRaw (x)) << "sample " << i;
+        }
+    }
+}
+
+TEST (FastPaths, StateVariableFilterMatchesJuceFilterExactly)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    for (const double rate : { 8000.0, 44100.0, 192000.0 })
+        for (const bool highPass : { true, false })
+        {
+            SCOPED_TRACE (testing::Message() << rate << (highPass ? " high-pass" : " low-pass"));
+            StateVariableFilter fast;
+            juce::dsp::StateVariableTPTFilter<float> plain;
+            fast.prepare (rate);
+            plain.prepare ({ rate, 512, 1 });
+            fast.setType (highPass ? StateVariableFilter::Type::highpass : StateVariableFilter::Type::lowpass);
+            plain.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass : juce::dsp::StateVariableTPTFilterType::lowpass);
+            fast.setResonance (0.707f);
+            plain.setResonance (0.707f);
+            for (int i = 0; i < 20000; ++i)
+            {
+                if (i % 1000 == 0)
+                {
+                    const float cutoff = 20.0f + static_cast<float> (i) / 20000.0f * static_cast<float> (0.45 * rate);
+                    fast.setCutoffFrequency (cutoff);
+                    plain.setCutoffFrequency (cutoff);
+                }
+                const float x = dist (rng);
+                ASSERT_EQ (fast.processSample (x), plain.processSample (0, x)) << "sample " << i;
+            }
+        }
+}
+
+TEST (FastPaths, FlatToneBankPassesThroughExactlyLikeItsFilters)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        ToneEqualiser eq;
+        eq.prepare (rate);
+        eq.designToneEqNow (0.0f, 0.0f, 0.0f);
+        const auto bands = ToneEqualiser::bandCoefficients (rate, 0.0f, 0.0f, 0.0f);
+        juce::IIRFilter plain[4];
+        for (int b = 0; b < 4; ++b)
+            plain[b].setCoefficients (bands[(size_t) b]);
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float x = dist (rng);
+            float y = x;
+            for (int b : { 1, 2, 3, 0 })
+                y = plain[b].processSingleSampleRaw (y);
+            const auto mix = eq.nextMix();
+            ASSERT_EQ (eq.processSample (0, x, mix), y) << rate << " Hz, sample " << i;
+        }
+    }
+}
+
+// The standard envelope written plainly: release proximity from fastDb and t60Coef on every sample.
+TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    const double rate = 48000.0;
+    for (const bool dualMono : { false, true })
+    {
+        DetectorAndGainComputer detector;
+        detector.prepare (rate, dualMono);
+        detector.prepareBlock (type3A, 100.0f, 100.0f, 1.0f);
+        DetectorSample s;
+        s.thresholdDb = -20.0f;
+        s.releaseMs = 120.0f;
+        float reference[2] { 0.0f, 0.0f };
+        for (int i = 0; i < 96000; ++i)
+        {
+            // Bursts and gaps at several levels, so the envelope crosses the proximity window often.
+            const float level = (i / 3000) % 4 == 0 ? 0.0f : std::pow (10.0f, -static_cast<float> ((i / 3000) % 7) * 5.0f / 20.0f);
+            const float vL = level * dist (rng), vR = 0.5f * level * dist (rng);
+            detector.updateEnvelope (vL, vR, s, true, false);
+
+            const float* levels = detector.lastLevel;
+            const auto step = [&] (float& env, float lvl, float coef) {
+                if (lvl > env)
+                    env = lvl + (env - lvl) * (1.0f - (1.0f - detector.attackCoef) * (0.1f + 1.8f * (lvl - env)));
+                else
+                    env = lvl + (env - lvl) * coef;
+                env = std::max (env, 1.0e-9f);
+            };
+            const float e = fastDb (reference[0] + 1.0e-20f);
+            const float p = std::clamp (1.0f - std::abs (e - s.thresholdDb) / 6.0f, 0.0f, 1.0f);
+            const float coefL = t60Coef (rate, std::clamp (s.releaseMs * (1.0f - 0.15f * p), 10.0f, 1500.0f));
+            if (! dualMono)
+            {
+                step (reference[0], std::max (levels[0], levels[1]), coefL);
+                reference[1] = reference[0];
+            }
+            else
+            {
+                step (reference[0], levels[0], coefL);
+                step (reference[1], levels[1], t60Coef (rate, std::clamp (s.releaseMs, 10.0f, 1500.0f)));
+            }
+            ASSERT_EQ (detector.envelope[0], reference[0]) << "sample " << i;
+            ASSERT_EQ (detector.envelope[1], reference[1]) << "sample " << i;
+        }
+    }
+}
+
+// The compression path works in sub-blocks of two loops; one sample per call is the plain order.
+TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
+{
+    const auto seed = test::testSeed();
+    for (int type = 0; type < 4; ++type)
+        for (const bool stereo : { true, false })
+        {
+            SCOPED_TRACE (testing::Message() << "type " << type << (stereo ? " stereo" : " mono"));
+            CompressionPath paths[2];
+            float drift[12] { 1.001f, 0.999f, 1.002f, 0.998f, 1.0f, 1.001f, 0.997f, 1.003f, 1.0005f, 0.99f, 0.0f, 0.01f };
+            for (auto& path : paths)
+            {
+                path.prepareSmoothers (48000.0);
+                path.detector.prepare (48000.0, false);
+                path.toneEqualiser.designToneEqNow (3.0f, -2.0f, 4.0f);
+                path.detector.designSidechain (60.0f);
+                path.prepareStages();
+                path.modeEqualiser.updateModeEq (type, 48000.0);
+                path.driveSmoothed.setTargetValue (0.8f);
+                path.detailSmoothed.setTargetValue (8.0f);
+                path.scHpfOnSmoothed.setTargetValue (1.0f);
+                path.thresholdSmoothed.setTargetValue (-30.0f);
+                path.detectorPeakSmoothed.setTargetValue (0.0f);
+                path.toneEqualiser.setToneEq (6.0f, 0.0f, 0.0f); // a crossfade runs during the block
+                // A dual-mono switch arrives 10 ms into the block.
+                path.detector.dualMonoSmoothed.setTargetValue (1.0f);
+                path.detector.dualMonoPending = true;
+                path.detector.dualMonoTarget = true;
+                path.prepareBlock (2000, type, false);
+            }
+
+            std::mt19937 rng (seed);
+            std::uniform_real_distribution<float> dist (-0.9f, 0.9f);
+            std::array<std::vector<float>, 2> input;
+            for (auto& channel : input)
+            {
+                channel.resize (2000);
+                for (auto& x : channel)
+                    x = dist (rng);
+            }
+            auto whole = input;
+            auto single = input;
+            const auto stats = paths[0].process (whole[0].data(), stereo ? whole[1].data() : nullptr, 2000, drift);
+            CompressionStatistics last;
+            float minDb = 0.0f;
+            for (int i = 0; i < 2000; ++i)
+            {
+                last = paths[1].process (&single[0][(size_t) i], stereo ? &single[1][(size_t) i] : nullptr, 1, drift);
+                minDb = std::min (minDb, last.minGainDb[0]);
+            }
+            ASSERT_TRUE (paths[0].detector.dualMonoApplied);
+            EXPECT_EQ (whole[0], single[0]);
+            if (stereo)
+                EXPECT_EQ (whole[1], single[1]);
+            EXPECT_EQ (stats.minGainDb[0], minDb);
+            EXPECT_EQ (paths[0].detector.lastGain[0], paths[1].detector.lastGain[0]);
+            EXPECT_EQ (paths[0].detail.detailBoostDb[1], paths[1].detail.detailBoostDb[1]);
+        }
+}

@@ -19,7 +19,7 @@ scripts/build.sh asan
 ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== ThreadSanitizer (threading tests)"
-scripts/build.sh tsan
+scripts/build.sh tsan quor_threading_tests
 ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$jobs" -L threading
 
 echo "== all tests passed"

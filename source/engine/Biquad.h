@@ -1,31 +1,67 @@
 #pragma once
 
+#include "engine/StereoPair.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace quor
 {
-/** JUCE's IIRFilter with its per-sample step inline: the same arithmetic as processSingleSampleRaw,
-    without a call into the library for every sample. Coefficient changes and resets keep the
-    filter's own lock. */
-class Biquad : public juce::IIRFilter
+/** A biquad for the left and the right channel at once, with shared coefficients and the two
+    channels' memories side by side. Per channel it computes exactly what JUCE's
+    IIRFilter::processSingleSampleRaw computes, snap to zero included; the coefficients come from
+    juce::IIRCoefficients. */
+class StereoBiquad
 {
 public:
-    float processSample (float in) noexcept
+    void setCoefficients (const juce::IIRCoefficients& newCoefficients) noexcept
     {
-        const auto* c = coefficients.coefficients;
-        auto out = c[0] * in + v1;
-        JUCE_SNAP_TO_ZERO (out);
-        v1 = c[1] * in - c[3] * out + v2;
-        v2 = c[2] * in - c[4] * out;
+        coefficients = newCoefficients;
+        for (int k = 0; k < 5; ++k)
+            c[k] = StereoPair::both (newCoefficients.coefficients[k]);
+    }
+
+    const juce::IIRCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+    void reset() noexcept { v1[0] = v1[1] = v2[0] = v2[1] = 0.0f; }
+
+    /** Both channels. */
+    StereoPair process (StereoPair x) noexcept
+    {
+        auto out = c[0] * x + loadPair (v1);
+       #if JUCE_INTEL
+        out = select ((out < StereoPair::both (-1.0e-8f)) || (out > StereoPair::both (1.0e-8f)), out, StereoPair());
+       #endif
+        storePair (v1, c[1] * x - c[3] * out + loadPair (v2));
+        storePair (v2, c[2] * x - c[4] * out);
         return out;
     }
 
-    /** True when the filter passes its input through unchanged and holds no state: unity
-        numerator equal to the denominator (a 0 dB shelf) and cleared memories. */
+    /** One channel on its own. */
+    float processSample (int channel, float x) noexcept
+    {
+        const auto* k = coefficients.coefficients;
+        auto out = k[0] * x + v1[channel];
+       #if JUCE_INTEL
+        out = (out < -1.0e-8f || out > 1.0e-8f) ? out : 0.0f;
+       #endif
+        v1[channel] = k[1] * x - k[3] * out + v2[channel];
+        v2[channel] = k[2] * x - k[4] * out;
+        return out;
+    }
+
+    /** True when the filter passes its input through unchanged and holds no state: a numerator
+        equal to the denominator (a 0 dB shelf) and cleared memories. */
     bool isPassThrough() const noexcept
     {
-        const auto* c = coefficients.coefficients;
-        return c[0] == 1.0f && c[1] == c[3] && c[2] == c[4] && v1 == 0.0f && v2 == 0.0f;
+        const auto* k = coefficients.coefficients;
+        return k[0] == 1.0f && k[1] == k[3] && k[2] == k[4] && v1[0] == 0.0f && v1[1] == 0.0f && v2[0] == 0.0f
+               && v2[1] == 0.0f;
     }
+
+private:
+    juce::IIRCoefficients coefficients;
+    StereoPair c[5];
+    alignas (8) float v1[2] {};
+    alignas (8) float v2[2] {};
 };
 } // namespace quor

@@ -34,12 +34,8 @@ void CompressionPath::prepareSmoothers (double newSampleRate)
 
 void CompressionPath::prepareStages()
 {
-    const auto peak = juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f));
-    for (auto& filter : driveLowPeak)
-    {
-        filter.setCoefficients (peak);
-        filter.reset();
-    }
+    driveLowPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f)));
+    driveLowPeak.reset();
 
     detail.reset();
     detail.prepareBlock (sampleRate, releaseSmoothed.getCurrentValue());
@@ -84,10 +80,21 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
 {
     CompressionStatistics stats;
     Accumulators acc;
+    // Nothing ramps in most blocks: those run with the settings as constants. An idle smoother stays
+    // idle for the whole block, since targets only move at the block start.
+    const auto idle = [] (const auto& s) { return ! s.isSmoothing(); };
+    const bool steady = idle (inputGainSmoothed) && idle (thresholdSmoothed) && idle (releaseSmoothed)
+                        && idle (detectorPeakSmoothed) && idle (kneeHardnessSmoothed) && idle (trafoSmoothed)
+                        && idle (driveSmoothed) && idle (scHpfOnSmoothed) && idle (detector.dualMonoSmoothed)
+                        && ! detector.dualMonoPending;
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
         float* const channels[2] { left + start, stereo ? right + start : nullptr };
-        runSubBlock<stereo> (channels, std::min (subBlockSize, numSamples - start), drift, acc);
+        const int n = std::min (subBlockSize, numSamples - start);
+        if (steady)
+            runSubBlock<stereo, true> (channels, n, drift, acc);
+        else
+            runSubBlock<stereo, false> (channels, n, drift, acc);
     }
 
     stats.minGainDb[0] = acc.minDb[0];
@@ -116,11 +123,15 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
 // the detector envelope; the second turns envelopes into gains and applies them, and its samples do
 // not wait for one another, so the processor can overlap them. "2A" feeds its gain back into the
 // detector and computes it in the first loop.
-template <bool stereo>
+template <bool stereo, bool steady>
 void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept
 {
-    constexpr int numChannels = stereo ? 2 : 1;
+    using P = StereoPair;
     const int type = blockType;
+    const P inputDrift (drift[0], drift[1]);
+    const P driveDrift (drift[2], drift[3]);
+    const P detectorDrift (drift[4], drift[5]);
+    const P trafoDrift (drift[6], drift[7]);
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
     const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
@@ -129,69 +140,90 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     int switchIndex = -1;
     auto switchChange = DetectorAndGainComputer::DualMonoChange::none;
 
+    // The values of a steady block; a moving block takes them sample by sample.
+    const float steadyGain = inputGainSmoothed.getCurrentValue();
+    const float steadyThreshold = thresholdSmoothed.getCurrentValue() + thresholdOffset;
+    const float steadyRelease = releaseSmoothed.getCurrentValue();
+    const float steadyBlend = detectorPeakSmoothed.getCurrentValue();
+    const float steadyHardness = kneeHardnessSmoothed.getCurrentValue();
+    const float steadyTrafo = trafoActive ? trafoSmoothed.getCurrentValue() : 0.0f;
+    const float steadyDrive = driveActive ? driveSmoothed.getCurrentValue() : 0.0f;
+    const float steadySidechain = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
+    if (steady && steadyDrive > 1.0e-6f && steadyDrive != cachedDrive)
+    {
+        cachedDrive = steadyDrive;
+        driveGain = std::pow (10.0f, 1.5f * steadyDrive / 20.0f);
+    }
+    TrafoShape shape = trafoShape (steadyDrive);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const float gIn = inputGainSmoothed.getNextValue();
+        float gIn = steadyGain, t = steadyTrafo, d = steadyDrive, sc = steadySidechain;
         DetectorSample ds;
-        ds.thresholdDb = thresholdSmoothed.getNextValue() + thresholdOffset;
-        const float rel = releaseSmoothed.getNextValue();
+        ds.thresholdDb = steadyThreshold;
+        float rel = steadyRelease;
+        ds.detectorBlendRamping = false;
+        ds.detectorBlend = steadyBlend;
+        ds.kneeHardness = steadyHardness;
+
+        if constexpr (! steady)
+        {
+            gIn = inputGainSmoothed.getNextValue();
+            ds.thresholdDb = thresholdSmoothed.getNextValue() + thresholdOffset;
+            rel = releaseSmoothed.getNextValue();
+            ds.detectorBlendRamping = detectorPeakSmoothed.isSmoothing();
+            ds.detectorBlend = nextOrCurrent (detectorPeakSmoothed);
+            ds.kneeHardness = nextOrCurrent (kneeHardnessSmoothed);
+            t = trafoActive ? trafoSmoothed.getNextValue() : 0.0f;
+            d = driveActive ? driveSmoothed.getNextValue() : 0.0f;
+            sc = sidechainActive ? scHpfOnSmoothed.getNextValue() : 0.0f;
+            thresholdAt[i] = ds.thresholdDb;
+            hardnessAt[i] = ds.kneeHardness;
+            trafoAt[i] = t;
+            driveAt[i] = d;
+
+            const auto change = detector.advanceDualMono (stereo);
+            if (change != DetectorAndGainComputer::DualMonoChange::none)
+            {
+                switchIndex = i;
+                switchChange = change;
+            }
+
+            if (d > 1.0e-6f && d != cachedDrive)
+            {
+                cachedDrive = d;
+                driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
+            }
+            if (t > 1.0e-6f)
+                shape = trafoShape (d);
+        }
         releaseSlow = rel + (releaseSlow - rel) * releaseSlowCoef;
         ds.releaseMs = releaseSlow * drift[9];
-        ds.detectorBlendRamping = detectorPeakSmoothed.isSmoothing();
-        ds.detectorBlend = nextOrCurrent (detectorPeakSmoothed);
-        ds.kneeHardness = nextOrCurrent (kneeHardnessSmoothed);
-        const float t = trafoActive ? trafoSmoothed.getNextValue() : 0.0f;
-        const float d = driveActive ? driveSmoothed.getNextValue() : 0.0f;
-        const float sc = sidechainActive ? scHpfOnSmoothed.getNextValue() : 0.0f;
-        thresholdAt[i] = ds.thresholdDb;
-        hardnessAt[i] = ds.kneeHardness;
-        trafoAt[i] = t;
-        driveAt[i] = d;
-
-        const auto change = detector.advanceDualMono (stereo);
-        if (change != DetectorAndGainComputer::DualMonoChange::none)
-        {
-            switchIndex = i;
-            switchChange = change;
-        }
-
         const bool driveOn = d > 1.0e-6f;
-        if (driveOn && d != cachedDrive)
-        {
-            cachedDrive = d;
-            driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
-        }
 
-        float v[2] { 0.0f, 0.0f };
-        float detectorIn[2];
-        for (int ch = 0; ch < numChannels; ++ch)
+        // Both channels at once. A mono block runs its left input in both halves of the pair and keeps
+        // only the left; the right detector filters are thus fed from the left input and settled.
+        const float inL = channels[0][i];
+        P x = P (inL, stereo ? channels[1][i] : inL) * P::both (gIn);
+        if (driveOn)
+            x = x * inputDrift;
+        if (t > 1.0e-6f)
+            x = transformerIn (x, shape, t, trafoDrift);
+        if (driveOn)
         {
-            float x = channels[ch][i] * gIn;
-            if (driveOn)
-                x *= drift[ch];
-            if (t > 1.0e-6f)
-                x = transformerIn (x, d, t, drift[6 + ch]);
-            if (driveOn)
-            {
-                x = driveShape (x, d, drift[2 + ch]) * driveGain;
-                const float z = driveLowPeak[ch].processSample (x);
-                x = x + (z - x) * d;
-            }
-            channels[ch][i] = x;
-
-            detectorIn[ch] = feedback ? x * detector.lastGain[ch] : x;
-            const float h = detector.sidechainHpf[ch].processSample (detectorIn[ch]);
-            const float m = modeEqualiser.processSample (ch, detectorIn[ch] + (h - detectorIn[ch]) * sc);
-            v[ch] = m * drift[4 + ch];
+            x = driveShape (x, d, driveDrift) * P::both (driveGain);
+            const P z = driveLowPeak.process (x);
+            x = x + (z - x) * P::both (d);
         }
-        if (! stereo)
-        {
-            // Keeps the right detector filters running, fed from the left, so they are settled.
-            const float h = detector.sidechainHpf[1].processSample (detectorIn[0]);
-            modeEqualiser.processSample (1, detectorIn[0] + (h - detectorIn[0]) * sc);
-        }
+        channels[0][i] = x.left();
+        if (stereo)
+            channels[1][i] = x.right();
 
-        detector.updateEnvelope (v[0], v[1], ds, stereo, autoRelease);
+        const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
+        const P h = detector.sidechainHpf.process (detectorIn);
+        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * P::both (sc)) * detectorDrift;
+
+        detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
         if (feedback)
@@ -212,8 +244,11 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 
     const float outputDrift = drift[8];
     float g[2] { 1.0f, 1.0f };
+    if (steady && steadyTrafo > 1.0e-6f)
+        updateTrafoOutGain (steadyDrive, steadyTrafo);
     for (int i = 0; i < numSamples; ++i)
     {
+        const float thresholdDb = steady ? steadyThreshold : thresholdAt[i];
         if (feedback)
         {
             g[0] = gainAt[0][i];
@@ -221,7 +256,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         }
         else
         {
-            detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdAt[i], hardnessAt[i], g);
+            detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdDb, steady ? steadyHardness : hardnessAt[i], g);
         }
 
         float db[2];
@@ -241,7 +276,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
             const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
             const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
             if (amount > 0.01f)
-                detail.process (amount, envelopes, db, thresholdAt[i], stereo, ! applied);
+                detail.process (amount, envelopes, db, thresholdDb, stereo, ! applied);
             else
                 detail.rampOut();
         }
@@ -253,25 +288,21 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 detail.switchedToLinked();
         }
 
-        const float t = trafoAt[i];
+        const float t = steady ? steadyTrafo : trafoAt[i];
         const bool trafoOn = t > 1.0e-6f;
-        const float d = driveAt[i];
-        if (trafoOn && (d != cachedTrafoDrive || t != cachedTrafoAmount))
-        {
-            cachedTrafoDrive = d;
-            cachedTrafoAmount = t;
-            const float z = 0.15f + 0.45f * d;
-            trafoOutGain = (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * t) * std::pow (10.0f, 0.7f * t / 20.0f);
-        }
+        const float d = steady ? steadyDrive : driveAt[i];
+        if (! steady && trafoOn)
+            updateTrafoOutGain (d, t);
 
         const auto toneMix = toneEqualiser.nextMix();
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            float y = channels[ch][i] * g[ch] * (detail.detailGain[ch] * outputDrift);
-            if (trafoOn)
-                y = transformerSoft (y, d, t) * trafoOutGain;
-            channels[ch][i] = toneEqualiser.processSample (ch, y, toneMix);
-        }
+        const float xL = channels[0][i];
+        P y = P (xL, stereo ? channels[1][i] : xL) * P (g[0], g[1]) * (loadPair (detail.detailGain) * P::both (outputDrift));
+        if (trafoOn)
+            y = transformerSoft (y, d, t) * P::both (trafoOutGain);
+        y = toneEqualiser.process (y, toneMix);
+        channels[0][i] = y.left();
+        if (stereo)
+            channels[1][i] = y.right();
 
         acc.minDb[0] = std::min (acc.minDb[0], db[0]);
         acc.minDb[1] = std::min (acc.minDb[1], db[1]);

@@ -42,6 +42,10 @@ public:
     /** Waveshaper of the drive stage, before its gain and low peak. */
     static float driveShape (float x, float drive, float driftFactor) noexcept;
 
+    /** The same stages for both channels at once. */
+    static StereoPair transformerSoft (StereoPair y, float drive, float amount) noexcept;
+    static StereoPair driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept;
+
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> inputGainSmoothed { 1.0f };
     juce::SmoothedValue<float> thresholdSmoothed { -18.0f };
     juce::SmoothedValue<float> releaseSmoothed { 100.0f };
@@ -57,7 +61,7 @@ public:
     ModeEqualiser modeEqualiser;
     ToneEqualiser toneEqualiser;
     DetailStage detail;
-    Biquad driveLowPeak[2];
+    StereoBiquad driveLowPeak;
 
     float releaseSlow = 500.0f;
     float releaseSlowMs = 40.0f;
@@ -86,8 +90,32 @@ private:
     template <bool stereo>
     CompressionStatistics run (float* left, float* right, int numSamples, const float* drift) noexcept;
 
-    template <bool stereo>
+    template <bool stereo, bool steady>
     void runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+
+    void updateTrafoOutGain (float drive, float amount) noexcept
+    {
+        if (drive == cachedTrafoDrive && amount == cachedTrafoAmount)
+            return;
+        cachedTrafoDrive = drive;
+        cachedTrafoAmount = amount;
+        const float z = 0.15f + 0.45f * drive;
+        trafoOutGain = (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
+    }
+
+    // Constants of the transformer input stage for a drive amount.
+    struct TrafoShape
+    {
+        float c, cube, cs; // bias, cubic term, polynomial at the bias
+    };
+    TrafoShape trafoShape (float drive) const noexcept
+    {
+        const float shape = 0.5f + 0.5f * drive;
+        const float c = shape * trafoBias;
+        const float cube = shape * trafoCube;
+        return { c, cube, c + trafoSquare * c * c + cube * c * c * c };
+    }
+    StereoPair transformerIn (StereoPair x, const TrafoShape& s, float amount, StereoPair driftFactor) const noexcept;
 
     // Per-sample values handed from the first loop of a sub-block to the second.
     float thresholdAt[subBlockSize] {};
@@ -135,5 +163,39 @@ inline float CompressionPath::driveShape (float x, float drive, float driftFacto
     const float s2 = s * s;
     const float w = s * (s2 + 50.0f) / (16.0f * s2 + 50.0f) / (p + 1.0e-9f);
     return x + (w - x) * (drive * drive);
+}
+
+// The pair forms repeat the scalar ones operation for operation, so both give the same samples.
+inline StereoPair CompressionPath::transformerIn (StereoPair x, const TrafoShape& s, float amount,
+                                                 StereoPair driftFactor) const noexcept
+{
+    using P = StereoPair;
+    const P u = x * driftFactor;
+    const P square = P::both (trafoSquare), cube = P::both (s.cube);
+    const P w = u + P::both (s.c);
+    const P limit = abs (u) + P::both (1.0e-6f);
+    const P lower = P() - limit;
+    const P v = (w + square * w * w + cube * w * w * w) - P::both (s.cs);
+    const P y = select (v < lower, lower, select (limit < v, limit, v));
+    return x + (y - x) * P::both (amount);
+}
+
+inline StereoPair CompressionPath::transformerSoft (StereoPair y, float drive, float amount) noexcept
+{
+    using P = StereoPair;
+    const float z = 0.15f + 0.45f * drive;
+    const P biased = y + P::both (0.005f);
+    const P soft = biased / (abs (biased) + P::both (1.0f)) - P::both (0.0049751238f);
+    return y + ((P::both (z) * soft + P::both (1.0f - z) * y) - y) * P::both (amount);
+}
+
+inline StereoPair CompressionPath::driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept
+{
+    using P = StereoPair;
+    const P p = P::both (1.0f + 5.25f * drive * drive) * driftFactor;
+    const P s = p * x;
+    const P s2 = s * s;
+    const P w = s * (s2 + P::both (50.0f)) / (P::both (16.0f) * s2 + P::both (50.0f)) / (p + P::both (1.0e-9f));
+    return x + (w - x) * P::both (drive * drive);
 }
 } // namespace quor

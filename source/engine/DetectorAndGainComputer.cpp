@@ -41,8 +41,8 @@ void DetectorAndGainComputer::prepare (double newSampleRate, bool dualMonoOn)
         peakFollower[ch] = 0.0f;
         lastGain[ch] = 1.0f;
     }
-    for (auto& state : rmsState)
-        state = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        rmsFirst[ch] = rmsSecond[ch] = 0.0f;
 
     autoReleaseSlowCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.04)));
     autoReleaseFastCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.008)));
@@ -79,12 +79,8 @@ void DetectorAndGainComputer::snapDualMono (bool dualMonoOn) noexcept
 
 void DetectorAndGainComputer::designSidechain (float cutoffHz)
 {
-    const auto coefficients = juce::IIRCoefficients::makeHighPass (sampleRate, cutoffHz);
-    for (auto& filter : sidechainHpf)
-    {
-        filter.setCoefficients (coefficients);
-        filter.reset();
-    }
+    sidechainHpf.setCoefficients (juce::IIRCoefficients::makeHighPass (sampleRate, cutoffHz));
+    sidechainHpf.reset();
 }
 
 void DetectorAndGainComputer::updateSidechain (float cutoffHz)
@@ -94,9 +90,7 @@ void DetectorAndGainComputer::updateSidechain (float cutoffHz)
         return;
     lastScHpfHz = f;
     // States stay: the cut-off glides, so a reset would click.
-    const auto coefficients = juce::IIRCoefficients::makeHighPass (sampleRate, f);
-    for (auto& filter : sidechainHpf)
-        filter.setCoefficients (coefficients);
+    sidechainHpf.setCoefficients (juce::IIRCoefficients::makeHighPass (sampleRate, f));
 }
 
 void DetectorAndGainComputer::prepareBlock (int type, float releaseTargetMs, float releaseCurrentMs,

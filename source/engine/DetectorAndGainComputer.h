@@ -2,6 +2,7 @@
 
 #include "engine/Biquad.h"
 #include "engine/EngineMath.h"
+#include "engine/StereoPair.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -201,7 +202,7 @@ public:
     static int timingTypeFor (int type) noexcept;
 
     // Sidechain high-pass of the detector path.
-    Biquad sidechainHpf[2];
+    StereoBiquad sidechainHpf;
     float lastScHpfHz = 0.0f;
 
     // Level followers of the program-dependent release (40 ms and 8 ms) and the "0C" followers.
@@ -213,11 +214,12 @@ public:
     // Smoothed detector times and the RMS/peak detector.
     float t1Ms = 1.0f;
     float t1SmoothCoef = 0.0f;
-    float rmsState[4] { 0.0f, 0.0f, 0.0f, 0.0f }; // L first, L second, R first, R second stage
+    alignas (8) float rmsFirst[2] { 0.0f, 0.0f };  // first stage, L and R
+    alignas (8) float rmsSecond[2] { 0.0f, 0.0f }; // second stage, L and R
     float t2Ms = 8.0f;
     float t2SmoothCoef = 0.0f;
     float rmsCoef[2] { 0.0f, 0.0f };
-    float peakFollower[2] { 0.0f, 0.0f };
+    alignas (8) float peakFollower[2] { 0.0f, 0.0f };
     float peakCoef = 0.0f;
 
     float envelope[2] { 0.0f, 0.0f };
@@ -299,34 +301,42 @@ inline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp,
     // A pure peak detector does not need the root; the RMS states keep running all the same.
     const bool needRms = dp != 1.0f || autoRelease;
     const float c = rmsCoef[0];
-    const float squareL = vL * vL;
-    rmsState[0] = squareL + (rmsState[0] - squareL) * c;
-    rmsState[1] = rmsState[0] + (rmsState[1] - rmsState[0]) * c + 1.0e-20f;
-    rms[0] = needRms ? std::sqrt (rmsState[1]) : 0.0f;
-    const float absL = std::abs (vL);
-    peakFollower[0] = absL + (peakFollower[0] - absL) * peakCoef;
-    levels[0] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[0] + dp * peakFollower[0]);
-
+    const int count = stereo ? 2 : 1;
     if (stereo)
     {
-        const float squareR = vR * vR;
-        rmsState[2] = squareR + (rmsState[2] - squareR) * c;
-        rmsState[3] = rmsState[2] + (rmsState[3] - rmsState[2]) * c + 1.0e-20f;
-        rms[1] = needRms ? std::sqrt (rmsState[3]) : 0.0f;
-        const float absR = std::abs (vR);
-        peakFollower[1] = absR + (peakFollower[1] - absR) * peakCoef;
-        levels[1] = juce::jlimit (0.0f, 10.0f, (1.0f - dp) * rms[1] + dp * peakFollower[1]);
+        // Both channels at once, step for step as the left channel alone below.
+        using P = StereoPair;
+        const P v (vL, vR), coef = P::both (c);
+        const P square = v * v;
+        const P first = square + (loadPair (rmsFirst) - square) * coef;
+        storePair (rmsFirst, first);
+        const P second = first + (loadPair (rmsSecond) - first) * coef + P::both (1.0e-20f);
+        storePair (rmsSecond, second);
+        const P root = needRms ? sqrt (second) : P();
+        const P magnitude = abs (v);
+        const P peak = magnitude + (loadPair (peakFollower) - magnitude) * P::both (peakCoef);
+        storePair (peakFollower, peak);
+        const P level = min (max (P::both (1.0f - dp) * root + P::both (dp) * peak, P()), P::both (10.0f));
+        rms[0] = root.left();
+        rms[1] = root.right();
+        levels[0] = level.left();
+        levels[1] = level.right();
     }
     else
     {
-        rms[1] = rms[0];
-        levels[1] = levels[0];
+        const float square = vL * vL;
+        rmsFirst[0] = square + (rmsFirst[0] - square) * c;
+        rmsSecond[0] = rmsFirst[0] + (rmsSecond[0] - rmsFirst[0]) * c + 1.0e-20f;
+        rms[0] = rms[1] = needRms ? std::sqrt (rmsSecond[0]) : 0.0f;
+        const float magnitude = std::abs (vL);
+        peakFollower[0] = magnitude + (peakFollower[0] - magnitude) * peakCoef;
+        const float blend = (1.0f - dp) * rms[0] + dp * peakFollower[0];
+        levels[0] = levels[1] = std::min (std::max (blend, 0.0f), 10.0f);
     }
 
     if (autoRelease && blockType == type0C)
     {
-        const int channels = stereo ? 2 : 1;
-        for (int ch = 0; ch < channels; ++ch)
+        for (int ch = 0; ch < count; ++ch)
         {
             const float a = std::abs (ch == 0 ? vL : vR);
             zeroCFollower[ch] = a + (zeroCFollower[ch] - a) * zeroCCoef;

@@ -24,10 +24,7 @@ void ModeEqualiser::updateModeEq (int type, double sampleRate)
     const auto coefficients = juce::IIRCoefficients::makePeakFilter (
         sampleRate, boundedCentreHz (design.centreHz, sampleRate), design.q,
         std::pow (10.0f, design.gainDb / 20.0f));
-    for (auto& filter : modeEq)
-    {
-        filter.setCoefficients (coefficients);
-        filter.reset();
-    }
+    modeEq.setCoefficients (coefficients);
+    modeEq.reset();
 }
 } // namespace quor

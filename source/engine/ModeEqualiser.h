@@ -24,8 +24,11 @@ public:
     /** Designs both channels for a type and clears their states. */
     void updateModeEq (int type, double sampleRate);
 
-    float processSample (int channel, float x) noexcept { return modeEq[channel].processSample (x); }
+    float processSample (int channel, float x) noexcept { return modeEq.processSample (channel, x); }
 
-    Biquad modeEq[2];
+    /** Both channels. */
+    StereoPair process (StereoPair x) noexcept { return modeEq.process (x); }
+
+    StereoBiquad modeEq;
 };
 } // namespace quor

@@ -33,16 +33,13 @@ void OutputStage::prepare (double newSampleRate, int maxBlockSize)
     resetFadeState = 0;
     resetFadeCountdown = 0;
 
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        outputHpf[ch].prepare (sampleRate);
-        outputHpf[ch].setType (StateVariableFilter::Type::highpass);
-        outputHpf[ch].setResonance (0.707f);
-        outputLpf[ch].prepare (sampleRate);
-        outputLpf[ch].setType (StateVariableFilter::Type::lowpass);
-        outputLpf[ch].setResonance (0.707f);
-        limiterGain[ch] = 1.0f;
-    }
+    outputHpf.prepare (sampleRate);
+    outputHpf.setType (StereoStateVariableFilter::Type::highpass);
+    outputHpf.setResonance (0.707f);
+    outputLpf.prepare (sampleRate);
+    outputLpf.setType (StereoStateVariableFilter::Type::lowpass);
+    outputLpf.setResonance (0.707f);
+    limiterGain[0] = limiterGain[1] = 1.0f;
     resetOutputFilters();
     updateOutputFilters (outHpfHzSmoothed.getCurrentValue(), outLpfHzSmoothed.getCurrentValue(), true);
 
@@ -108,22 +105,16 @@ void OutputStage::updateOutputFilters (float hpHz, float lpHz, bool force) noexc
         && std::abs (h - lastOutputHpfHz) <= 0.05f && std::abs (l - lastOutputLpfHz) <= 0.05f)
         return;
 
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        outputHpf[ch].setCutoffFrequency (h);
-        outputLpf[ch].setCutoffFrequency (l);
-    }
+    outputHpf.setCutoffFrequency (h);
+    outputLpf.setCutoffFrequency (l);
     lastOutputHpfHz = h;
     lastOutputLpfHz = l;
 }
 
 void OutputStage::resetOutputFilters() noexcept
 {
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        outputHpf[ch].reset();
-        outputLpf[ch].reset();
-    }
+    outputHpf.reset();
+    outputLpf.reset();
 }
 
 void OutputStage::prepareGainRamp (int numSamples) noexcept
@@ -157,87 +148,164 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
     if (! cutoffsMoving)
         updateOutputFilters (outHpfHzSmoothed.getCurrentValue(), outLpfHzSmoothed.getCurrentValue(), false);
 
-    const bool releaseRamping = limiterReleaseSmoothed.isSmoothing();
-    const float releaseAtStart = limiterReleaseSmoothed.getCurrentValue();
+    // Most blocks move nothing: every smoother idle, no reset fade. Those run a loop with the settings
+    // as constants; an idle smoother would only have returned its value.
+    const bool steady = ! cutoffsMoving && ! gainRamping && resetFadeState == 0 && ! mixSmoothed.isSmoothing()
+                        && ! bypassMixSmoothed.isSmoothing() && ! resetFadeSmoothed.isSmoothing()
+                        && ! outHpfOnSmoothed.isSmoothing() && ! outLpfOnSmoothed.isSmoothing()
+                        && ! limiterOnSmoothed.isSmoothing() && ! limiterReleaseSmoothed.isSmoothing();
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float mix = mixSmoothed.getNextValue();
-        const float bypass = bypassMixSmoothed.getNextValue();
-        const float fade = resetFadeSmoothed.getNextValue();
-        if (resetFadeState != 0)
-            advanceResetFade (fade);
+    if (numChannels > 1)
+        steady ? run<2, true> (channels, dry, numSamples, colourOn, peaks)
+               : run<2, false> (channels, dry, numSamples, colourOn, peaks);
+    else
+        steady ? run<1, true> (channels, dry, numSamples, colourOn, peaks)
+               : run<1, false> (channels, dry, numSamples, colourOn, peaks);
 
-        const float hpOn = outHpfOnSmoothed.getNextValue();
-        const float lpOn = outLpfOnSmoothed.getNextValue();
-        if (cutoffsMoving)
-        {
-            const float hpHz = outHpfHzSmoothed.isSmoothing() ? outHpfHzSmoothed.getNextValue()
-                                                              : outHpfHzSmoothed.getCurrentValue();
-            const float lpHz = outLpfHzSmoothed.isSmoothing() ? outLpfHzSmoothed.getNextValue()
-                                                              : outLpfHzSmoothed.getCurrentValue();
-            updateOutputFilters (hpHz, lpHz, false);
-        }
-
-        const float gain = gainRamping ? outputGainRamp[(size_t) i] : blockGain;
-        const float wetShare = fade * mix;
-
-        const bool limiterActive
-            = limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
-        float limiterOn = 0.0f;
-        float release = releaseAtStart;
-        if (limiterActive)
-        {
-            limiterOn = limiterOnSmoothed.getNextValue();
-            if (releaseRamping)
-                release = limiterReleaseSmoothed.getNextValue();
-        }
-        else
-        {
-            limiterOnSmoothed.getNextValue();
-            if (releaseRamping)
-                limiterReleaseSmoothed.getNextValue();
-            limiterGain[0] = limiterGain[1] = 1.0f;
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float d = dry[ch][i];
-            float x = channels[ch][i];
-
-            if (colourOn)
-            {
-                const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
-                x = saturateNormalised (x, 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
-            }
-
-            // The filters run while blended out, so switching one on finds it settled.
-            x = x + (outputHpf[ch].processSample (x) - x) * hpOn;
-            x = x + (outputLpf[ch].processSample (x) - x) * lpOn;
-
-            // Blends are written as weighted sums so that their end points are exact: bypass on
-            // gives the dry sample bit for bit, a fully-on limiter its clipped value at any level.
-            float o = (d * (1.0f - wetShare) + x * wetShare) * gain;
-
-            if (limiterActive)
-            {
-                const float magnitude = std::abs (o);
-                const float r = magnitude > limiterCeiling ? limiterCeiling / magnitude : 1.0f;
-                const float g = limiterGain[ch] > r ? r : r + (limiterGain[ch] - r) * release;
-                const float y = juce::jlimit (-limiterClip, limiterClip, g * o);
-                o = o * (1.0f - limiterOn) + y * limiterOn;
-                limiterGain[ch] = g;
-            }
-
-            const float out = d * (1.0f - bypass) + o * bypass;
-            channels[ch][i] = out;
-            peaks[ch] = std::max (peaks[ch], std::abs (out));
-        }
-    }
-
-    if (! releaseRamping)
+    if (! limiterReleaseSmoothed.isSmoothing())
         limiterReleaseSmoothed.skip (numSamples);
     if (numChannels < 2)
         peaks[1] = peaks[0];
+}
+
+template <int numChannels, bool steady>
+void OutputStage::run (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
+                       float peaks[2]) noexcept
+{
+    using P = StereoPair;
+    constexpr bool stereo = numChannels > 1;
+
+    const bool cutoffsMoving = ! steady && (outHpfHzSmoothed.isSmoothing() || outLpfHzSmoothed.isSmoothing());
+    const bool releaseRamping = ! steady && limiterReleaseSmoothed.isSmoothing();
+    const float releaseAtStart = limiterReleaseSmoothed.getCurrentValue();
+    const P ceiling = P::both (limiterCeiling), clip = P::both (limiterClip), negativeClip = P() - clip;
+
+    // In a steady block the filters and the limiter gains live in locals for the whole loop.
+    auto hpf = outputHpf;
+    auto lpf = outputLpf;
+    auto& highPass = steady ? hpf : outputHpf;
+    auto& lowPass = steady ? lpf : outputLpf;
+    float localGain[2] { limiterGain[0], limiterGain[1] };
+    float* gainState = steady ? localGain : limiterGain;
+
+    const bool steadyLimiter = limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+    if (steady && ! steadyLimiter)
+        gainState[0] = gainState[1] = 1.0f;
+    const float steadyWet = resetFadeSmoothed.getCurrentValue() * mixSmoothed.getCurrentValue();
+    const P steadyDryWeight = P::both (1.0f - steadyWet), steadyWetWeight = P::both (steadyWet);
+    const P steadyHpOn = P::both (outHpfOnSmoothed.getCurrentValue()), steadyLpOn = P::both (outLpfOnSmoothed.getCurrentValue());
+    const P steadyGain = P::both (blockGain);
+    const float steadyBypass = bypassMixSmoothed.getCurrentValue();
+    const P steadyBypassDry = P::both (1.0f - steadyBypass), steadyBypassWet = P::both (steadyBypass);
+    const float steadyLimiterOn = limiterOnSmoothed.getCurrentValue();
+    const P steadyLimiterKeep = P::both (1.0f - steadyLimiterOn), steadyLimiterTake = P::both (steadyLimiterOn);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        P dryWeight = steadyDryWeight, wetWeight = steadyWetWeight, hpOn = steadyHpOn, lpOn = steadyLpOn;
+        P gain = steadyGain, bypassDry = steadyBypassDry, bypassWet = steadyBypassWet;
+        P limiterKeep = steadyLimiterKeep, limiterTake = steadyLimiterTake;
+        float release = releaseAtStart;
+        bool limiterActive = steadyLimiter;
+
+        if constexpr (! steady)
+        {
+            const float mix = mixSmoothed.getNextValue();
+            const float bypass = bypassMixSmoothed.getNextValue();
+            const float fade = resetFadeSmoothed.getNextValue();
+            if (resetFadeState != 0)
+                advanceResetFade (fade);
+
+            hpOn = P::both (outHpfOnSmoothed.getNextValue());
+            lpOn = P::both (outLpfOnSmoothed.getNextValue());
+            if (cutoffsMoving)
+            {
+                const float hpHz = outHpfHzSmoothed.isSmoothing() ? outHpfHzSmoothed.getNextValue()
+                                                                  : outHpfHzSmoothed.getCurrentValue();
+                const float lpHz = outLpfHzSmoothed.isSmoothing() ? outLpfHzSmoothed.getNextValue()
+                                                                  : outLpfHzSmoothed.getCurrentValue();
+                updateOutputFilters (hpHz, lpHz, false);
+            }
+
+            gain = P::both (gainRamping ? outputGainRamp[(size_t) i] : blockGain);
+            const float wetShare = fade * mix;
+            dryWeight = P::both (1.0f - wetShare);
+            wetWeight = P::both (wetShare);
+            bypassDry = P::both (1.0f - bypass);
+            bypassWet = P::both (bypass);
+
+            limiterActive = limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+            if (limiterActive)
+            {
+                const float limiterOn = limiterOnSmoothed.getNextValue();
+                limiterKeep = P::both (1.0f - limiterOn);
+                limiterTake = P::both (limiterOn);
+                if (releaseRamping)
+                    release = limiterReleaseSmoothed.getNextValue();
+            }
+            else
+            {
+                limiterOnSmoothed.getNextValue();
+                if (releaseRamping)
+                    limiterReleaseSmoothed.getNextValue();
+                gainState[0] = gainState[1] = 1.0f;
+            }
+        }
+
+        // Both channels at once; a mono block runs its left channel in both halves and keeps the left.
+        const float dryL = dry[0][i], wetL = channels[0][i];
+        const P d (dryL, stereo ? dry[1][i] : dryL);
+        P x (wetL, stereo ? channels[1][i] : wetL);
+
+        if (colourOn)
+        {
+            float lanes[2] { x.left(), x.right() };
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
+                lanes[ch] = saturateNormalised (lanes[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
+            }
+            x = P (lanes[0], stereo ? lanes[1] : lanes[0]);
+        }
+
+        // The filters run while blended out, so switching one on finds it settled.
+        x = x + (highPass.process (x) - x) * hpOn;
+        x = x + (lowPass.process (x) - x) * lpOn;
+
+        // Blends are written as weighted sums so that their end points are exact: bypass on gives the
+        // dry sample bit for bit, a fully-on limiter its clipped value at any level.
+        P o = (d * dryWeight + x * wetWeight) * gain;
+
+        if (limiterActive)
+        {
+            // ceiling / max(|o|, ceiling) is exactly 1 at or under the ceiling.
+            const P r = ceiling / max (abs (o), ceiling);
+            const P previous = loadPair (gainState);
+            const P g = select (previous > r, r, r + (previous - r) * P::both (release));
+            const P y = min (max (g * o, negativeClip), clip);
+            o = o * limiterKeep + y * limiterTake;
+            if (stereo)
+                storePair (gainState, g);
+            else
+                gainState[0] = g.left();
+        }
+
+        const P out = d * bypassDry + o * bypassWet;
+        channels[0][i] = out.left();
+        peaks[0] = std::max (peaks[0], std::abs (out.left()));
+        if (stereo)
+        {
+            channels[1][i] = out.right();
+            peaks[1] = std::max (peaks[1], std::abs (out.right()));
+        }
+    }
+
+    if constexpr (steady)
+    {
+        outputHpf = hpf;
+        outputLpf = lpf;
+        limiterGain[0] = localGain[0];
+        limiterGain[1] = localGain[1];
+    }
 }
 } // namespace quor

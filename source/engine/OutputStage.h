@@ -69,8 +69,8 @@ public:
     juce::SmoothedValue<float> outLpfHzSmoothed { 20000.0f };
     juce::SmoothedValue<float> outHpfOnSmoothed { 0.0f };
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
-    StateVariableFilter outputHpf[2];
-    StateVariableFilter outputLpf[2];
+    StereoStateVariableFilter outputHpf;
+    StereoStateVariableFilter outputLpf;
     float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
     float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
@@ -86,6 +86,9 @@ public:
     juce::SmoothedValue<float> limiterReleaseSmoothed;
 
 private:
+    template <int numChannels, bool steady>
+    void run (float* const* channels, const float* const* dry, int numSamples, bool colourOn, float peaks[2]) noexcept;
+
     const ColourTables& colourTables;
     double sampleRate = 44100.0;
     bool gainRamping = false;

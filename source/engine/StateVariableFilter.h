@@ -1,15 +1,17 @@
 #pragma once
 
+#include "engine/StereoPair.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
 
 namespace quor
 {
-/** One-channel topology-preserving state-variable filter with the arithmetic of JUCE's
-    dsp::StateVariableTPTFilter (same coefficient formulas, same per-sample steps, so the same
-    output), with the per-sample step inline instead of a library call. */
-class StateVariableFilter
+/** Topology-preserving state-variable filter for the left and the right channel at once, with one
+    cut-off for both. Per channel it computes exactly what JUCE's dsp::StateVariableTPTFilter
+    computes (same coefficient formulas, same per-sample steps), with the per-sample step inline. */
+class StereoStateVariableFilter
 {
 public:
     enum class Type
@@ -41,15 +43,29 @@ public:
 
     float getCutoffFrequency() const noexcept { return cutoffFrequency; }
 
-    void reset() noexcept { s1 = s2 = 0.0f; }
+    void reset() noexcept { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
 
-    float processSample (float x) noexcept
+    /** Both channels. */
+    StereoPair process (StereoPair x) noexcept
     {
-        const float yHP = h * (x - s1 * (g + R2) - s2);
-        const float yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const float yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
+        const auto gp = StereoPair::both (g);
+        const auto s1p = loadPair (s1), s2p = loadPair (s2);
+        const auto yHP = StereoPair::both (h) * (x - s1p * StereoPair::both (g + R2) - s2p);
+        const auto yBP = yHP * gp + s1p;
+        storePair (s1, yHP * gp + yBP);
+        const auto yLP = yBP * gp + s2p;
+        storePair (s2, yBP * gp + yLP);
+        return type == Type::highpass ? yHP : yLP;
+    }
+
+    /** One channel on its own. */
+    float processSample (int channel, float x) noexcept
+    {
+        const float yHP = h * (x - s1[channel] * (g + R2) - s2[channel]);
+        const float yBP = yHP * g + s1[channel];
+        s1[channel] = yHP * g + yBP;
+        const float yLP = yBP * g + s2[channel];
+        s2[channel] = yBP * g + yLP;
         return type == Type::highpass ? yHP : yLP;
     }
 
@@ -62,7 +78,8 @@ private:
     }
 
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
-    float s1 = 0.0f, s2 = 0.0f;
+    alignas (8) float s1[2] {};
+    alignas (8) float s2[2] {};
     double sampleRate = 44100.0;
     Type type = Type::lowpass;
     float cutoffFrequency = 1000.0f;

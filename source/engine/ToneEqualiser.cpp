@@ -29,16 +29,15 @@ void ToneEqualiser::prepare (double newSampleRate)
     toneBankMix.setCurrentAndTargetValue (0.0f);
 }
 
-bool ToneEqualiser::setBank (Biquad (&bank)[numBands][2], const BandCoefficients& coefficients)
+bool ToneEqualiser::setBank (StereoBiquad (&bank)[numBands], const BandCoefficients& coefficients)
 {
     bool passThrough = true;
     for (int band = 0; band < numBands; ++band)
-        for (auto& filter : bank[band])
-        {
-            filter.setCoefficients (coefficients[(size_t) band]);
-            filter.reset();
-            passThrough = passThrough && filter.isPassThrough();
-        }
+    {
+        bank[band].setCoefficients (coefficients[(size_t) band]);
+        bank[band].reset();
+        passThrough = passThrough && bank[band].isPassThrough();
+    }
     return passThrough;
 }
 

@@ -48,20 +48,36 @@ public:
         return { false, toneBankMix.getCurrentValue() >= 0.5f, 0.0f };
     }
 
-    float processSample (int channel, float x, const SampleMix& m) noexcept
+    /** Both channels. */
+    StereoPair process (StereoPair y, const SampleMix& m) noexcept
     {
         if (m.crossfading)
         {
-            const float a = runChain (toneBankA, bankPassThrough[0], channel, x);
-            const float b = runChain (toneBankB, bankPassThrough[1], channel, x);
-            return (1.0f - m.mix) * a + m.mix * b;
+            const auto a = runChain (toneBankA, bankPassThrough[0], y);
+            const auto b = runChain (toneBankB, bankPassThrough[1], y);
+            return StereoPair::both (1.0f - m.mix) * a + StereoPair::both (m.mix) * b;
         }
-        return m.useBankB ? runChain (toneBankB, bankPassThrough[1], channel, x)
-                          : runChain (toneBankA, bankPassThrough[0], channel, x);
+        return m.useBankB ? runChain (toneBankB, bankPassThrough[1], y) : runChain (toneBankA, bankPassThrough[0], y);
     }
 
-    Biquad toneBankA[numBands][2];
-    Biquad toneBankB[numBands][2];
+    /** One channel on its own. */
+    float processSample (int channel, float x, const SampleMix& m) noexcept
+    {
+        const auto chain = [channel, x] (StereoBiquad (&bank)[numBands], bool passThrough) {
+            if (passThrough)
+                return x;
+            float v = x;
+            for (int band : { 1, 2, 3, 0 })
+                v = bank[band].processSample (channel, v);
+            return v;
+        };
+        if (m.crossfading)
+            return (1.0f - m.mix) * chain (toneBankA, bankPassThrough[0]) + m.mix * chain (toneBankB, bankPassThrough[1]);
+        return m.useBankB ? chain (toneBankB, bankPassThrough[1]) : chain (toneBankA, bankPassThrough[0]);
+    }
+
+    StereoBiquad toneBankA[numBands];
+    StereoBiquad toneBankB[numBands];
     juce::SmoothedValue<float> toneBankMix;
     bool bankAActive = true;
     bool toneEqPending = false;
@@ -71,19 +87,16 @@ public:
     float lastDepth = std::numeric_limits<float>::quiet_NaN();
 
 private:
-    static float runChain (Biquad (&bank)[numBands][2], bool passThrough, int channel, float x) noexcept
+    static StereoPair runChain (StereoBiquad (&bank)[numBands], bool passThrough, StereoPair y) noexcept
     {
         // A flat bank is an exact identity whose memories stay at zero: skipping it changes nothing.
         if (passThrough)
-            return x;
-        x = bank[1][channel].processSample (x);
-        x = bank[2][channel].processSample (x);
-        x = bank[3][channel].processSample (x);
-        return bank[0][channel].processSample (x);
+            return y;
+        return bank[0].process (bank[3].process (bank[2].process (bank[1].process (y))));
     }
 
     /** Sets and clears a bank; returns whether it passes audio through unchanged. */
-    static bool setBank (Biquad (&bank)[numBands][2], const BandCoefficients& coefficients);
+    static bool setBank (StereoBiquad (&bank)[numBands], const BandCoefficients& coefficients);
 
     bool bankPassThrough[2] { false, false }; // A, B
 

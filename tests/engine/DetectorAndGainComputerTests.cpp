@@ -200,7 +200,7 @@ TEST (DetectorEnvelope, MonoComputesLeftAndCopiesItToRight)
         h.detector.processSample (0.5f, 123.0f, h.sample, false, false, gains);
     EXPECT_EQ (h.detector.envelope[1], h.detector.envelope[0]);
     EXPECT_EQ (gains[1], gains[0]);
-    EXPECT_EQ (h.detector.rmsState[2], 0.0f);
+    EXPECT_EQ (h.detector.rmsFirst[1], 0.0f);
 }
 
 // The switch waits for its 10 ms ramp and then takes over the envelopes as they stand.

@@ -89,14 +89,28 @@ TEST (FastPaths, InlineBiquadMatchesJuceFilterExactly)
     };
     for (const auto& c : designs)
     {
-        Biquad fast;
-        juce::IIRFilter plain;
+        StereoBiquad fast;
+        juce::IIRFilter plain[2];
         fast.setCoefficients (c);
-        plain.setCoefficients (c);
+        plain[0].setCoefficients (c);
+        plain[1].setCoefficients (c);
         for (int i = 0; i < 48000; ++i)
         {
-            const float x = i % 5000 < 4000 ? dist (rng) : 0.0f; // silences exercise the snap to zero
-            ASSERT_EQ (fast.processSample (x), plain.processSingleSampleRaw (x)) << "sample " << i;
+            // Silences exercise the snap to zero; the right channel runs with its own memories.
+            float pair[2] { i % 5000 < 4000 ? dist (rng) : 0.0f, dist (rng) };
+            const float expectedL = plain[0].processSingleSampleRaw (pair[0]);
+            const float expectedR = plain[1].processSingleSampleRaw (pair[1]);
+            if (i % 3 == 0)
+            {
+                ASSERT_EQ (fast.processSample (0, pair[0]), expectedL) << "sample " << i;
+                ASSERT_EQ (fast.processSample (1, pair[1]), expectedR) << "sample " << i;
+            }
+            else
+            {
+                const auto out = fast.process (StereoPair (pair[0], pair[1]));
+                ASSERT_EQ (out.left(), expectedL) << "sample " << i;
+                ASSERT_EQ (out.right(), expectedR) << "sample " << i;
+            }
         }
     }
 }
@@ -110,11 +124,11 @@ TEST (FastPaths, StateVariableFilterMatchesJuceFilterExactly)
         for (const bool highPass : { true, false })
         {
             SCOPED_TRACE (testing::Message() << rate << (highPass ? " high-pass" : " low-pass"));
-            StateVariableFilter fast;
+            StereoStateVariableFilter fast;
             juce::dsp::StateVariableTPTFilter<float> plain;
             fast.prepare (rate);
-            plain.prepare ({ rate, 512, 1 });
-            fast.setType (highPass ? StateVariableFilter::Type::highpass : StateVariableFilter::Type::lowpass);
+            plain.prepare ({ rate, 512, 2 });
+            fast.setType (highPass ? StereoStateVariableFilter::Type::highpass : StereoStateVariableFilter::Type::lowpass);
             plain.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass : juce::dsp::StateVariableTPTFilterType::lowpass);
             fast.setResonance (0.707f);
             plain.setResonance (0.707f);
@@ -126,8 +140,10 @@ TEST (FastPaths, StateVariableFilterMatchesJuceFilterExactly)
                     fast.setCutoffFrequency (cutoff);
                     plain.setCutoffFrequency (cutoff);
                 }
-                const float x = dist (rng);
-                ASSERT_EQ (fast.processSample (x), plain.processSample (0, x)) << "sample " << i;
+                const float x[2] { dist (rng), dist (rng) };
+                const auto y = fast.process (StereoPair (x[0], x[1]));
+                ASSERT_EQ (y.left(), plain.processSample (0, x[0])) << "sample " << i;
+                ASSERT_EQ (y.right(), plain.processSample (1, x[1])) << "sample " << i;
             }
         }
 }

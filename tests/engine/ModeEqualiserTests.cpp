@@ -16,7 +16,7 @@ TEST (ModeEqualiser, PeakPerCompressorType)
         SCOPED_TRACE (testing::Message() << "type " << r.type);
         ModeEqualiser eq;
         eq.updateModeEq (r.type, 48000.0);
-        const auto c = eq.modeEq[1].getCoefficients();
+        const auto c = eq.modeEq.getCoefficients();
         EXPECT_NEAR (test::responseDb (c, r.centre, 48000.0), r.gainDb, 1.0e-3);
         EXPECT_LT (test::responseDb (c, r.centre * 0.5, 48000.0), r.gainDb);
         EXPECT_LT (test::responseDb (c, r.centre * 1.5, 48000.0), r.gainDb);
@@ -54,7 +54,7 @@ TEST (ModeEqualiser, PeakAboveNyquistStaysStableAndFinite)
             SCOPED_TRACE (testing::Message() << "type " << type << " at " << rate);
             ModeEqualiser eq;
             eq.updateModeEq (type, rate);
-            EXPECT_TRUE (test::isStable (eq.modeEq[0].getCoefficients()));
+            EXPECT_TRUE (test::isStable (eq.modeEq.getCoefficients()));
             juce::Random random (42);
             float peak = 0.0f;
             for (int i = 0; i < static_cast<int> (rate); ++i)

@@ -25,7 +25,7 @@ double activeChainDb (ToneEqualiser& eq, double frequency)
     auto& bank = eq.toneBankMix.getCurrentValue() >= 0.5f ? eq.toneBankB : eq.toneBankA;
     double db = 0.0;
     for (auto& band : bank)
-        db += responseDb (band[0].getCoefficients(), frequency, rate);
+        db += responseDb (band.getCoefficients(), frequency, rate);
     return db;
 }
 
@@ -79,7 +79,7 @@ TEST (ToneEqualiser, ImmediateDesignFillsBothBanksWithoutCrossfade)
     EXPECT_FALSE (eq.toneEqPending);
     EXPECT_TRUE (std::isnan (eq.lastTilt)); // the first block still crossfades to the same values
     EXPECT_NEAR (activeChainDb (eq, 20.0), -3.0, 0.05);
-    EXPECT_TRUE (sameCoefficients (eq.toneBankA[2][1].getCoefficients(), eq.toneBankB[2][0].getCoefficients()));
+    EXPECT_TRUE (sameCoefficients (eq.toneBankA[2].getCoefficients(), eq.toneBankB[2].getCoefficients()));
 }
 
 TEST (ToneEqualiser, ChangeCrossfadesOverTwentyFiveMilliseconds)
@@ -121,13 +121,13 @@ TEST (ToneEqualiser, ContinuousMovementNeverRetunesAnAudibleBank)
     for (int block = 0; block < 400; ++block)
     {
         tilt += 0.05f;
-        const auto beforeA = eq.toneBankA[3][0].getCoefficients();
-        const auto beforeB = eq.toneBankB[3][0].getCoefficients();
+        const auto beforeA = eq.toneBankA[3].getCoefficients();
+        const auto beforeB = eq.toneBankB[3].getCoefficients();
         const float mixBefore = eq.toneBankMix.getCurrentValue();
         runBlock (eq, tilt, 0.0f, 0.0f, 64);
-        if (! sameCoefficients (beforeA, eq.toneBankA[3][0].getCoefficients()))
+        if (! sameCoefficients (beforeA, eq.toneBankA[3].getCoefficients()))
             ASSERT_EQ (mixBefore, 1.0f) << "bank A retuned while audible, block " << block;
-        if (! sameCoefficients (beforeB, eq.toneBankB[3][0].getCoefficients()))
+        if (! sameCoefficients (beforeB, eq.toneBankB[3].getCoefficients()))
             ASSERT_EQ (mixBefore, 0.0f) << "bank B retuned while audible, block " << block;
     }
 }

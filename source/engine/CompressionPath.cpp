@@ -228,10 +228,13 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         envelopeAt[1][i] = detector.envelope[1];
         if (feedback)
         {
+            float changes[2];
             detector.gainsOf (detector.envelope[0], detector.envelope[1], ds.thresholdDb, ds.kneeHardness,
-                              detector.lastGain);
+                              detector.lastGain, changes);
             gainAt[0][i] = detector.lastGain[0];
             gainAt[1][i] = detector.lastGain[1];
+            changeAt[0][i] = changes[0];
+            changeAt[1][i] = changes[1];
         }
 
         if (autoRelease)
@@ -249,19 +252,19 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     for (int i = 0; i < numSamples; ++i)
     {
         const float thresholdDb = steady ? steadyThreshold : thresholdAt[i];
+        float db[2]; // gain change in dB: fastDb of the gain to within 1e-5 dB
         if (feedback)
         {
             g[0] = gainAt[0][i];
             g[1] = gainAt[1][i];
+            db[0] = changeAt[0][i];
+            db[1] = changeAt[1][i];
         }
         else
         {
-            detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdDb, steady ? steadyHardness : hardnessAt[i], g);
+            detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdDb, steady ? steadyHardness : hardnessAt[i],
+                              g, db);
         }
-
-        float db[2];
-        db[0] = g[0] == 1.0f ? 0.0f : fastDb (g[0]);
-        db[1] = g[1] == g[0] ? db[0] : fastDb (g[1]);
 
         if (detailActive)
         {

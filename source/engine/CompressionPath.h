@@ -124,6 +124,7 @@ private:
     float driveAt[subBlockSize] {};
     float envelopeAt[2][subBlockSize] {};
     float gainAt[2][subBlockSize] {};
+    float changeAt[2][subBlockSize] {};
 
     double sampleRate = 44100.0;
     int blockType = type3A;

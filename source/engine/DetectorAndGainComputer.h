@@ -20,14 +20,13 @@ enum CompressorType
     type0C = 3
 };
 
-/** Static gain curve: program-dependent ratio, soft knee and a lessening of deep reductions.
-    Returns a linear gain between 10^(-40.8/20) and 1. */
-inline float computeGain (float envelope, float thresholdDb, int type, float hardness) noexcept
+/** Gain change in dB of the static curve: program-dependent ratio, soft knee and a lessening of
+    deep reductions; between -40.8 dB and 0. */
+inline float computeGainChangeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
 {
     constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
 
-    // 20 log10 and 10^(x/20) through log2 and exp2: the same values to float rounding, at a
-    // fraction of the cost of log10f and powf.
+    // 20 log10 through log2: the same value to float rounding, at a fraction of the cost of log10f.
     const float sum = envelope + 1.0e-20f;
     const float levelDb = sum > 0.0f ? std::max (6.0205999f * std::log2 (sum), -100.0f) : -100.0f;
     const float over = levelDb - thresholdDb;
@@ -51,20 +50,36 @@ inline float computeGain (float envelope, float thresholdDb, int type, float har
     }
 
     if (change == 0.0f)
-        return 1.0f;
+        return 0.0f;
 
     // Deep reductions are lessened by up to 15 %.
     change = std::max (change, -48.0f);
-    change *= juce::jlimit (0.85f, 1.0f, 1.0f - (std::abs (change) / 12.0f) * 0.12f);
-    return std::exp2 (change * 0.16609640f);
+    return change * juce::jlimit (0.85f, 1.0f, 1.0f - (std::abs (change) / 12.0f) * 0.12f);
 }
 
-/** computeGain with a shortcut below the knee: an envelope at least 0.001 dB under the knee's start
-    gets unity gain without a logarithm. The result is the same as computeGain's. */
+/** Linear gain of a gain change in dB, through exp2 (the same value as 10^(x/20) to float rounding). */
+inline float gainOfChangeDb (float changeDb) noexcept
+{
+    return changeDb == 0.0f ? 1.0f : std::exp2 (changeDb * 0.16609640f);
+}
+
+/** The static curve as a linear gain between 10^(-40.8/20) and 1. */
+inline float computeGain (float envelope, float thresholdDb, int type, float hardness) noexcept
+{
+    return gainOfChangeDb (computeGainChangeDb (envelope, thresholdDb, type, hardness));
+}
+
+/** computeGainChangeDb with a shortcut below the knee: an envelope at least 0.001 dB under the
+    knee's start gets no change without a logarithm. The result is the same as the curve's. */
 class GainComputer
 {
 public:
     float gain (float envelope, float thresholdDb, int type, float hardness) noexcept
+    {
+        return gainOfChangeDb (changeDb (envelope, thresholdDb, type, hardness));
+    }
+
+    float changeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
     {
         if (thresholdDb != cachedThresholdDb || hardness != cachedHardness)
         {
@@ -75,8 +90,8 @@ public:
             unityBelow = std::pow (10.0f, (kneeStartDb - 0.001f) / 20.0f);
         }
         if (envelope + 1.0e-20f < unityBelow)
-            return 1.0f;
-        return computeGain (envelope, thresholdDb, type, hardness);
+            return 0.0f;
+        return computeGainChangeDb (envelope, thresholdDb, type, hardness);
     }
 
 private:
@@ -182,8 +197,25 @@ public:
     /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
     void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2]) noexcept
     {
-        gains[0] = gainComputer.gain (envelopeL, thresholdDb, blockType, hardness);
-        gains[1] = envelopeR == envelopeL ? gains[0] : gainComputer.gain (envelopeR, thresholdDb, blockType, hardness);
+        float changes[2];
+        gainsOf (envelopeL, envelopeR, thresholdDb, hardness, gains, changes);
+    }
+
+    /** The same, with the gain changes in dB. A change stands in for fastDb of its gain: the two
+        agree to within 1e-5 dB, and the change is there without another logarithm. */
+    void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2],
+                  float changesDb[2]) noexcept
+    {
+        changesDb[0] = gainComputer.changeDb (envelopeL, thresholdDb, blockType, hardness);
+        gains[0] = gainOfChangeDb (changesDb[0]);
+        if (envelopeR == envelopeL)
+        {
+            changesDb[1] = changesDb[0];
+            gains[1] = gains[0];
+            return;
+        }
+        changesDb[1] = gainComputer.changeDb (envelopeR, thresholdDb, blockType, hardness);
+        gains[1] = gainOfChangeDb (changesDb[1]);
     }
 
     /** Starts the release phases of a channel. */

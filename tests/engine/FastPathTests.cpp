@@ -60,6 +60,26 @@ TEST (FastPaths, GainCurveThroughLog2AndExp2StaysWithinAMillionthOfADecibel)
     }
 }
 
+// The statistics and the detail stage take the gain change itself as the gain's decibels.
+TEST (FastPaths, GainChangeStandsInForFastDbOfTheGain)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> levelDb (-60.0f, 20.0f), threshold (-40.0f, 0.0f), hardness (0.0f, 1.0f);
+    float worst = 0.0f;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float env = std::pow (10.0f, levelDb (rng) / 20.0f);
+        const float thr = threshold (rng), k = hardness (rng);
+        const float change = computeGainChangeDb (env, thr, i % 4, k);
+        const float db = fastDb (computeGain (env, thr, i % 4, k));
+        worst = std::max (worst, std::abs (change - db));
+        if (change == 0.0f)
+            ASSERT_EQ (db, 0.0f);
+    }
+    EXPECT_LT (worst, 1.0e-5f);
+}
+
 TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
 {
     const auto seed = test::testSeed();
@@ -74,6 +94,7 @@ TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
         // Levels right around the knee's start, where a shortcut would show a mistake.
         const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
         ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
+        ASSERT_EQ (shortcut.changeDb (env, thr, i % 4, k), computeGainChangeDb (env, thr, i % 4, k));
     }
 }
 

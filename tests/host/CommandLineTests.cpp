@@ -234,7 +234,7 @@ TEST (CommandLine, BadInputGivesAClearMessageAndAnExitCode)
         { "hostile preset",
           { "render", bundle, "--preset", badPreset.getFullPathName(), "--out", out },
           exitFailed,
-          "DOCTYPE" },
+          "not a readable XML document" },
     };
 
     for (const auto& c : cases)

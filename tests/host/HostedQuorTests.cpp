@@ -260,8 +260,8 @@ TEST (HostedQuor, RefusesDataThatIsNotASavedState)
         { "doctype",
           binaryXml ("<!DOCTYPE x [<!ENTITY e SYSTEM "
                      "\"/dev/zero\">]><VST3PluginState><IComponent>&e;</IComponent></VST3PluginState>"),
-          "DOCTYPE" },
-        { "deep", binaryXml (nested), "nested deeper" },
+          "not a readable XML document" },
+        { "deep", binaryXml (nested), "not a readable XML document" },
     };
     for (const auto& c : cases)
     {

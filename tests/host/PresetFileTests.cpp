@@ -86,6 +86,7 @@ TEST (PresetFile, ReadsValuesAsTheModuleDoesAndSkipsWhatItCannotUse)
 
 TEST (PresetFile, RefusesHostileAndBrokenFiles)
 {
+    const char* const unreadable = "not a readable XML document";
     const auto folder = scratchFolder();
     auto write = [&] (const char* name, const juce::String& text)
     {
@@ -106,17 +107,17 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
         { "doctype",
           write ("doctype.zav",
                  "<!DOCTYPE r [<!ENTITY e SYSTEM \"/dev/zero\">]><r><PARAM id=\"mix\" value=\"&e;\"/></r>"),
-          "DOCTYPE" },
-        { "entity alone", write ("entity.zav", "<!ENTITY e \"1\"><r/>"), "DOCTYPE or ENTITY" },
+          unreadable },
+        { "entity alone", write ("entity.zav", "<!ENTITY e \"1\"><r/>"), unreadable },
         { "deep",
           write ("deep.zav", juce::String::repeatedString ("<a>", 40) + "<PARAM id=\"mix\" value=\"1\"/>"
                                  + juce::String::repeatedString ("</a>", 40)),
-          "nested deeper than 32" },
+          unreadable },
         { "large", write ("large.zav", presetText ({ { "mix", "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
           "larger than 1048576 bytes" },
         { "no PARAM", write ("none.zav", "<PARAMETERS_QUOR filterOffSentinelsVersion=\"1\"/>"), "has no PARAM values" },
-        { "not XML", write ("text.zav", "threshold=-20"), "not well-formed XML" },
-        { "unterminated", write ("open.zav", "<r><!-- never closed"), "unterminated comment" },
+        { "not XML", write ("text.zav", "threshold=-20"), unreadable },
+        { "unterminated", write ("open.zav", "<r><!-- never closed"), unreadable },
         { "not UTF-8", notUtf8, "not UTF-8" },
         { "folder", folder, "not a regular file" },
         { "device", juce::File ("/dev/zero"), "not a regular file" },
@@ -132,6 +133,7 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
     }
 }
 
+// The tool reads XML with the module's own reader, so both refuse the same documents.
 TEST (PresetFile, CountsOnlyRealElementsTowardsTheNestingBound)
 {
     const auto nested = [] (int depth)
@@ -150,12 +152,19 @@ TEST (PresetFile, CountsOnlyRealElementsTowardsTheNestingBound)
         { "quoted angle brackets", "<r a=\"<b>\" b='>'><c/></r>", true },
         { "processing instruction", "<?xml version=\"1.0\"?><r/>", true },
         { "declaration in the body", "<r><!ELEMENT r ANY></r>", false },
+        // JUCE's parser loops for ever on this one.
+        { "processing instruction in the body", "<r><?pi x?>text</r>", false },
+        { "unknown entity", "<r a=\"&e;\"/>", false },
+        { "unclosed root", "<r><a/>", false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         juce::String error;
-        EXPECT_EQ (checkXmlText (c.text, 32, error), c.accepted) << error;
+        const auto element = parseCheckedXml (c.text, error);
+        EXPECT_EQ (element != nullptr, c.accepted) << error;
+        if (element == nullptr)
+            EXPECT_EQ (error, unreadableXmlReason);
     }
 }
 

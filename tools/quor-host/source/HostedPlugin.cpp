@@ -9,8 +9,6 @@ namespace quor::host
 {
 namespace
 {
-    constexpr int stateMaxDepth = 32;
-
     juce::String plainText (double value)
     {
         // Up to six decimals, no trailing zeros: what the module's text-to-value path reads.
@@ -259,23 +257,21 @@ bool HostedPlugin::setState (const juce::MemoryBlock& data, juce::String& error)
     // The host's state form: JUCE's binary XML holding the module's component and controller states.
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;
     const auto size = data.getSize();
-    const auto* bytes = static_cast<const char*> (data.getData());
-    if (size <= 8 || juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+    if (size <= 8 || juce::ByteOrder::littleEndianInt (data.getData()) != binaryXmlMagic)
     {
         error = "not a plug-in state saved by quor-host";
         return false;
     }
 
-    const auto textLength = juce::jmin (static_cast<size_t> (juce::ByteOrder::littleEndianInt (bytes + 4)), size - 8);
-    const auto text = juce::String::fromUTF8 (bytes + 8, static_cast<int> (textLength));
-    if (! checkXmlText (text, stateMaxDepth, error))
+    // Checked with the module's own hardened reader before JUCE's hosting code parses it again.
+    const auto root = safexml::parseBinary (data.getData(), size);
+    if (root == nullptr)
     {
-        error = "not a plug-in state saved by quor-host: " + error;
+        error = juce::String ("not a plug-in state saved by quor-host: ") + unreadableXmlReason;
         return false;
     }
 
-    const auto root = juce::parseXML (text);
-    if (root == nullptr || ! root->hasTagName ("VST3PluginState") || root->getChildByName ("IComponent") == nullptr)
+    if (! root->hasTagName ("VST3PluginState") || root->getChildByName ("IComponent") == nullptr)
     {
         error = "not a plug-in state saved by quor-host";
         return false;

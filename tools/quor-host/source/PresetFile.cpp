@@ -2,15 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 
 namespace quor::host
 {
 namespace
 {
-    constexpr int maxPresetDepth = 32;
-
     bool isRegularFile (const juce::File& file)
     {
         struct stat info
@@ -79,109 +76,19 @@ bool readSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& 
     return true;
 }
 
-bool checkXmlText (const juce::String& text, int maxDepth, juce::String& error)
+std::unique_ptr<juce::XmlElement> parseCheckedXml (const void* data, size_t size, juce::String& error)
 {
-    const std::string s = text.toStdString();
-    const auto n = s.size();
-    int depth = 0;
-
-    auto skipPast = [&] (size_t& i, const char* terminator, const char* what)
-    {
-        const auto end = s.find (terminator, i);
-        if (end == std::string::npos)
-        {
-            error = juce::String ("an unterminated ") + what;
-            return false;
-        }
-        i = end + std::char_traits<char>::length (terminator);
-        return true;
-    };
-
-    for (size_t i = 0; i < n;)
-    {
-        if (s[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (s.compare (i, 4, "<!--") == 0)
-        {
-            i += 4;
-            if (! skipPast (i, "-->", "comment"))
-                return false;
-            continue;
-        }
-        if (s.compare (i, 9, "<![CDATA[") == 0)
-        {
-            i += 9;
-            if (! skipPast (i, "]]>", "CDATA section"))
-                return false;
-            continue;
-        }
-        if (s.compare (i, 2, "<!") == 0)
-        {
-            error = "XML declarations such as DOCTYPE or ENTITY are refused";
-            return false;
-        }
-        if (s.compare (i, 2, "<?") == 0)
-        {
-            i += 2;
-            if (! skipPast (i, "?>", "processing instruction"))
-                return false;
-            continue;
-        }
-        if (s.compare (i, 2, "</") == 0)
-        {
-            --depth;
-            i += 2;
-            if (! skipPast (i, ">", "closing tag"))
-                return false;
-            continue;
-        }
-
-        // A start tag; a quoted attribute value may hold '>'.
-        size_t j = i + 1;
-        char quote = 0;
-        for (; j < n; ++j)
-        {
-            const char c = s[j];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
-        if (j >= n)
-        {
-            error = "an unterminated tag";
-            return false;
-        }
-        if (s[j - 1] != '/' && ++depth > maxDepth)
-        {
-            error = "elements nested deeper than " + juce::String (maxDepth) + " levels";
-            return false;
-        }
-        i = j + 1;
-    }
-    return true;
+    auto element = safexml::parse (data, size);
+    if (element == nullptr)
+        error = unreadableXmlReason;
+    return element;
 }
 
 std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juce::String& error)
 {
-    if (! checkXmlText (text, maxPresetDepth, error))
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    auto element = document.getDocumentElement();
+    auto element = safexml::parse (text);
     if (element == nullptr)
-    {
-        const auto reason = document.getLastParseError();
-        error = "not well-formed XML" + (reason.isNotEmpty() ? " (" + reason + ")" : juce::String());
-    }
+        error = unreadableXmlReason;
     return element;
 }
 
@@ -256,7 +163,7 @@ bool readPresetFile (const juce::File& file, PresetContents& preset, juce::Strin
         return false;
     }
 
-    auto root = parseCheckedXml (juce::String::fromUTF8 (bytes, static_cast<int> (data.getSize())), error);
+    auto root = parseCheckedXml (data.getData(), data.getSize(), error);
     if (root == nullptr)
     {
         error = "preset '" + file.getFullPathName() + "': " + error;

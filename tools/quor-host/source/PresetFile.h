@@ -1,7 +1,10 @@
 #pragma once
 
+#include "presets/SafeXml.h"
+
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <vector>
 
 namespace quor::host
@@ -9,16 +12,18 @@ namespace quor::host
 /** Reads a regular file of at most `maxBytes` into memory. False with a reason otherwise. */
 bool readSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data, juce::String& error);
 
-/** Checks XML text before it is parsed: no DOCTYPE, entity or other declarations (a parser that
-    follows them can be sent to any file), and elements nested at most `maxDepth` deep (the parser
-    recurses). False with a reason otherwise. */
-bool checkXmlText (const juce::String& text, int maxDepth, juce::String& error);
+/** Why the hardened reader refused a document; it tells no more than this. */
+inline constexpr const char* unreadableXmlReason =
+    "not a readable XML document (too large, declarations, too deeply nested or malformed)";
 
-/** Parses XML text that passed checkXmlText; null with a reason otherwise. */
+/** Parses XML with the product's own hardened reader (a size cap, no DOCTYPE, entity or other
+    declarations, a nesting bound), so that the tool reads exactly what the module reads. Null
+    with unreadableXmlReason otherwise. */
+std::unique_ptr<juce::XmlElement> parseCheckedXml (const void* data, size_t size, juce::String& error);
 std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juce::String& error);
 
-/** Largest preset file read, in bytes. */
-inline constexpr size_t maxPresetFileBytes = 1 << 20;
+/** Largest preset file read, in bytes: the reader's own cap. */
+inline constexpr size_t maxPresetFileBytes = safexml::maxDocumentBytes;
 
 /** The preset root: `$XDG_CONFIG_HOME` when set and absolute, else `$HOME/.config` when `$HOME`
     is set and absolute, followed by Zavrin/Quor/Presets. False when neither gives a base. */

@@ -6,6 +6,7 @@ if(TARGET quor_host_core AND TARGET Quor_VST3)
     # Links the host's own JUCE build, so it stays apart from quor_test_support and the product's.
     add_executable(quor_host_tests
         ${CMAKE_CURRENT_LIST_DIR}/HostedQuorTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/HostStateRoundTripTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CommandLineTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/PresetFileTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)

@@ -29,7 +29,8 @@ public:
     {
         auto out = c[0] * x + loadPair (v1);
        #if JUCE_INTEL
-        out = select ((out < StereoPair::both (-1.0e-8f)) || (out > StereoPair::both (1.0e-8f)), out, StereoPair());
+        // Outside +-1e-8 kept, else 0 (NaN included), as JUCE's snap to zero.
+        out = selectOrZero (abs (out) > StereoPair::both (1.0e-8f), out);
        #endif
         storePair (v1, c[1] * x - c[3] * out + loadPair (v2));
         storePair (v2, c[2] * x - c[4] * out);

@@ -155,6 +155,8 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         driveGain = std::pow (10.0f, 1.5f * steadyDrive / 20.0f);
     }
     TrafoShape shape = trafoShape (steadyDrive);
+    P trafoAmount = P::both (steadyTrafo);
+    const P steadyGainPair = P::both (steadyGain), steadySidechainPair = P::both (steadySidechain);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -195,7 +197,10 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
             }
             if (t > 1.0e-6f)
+            {
                 shape = trafoShape (d);
+                trafoAmount = P::both (t);
+            }
         }
         releaseSlow = rel + (releaseSlow - rel) * releaseSlowCoef;
         ds.releaseMs = releaseSlow * drift[9];
@@ -204,11 +209,11 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         // Both channels at once. A mono block runs its left input in both halves of the pair and keeps
         // only the left; the right detector filters are thus fed from the left input and settled.
         const float inL = channels[0][i];
-        P x = P (inL, stereo ? channels[1][i] : inL) * P::both (gIn);
+        P x = P (inL, stereo ? channels[1][i] : inL) * (steady ? steadyGainPair : P::both (gIn));
         if (driveOn)
             x = x * inputDrift;
         if (t > 1.0e-6f)
-            x = transformerIn (x, shape, t, trafoDrift);
+            x = transformerIn (x, shape, trafoAmount, trafoDrift);
         if (driveOn)
         {
             x = driveShape (x, d, driveDrift) * P::both (driveGain);
@@ -221,7 +226,8 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 
         const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
         const P h = detector.sidechainHpf.process (detectorIn);
-        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * P::both (sc)) * detectorDrift;
+        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * (steady ? steadySidechainPair : P::both (sc)))
+                    * detectorDrift;
 
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
@@ -245,10 +251,12 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         }
     }
 
-    const float outputDrift = drift[8];
+    const P outputDrift = P::both (drift[8]);
     float g[2] { 1.0f, 1.0f };
     if (steady && steadyTrafo > 1.0e-6f)
         updateTrafoOutGain (steadyDrive, steadyTrafo);
+    const auto steadySoft = trafoSoftShape (steadyDrive, steadyTrafo);
+    const P steadyTrafoOutGain = P::both (trafoOutGain);
     for (int i = 0; i < numSamples; ++i)
     {
         const float thresholdDb = steady ? steadyThreshold : thresholdAt[i];
@@ -299,9 +307,10 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 
         const auto toneMix = toneEqualiser.nextMix();
         const float xL = channels[0][i];
-        P y = P (xL, stereo ? channels[1][i] : xL) * P (g[0], g[1]) * (loadPair (detail.detailGain) * P::both (outputDrift));
+        P y = P (xL, stereo ? channels[1][i] : xL) * P (g[0], g[1]) * (loadPair (detail.detailGain) * outputDrift);
         if (trafoOn)
-            y = transformerSoft (y, d, t) * P::both (trafoOutGain);
+            y = steady ? transformerSoft (y, steadySoft) * steadyTrafoOutGain
+                       : transformerSoft (y, trafoSoftShape (d, t)) * P::both (trafoOutGain);
         y = toneEqualiser.process (y, toneMix);
         channels[0][i] = y.left();
         if (stereo)

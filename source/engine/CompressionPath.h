@@ -43,8 +43,35 @@ public:
     static float driveShape (float x, float drive, float driftFactor) noexcept;
 
     /** The same stages for both channels at once. */
-    static StereoPair transformerSoft (StereoPair y, float drive, float amount) noexcept;
     static StereoPair driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept;
+
+    /** Constants of the transformer input stage for a drive amount. */
+    struct TrafoShape
+    {
+        StereoPair c, square, cube, cs; // bias, square and cubic terms, polynomial at the bias
+    };
+    TrafoShape trafoShape (float drive) const noexcept
+    {
+        const float shape = 0.5f + 0.5f * drive;
+        const float c = shape * trafoBias;
+        const float cube = shape * trafoCube;
+        return { StereoPair::both (c), StereoPair::both (trafoSquare), StereoPair::both (cube),
+                 StereoPair::both (c + trafoSquare * c * c + cube * c * c * c) };
+    }
+    static StereoPair transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount, StereoPair driftFactor) noexcept;
+
+    /** Constants of the transformer output stage for a drive and transformer amount. */
+    struct TrafoSoftShape
+    {
+        StereoPair z, oneMinusZ, amount;
+    };
+    static TrafoSoftShape trafoSoftShape (float drive, float amount) noexcept
+    {
+        const float z = 0.15f + 0.45f * drive;
+        return { StereoPair::both (z), StereoPair::both (1.0f - z), StereoPair::both (amount) };
+    }
+    static StereoPair transformerSoft (StereoPair y, const TrafoSoftShape& s) noexcept;
+
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> inputGainSmoothed { 1.0f };
     juce::SmoothedValue<float> thresholdSmoothed { -18.0f };
@@ -103,20 +130,6 @@ private:
         trafoOutGain = (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
     }
 
-    // Constants of the transformer input stage for a drive amount.
-    struct TrafoShape
-    {
-        float c, cube, cs; // bias, cubic term, polynomial at the bias
-    };
-    TrafoShape trafoShape (float drive) const noexcept
-    {
-        const float shape = 0.5f + 0.5f * drive;
-        const float c = shape * trafoBias;
-        const float cube = shape * trafoCube;
-        return { c, cube, c + trafoSquare * c * c + cube * c * c * c };
-    }
-    StereoPair transformerIn (StereoPair x, const TrafoShape& s, float amount, StereoPair driftFactor) const noexcept;
-
     // Per-sample values handed from the first loop of a sub-block to the second.
     float thresholdAt[subBlockSize] {};
     float hardnessAt[subBlockSize] {};
@@ -167,27 +180,26 @@ inline float CompressionPath::driveShape (float x, float drive, float driftFacto
 }
 
 // The pair forms repeat the scalar ones operation for operation, so both give the same samples.
-inline StereoPair CompressionPath::transformerIn (StereoPair x, const TrafoShape& s, float amount,
-                                                 StereoPair driftFactor) const noexcept
+inline StereoPair CompressionPath::transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount,
+                                                 StereoPair driftFactor) noexcept
 {
     using P = StereoPair;
     const P u = x * driftFactor;
-    const P square = P::both (trafoSquare), cube = P::both (s.cube);
-    const P w = u + P::both (s.c);
+    const P w = u + s.c;
     const P limit = abs (u) + P::both (1.0e-6f);
     const P lower = P() - limit;
-    const P v = (w + square * w * w + cube * w * w * w) - P::both (s.cs);
-    const P y = select (v < lower, lower, select (limit < v, limit, v));
-    return x + (y - x) * P::both (amount);
+    const P v = (w + s.square * w * w + s.cube * w * w * w) - s.cs;
+    // The same choice as jlimit (lower, limit, v).
+    const P y = min (max (v, lower), limit);
+    return x + (y - x) * amount;
 }
 
-inline StereoPair CompressionPath::transformerSoft (StereoPair y, float drive, float amount) noexcept
+inline StereoPair CompressionPath::transformerSoft (StereoPair y, const TrafoSoftShape& s) noexcept
 {
     using P = StereoPair;
-    const float z = 0.15f + 0.45f * drive;
     const P biased = y + P::both (0.005f);
     const P soft = biased / (abs (biased) + P::both (1.0f)) - P::both (0.0049751238f);
-    return y + ((P::both (z) * soft + P::both (1.0f - z) * y) - y) * P::both (amount);
+    return y + ((s.z * soft + s.oneMinusZ * y) - y) * s.amount;
 }
 
 inline StereoPair CompressionPath::driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept

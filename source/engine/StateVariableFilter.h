@@ -48,9 +48,9 @@ public:
     /** Both channels. */
     StereoPair process (StereoPair x) noexcept
     {
-        const auto gp = StereoPair::both (g);
+        const auto gp = gPair;
         const auto s1p = loadPair (s1), s2p = loadPair (s2);
-        const auto yHP = StereoPair::both (h) * (x - s1p * StereoPair::both (g + R2) - s2p);
+        const auto yHP = hPair * (x - s1p * gR2Pair - s2p);
         const auto yBP = yHP * gp + s1p;
         storePair (s1, yHP * gp + yBP);
         const auto yLP = yBP * gp + s2p;
@@ -75,9 +75,13 @@ private:
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+        gPair = StereoPair::both (g);
+        hPair = StereoPair::both (h);
+        gR2Pair = StereoPair::both (g + R2);
     }
 
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    StereoPair gPair, hPair, gR2Pair;
     alignas (8) float s1[2] {};
     alignas (8) float s2[2] {};
     double sampleRate = 44100.0;

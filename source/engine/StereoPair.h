@@ -57,6 +57,8 @@ struct StereoPair
     {
         return StereoPair (_mm_or_ps (_mm_and_ps (c.m, a.v), _mm_andnot_ps (c.m, b.v)));
     }
+    /** Per lane: condition ? a : +0. */
+    friend StereoPair selectOrZero (Mask c, StereoPair a) noexcept { return StereoPair (_mm_and_ps (c.m, a.v)); }
 #else
     float l = 0.0f, r = 0.0f;
 
@@ -87,6 +89,7 @@ struct StereoPair
     {
         return { c.l ? a.l : b.l, c.r ? a.r : b.r };
     }
+    friend StereoPair selectOrZero (Mask c, StereoPair a) noexcept { return { c.l ? a.l : 0.0f, c.r ? a.r : 0.0f }; }
 #endif
 };
 

@@ -245,6 +245,34 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
     }
 }
 
+// The engine runs the stereo forms of the transformer and drive stages; they must give exactly the
+// per-channel forms' samples.
+TEST (FastPaths, StereoStagesGiveExactlyThePerChannelSamples)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-4.0f, 4.0f), unit (0.0f, 1.0f), drift (0.985f, 1.015f);
+    CompressionPath path;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const float l = dist (rng) * (i % 7 == 0 ? 1.0e5f : 1.0f), r = dist (rng);
+        const float drive = unit (rng), amount = unit (rng), driftL = drift (rng), driftR = drift (rng);
+        const StereoPair x (l, r), driftPair (driftL, driftR);
+
+        const auto in = CompressionPath::transformerIn (x, path.trafoShape (drive), StereoPair::both (amount), driftPair);
+        ASSERT_EQ (in.left(), path.transformerIn (l, drive, amount, driftL));
+        ASSERT_EQ (in.right(), path.transformerIn (r, drive, amount, driftR));
+
+        const auto soft = CompressionPath::transformerSoft (x, CompressionPath::trafoSoftShape (drive, amount));
+        ASSERT_EQ (soft.left(), CompressionPath::transformerSoft (l, drive, amount));
+        ASSERT_EQ (soft.right(), CompressionPath::transformerSoft (r, drive, amount));
+
+        const auto shaped = CompressionPath::driveShape (x, drive, driftPair);
+        ASSERT_EQ (shaped.left(), CompressionPath::driveShape (l, drive, driftL));
+        ASSERT_EQ (shaped.right(), CompressionPath::driveShape (r, drive, driftR));
+    }
+}
+
 // The compression path works in sub-blocks of two loops; one sample per call is the plain order.
 TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
 {

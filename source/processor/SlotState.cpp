@@ -138,7 +138,8 @@ Base64Decode decodeBase64Checked (const juce::String& text, juce::MemoryBlock& r
     if (dot < 0)
         return Base64Decode::noDot;
 
-    const auto sizeText = text.substring (0, dot);
+    // The framework's own decoder reads the count after leading white space too.
+    const auto sizeText = text.substring (0, dot).trim();
     if (sizeText.isEmpty() || ! sizeText.containsOnly ("0123456789") || sizeText.length() > 9)
         return Base64Decode::refused;
 

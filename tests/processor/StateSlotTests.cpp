@@ -297,7 +297,8 @@ TEST (SlotBlobs, Base64Checks)
         { "2000000000.abc", Base64Decode::refused },
         { "99999999999999999999.abc", Base64Decode::refused },
         { "64.abc", Base64Decode::refused },
-        { " 11." + good.fromFirstOccurrenceOf (".", false, false), Base64Decode::refused },
+        { "\n 11." + good.fromFirstOccurrenceOf (".", false, false), Base64Decode::decoded },
+        { "+11." + good.fromFirstOccurrenceOf (".", false, false), Base64Decode::refused },
         { "0.", Base64Decode::decoded },
     };
     for (const auto& r : rows)

@@ -26,9 +26,8 @@ inline float computeGainChangeDb (float envelope, float thresholdDb, int type, f
 {
     constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
 
-    // 20 log10 through log2: the same value to float rounding, at a fraction of the cost of log10f.
-    const float sum = envelope + 1.0e-20f;
-    const float levelDb = sum > 0.0f ? std::max (6.0205999f * std::log2 (sum), -100.0f) : -100.0f;
+    // 20 log10 through fastDb: within 1e-5 dB, without a library call.
+    const float levelDb = std::max (fastDb (envelope + 1.0e-20f), -100.0f);
     const float over = levelDb - thresholdDb;
     const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
 
@@ -57,10 +56,10 @@ inline float computeGainChangeDb (float envelope, float thresholdDb, int type, f
     return change * juce::jlimit (0.85f, 1.0f, 1.0f - (std::abs (change) / 12.0f) * 0.12f);
 }
 
-/** Linear gain of a gain change in dB, through exp2 (the same value as 10^(x/20) to float rounding). */
+/** Linear gain of a gain change in dB: 10^(x/20) through fastExp2, within 1e-6 dB. */
 inline float gainOfChangeDb (float changeDb) noexcept
 {
-    return changeDb == 0.0f ? 1.0f : std::exp2 (changeDb * 0.16609640f);
+    return changeDb == 0.0f ? 1.0f : fastExp2 (changeDb * 0.16609640f);
 }
 
 /** The static curve as a linear gain between 10^(-40.8/20) and 1. */

@@ -59,6 +59,21 @@ inline float fastLog2 (float x) noexcept
     return num / den * 1.442695f + static_cast<float> (e);
 }
 
+/** 2^x for x from -126 to 0: the power of two from the exponent bits, the fraction through padeExp
+    (within 1e-7 of exp2 there). */
+inline float fastExp2 (float x) noexcept
+{
+    x = std::max (x, -126.0f);
+    int n = static_cast<int> (x); // towards zero; one less below for negative fractions
+    if (static_cast<float> (n) > x)
+        --n;
+    const float fraction = x - static_cast<float> (n);
+    const auto scaleBits = static_cast<std::uint32_t> (n + 127) << 23;
+    float scale;
+    std::memcpy (&scale, &scaleBits, sizeof (scale));
+    return padeExp (fraction * 0.69314718f) * scale;
+}
+
 /** Level in dB through fastLog2, floored at 1e-20. */
 inline float fastDb (float x) noexcept { return 6.0206f * fastLog2 (std::max (x, 1.0e-20f)); }
 

@@ -42,7 +42,7 @@ float referenceGain (float envelope, float thresholdDb, int type, float hardness
 }
 } // namespace
 
-TEST (FastPaths, GainCurveThroughLog2AndExp2StaysWithinAMillionthOfADecibel)
+TEST (FastPaths, GainCurveThroughFastLogAndExpStaysWithinTwoHundredThousandthsOfADecibel)
 {
     const auto seed = test::testSeed();
     std::mt19937 rng (seed);
@@ -61,6 +61,17 @@ TEST (FastPaths, GainCurveThroughLog2AndExp2StaysWithinAMillionthOfADecibel)
 }
 
 // The statistics and the detail stage take the gain change itself as the gain's decibels.
+TEST (FastPaths, FastExp2TracksExp2)
+{
+    for (int i = 0; i < 126000; ++i)
+    {
+        const float x = -static_cast<float> (i) * 0.001f;
+        ASSERT_NEAR (fastExp2 (x), std::exp2 (x), 3.0e-7f * std::exp2 (x)) << "x " << x;
+    }
+    EXPECT_EQ (fastExp2 (0.0f), 1.0f);
+    EXPECT_EQ (fastExp2 (-3.0f), 0.125f);
+}
+
 TEST (FastPaths, GainChangeStandsInForFastDbOfTheGain)
 {
     const auto seed = test::testSeed();

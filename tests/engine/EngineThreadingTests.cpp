@@ -7,7 +7,8 @@
 
 using namespace quor::test;
 
-// The editor polls the debug text and the meters while the audio thread writes them.
+// The editor polls the debug text and the meters while the audio thread writes them. The audio
+// thread holds the callback lock around each block, as the plug-in wrapper does.
 TEST (EngineThreading, DebugTextAndMetersReadWhileProcessing)
 {
     EngineFixture f;
@@ -19,7 +20,10 @@ TEST (EngineThreading, DebugTextAndMetersReadWhileProcessing)
         auto buffer = makeNoise (2, 256, 0.5f, 3u);
         juce::MidiBuffer midi;
         for (int i = 0; i < 400; ++i)
+        {
+            const juce::ScopedLock lock (f.processor.getCallbackLock());
             f.processor.processBlock (buffer, midi);
+        }
         running = false;
     });
 

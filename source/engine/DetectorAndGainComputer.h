@@ -202,8 +202,8 @@ public:
 
     /** The same, with the gain changes in dB. A change stands in for fastDb of its gain: the two
         agree to within 1e-5 dB, and the change is there without another logarithm. */
-    void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2],
-                  float changesDb[2]) noexcept
+    forcedinline void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2],
+                               float changesDb[2]) noexcept
     {
         changesDb[0] = gainComputer.changeDb (envelopeL, thresholdDb, blockType, hardness);
         gains[0] = gainOfChangeDb (changesDb[0]);

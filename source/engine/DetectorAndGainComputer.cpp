@@ -23,6 +23,7 @@ void DetectorAndGainComputer::prepare (double newSampleRate, bool dualMonoOn)
 {
     sampleRate = newSampleRate;
     cachedReleaseMs[0] = cachedReleaseMs[1] = -1.0f;
+    cachedFloorMs = -1.0f;
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -169,54 +170,5 @@ void DetectorAndGainComputer::startReleasePhases (int channel, float relMs, floa
     phase2Length[channel] = lengthOf (s2);
     phaseCountdown[channel] = phase1Length[channel];
     releasePhase[channel] = 1;
-}
-
-ReleaseTiming DetectorAndGainComputer::computeReleaseTiming (int, float, float, double, ReleaseTracker&) noexcept
-{
-    // Neutral timing until the program-dependent release is in place.
-    return {};
-}
-
-void DetectorAndGainComputer::updateAutoReleaseEnvelope (int, float x, float& env, float a, float b, float, int,
-                                                         int&, int&, int, float, float, float h) noexcept
-{
-    // Attack as the standard envelope, then a plain release no faster than the user's time; the
-    // program-dependent holds and phases replace the release part.
-    if (x > env)
-    {
-        const float k = 0.1f + 1.8f * (x - env);
-        env = x + (env - x) * (1.0f - k * (1.0f - a));
-        return;
-    }
-    env = x + (env - x) * std::max (h, b);
-}
-
-void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float[2], float, float,
-                                                          float attack, const DetectorSample& s, bool stereo,
-                                                          bool linked) noexcept
-{
-    const float relMs = s.releaseMs;
-    const float h = t60Coef (sampleRate, juce::jlimit (10.0f, 1500.0f, relMs));
-
-    if (linked)
-    {
-        const auto& timing = releaseTimings[2];
-        updateAutoReleaseEnvelope (0, std::max (levels[0], levels[1]), linkedEnvelope, attack, h, 1.0f,
-                                   timing.holdSamples, holdCounter[0], secondHoldCounter[0], 0, 1.0f, relMs, h);
-        linkedEnvelope = std::max (linkedEnvelope, 1.0e-9f);
-        envelope[0] = envelope[1] = linkedEnvelope;
-        return;
-    }
-
-    const int channels = stereo ? 2 : 1;
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto& timing = releaseTimings[ch];
-        updateAutoReleaseEnvelope (ch, levels[ch], envelope[ch], attack, h, 1.0f, timing.holdSamples,
-                                   holdCounter[ch], secondHoldCounter[ch], 0, 1.0f, relMs, h);
-        envelope[ch] = std::max (envelope[ch], 1.0e-9f);
-    }
-    if (! stereo)
-        envelope[1] = envelope[0];
 }
 } // namespace quor

@@ -319,8 +319,22 @@ private:
     float proximityLow = 0.0f, proximityHigh = 0.0f;
 
     GainComputer gainComputer;
-    void updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR, float attack,
+    void updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR,
                                      const DetectorSample& s, bool stereo, bool linked) noexcept;
+
+    // t60Coef of the program-dependent release's floor, remembered while the release time stands.
+    float autoReleaseFloor (float ms) noexcept
+    {
+        if (ms != cachedFloorMs)
+        {
+            cachedFloorMs = ms;
+            cachedFloorCoef = t60Coef (sampleRate, ms);
+        }
+        return cachedFloorCoef;
+    }
+
+    float cachedFloorMs = -1.0f;
+    float cachedFloorCoef = 1.0f;
 
     double sampleRate = 44100.0;
 };
@@ -493,13 +507,17 @@ inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const D
     lastLevel[0] = levels[0];
     lastLevel[1] = levels[1];
 
-    const float attack = s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend))
-                                                : attackCoef;
     const bool linked = stereo && ! dualMonoApplied;
 
     if (autoRelease)
-        updateAutoReleaseEnvelopes (levels, rms, vL, vR, attack, s, stereo, linked);
-    else
-        updateStandardEnvelopes (levels, attack, s, stereo, linked);
+    {
+        // The program-dependent release brings its own attack time.
+        updateAutoReleaseEnvelopes (levels, rms, vL, vR, s, stereo, linked);
+        return;
+    }
+
+    const float attack = s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend))
+                                                : attackCoef;
+    updateStandardEnvelopes (levels, attack, s, stereo, linked);
 }
 } // namespace quor

@@ -17,3 +17,6 @@ quor_add_test(quor_engine_tests
 quor_add_test(quor_engine_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineThreadingTests.cpp
     LABELS threading)
+
+quor_add_test(quor_engine_auto_tests
+    ${CMAKE_CURRENT_LIST_DIR}/AutoReleaseTests.cpp)

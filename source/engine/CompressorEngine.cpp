@@ -89,6 +89,7 @@ CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noe
     p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (pMode, 0.0f))));
     p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (pSafeMode, 1.0f))));
     p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (pScHpf, 0.0f))));
+    p.scHpf = raw (pScHpf, 20.0f);
     p.depth = raw (pDepth, 0.0f);
     p.tilt = raw (pTilt, 0.0f);
     p.clarity = raw (pClarity, 0.0f);
@@ -363,6 +364,10 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     block.autoReleaseOn = blockAutoRelease;
     block.autoGainSwitch = blockAutoGain;
     block.dualMonoSwitch = p.dualMono;
+    block.detectorPeakSwitch = p.detectorPeak;
+    block.kneeHardSwitch = p.kneeHard;
+    block.inputGainDb = p.inputGainDb;
+    block.scHpf = p.scHpf;
     block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, driftValues);
 
     // The automatic gain reads the tone settings as they stand after the compression pass.
@@ -388,14 +393,6 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
 
     publishAutoGainDebug();
-}
-
-void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext& block) noexcept
-{
-    // The automatic gain pass goes here: makeup and input compensation from the block's settings
-    // and its average gain reduction (block.statistics.reductionSumDb), multiplied into the wet
-    // signal. With the state at unity it leaves the block as it is.
-    juce::ignoreUnused (channels, block);
 }
 
 void CompressorEngine::publishAutoGainDebug() noexcept

@@ -54,6 +54,7 @@ public:
         int mode = 0;
         int safeMode = 1;
         int scHpfIndex = 0;
+        float scHpf = 20.0f; // the raw value, as the automatic gain's signature reads it
         float depth = 0.0f;
         float tilt = 0.0f;
         float clarity = 0.0f;
@@ -108,6 +109,10 @@ public:
         bool autoReleaseOn = false;
         bool autoGainSwitch = false;
         bool dualMonoSwitch = false;
+        bool detectorPeakSwitch = true;
+        bool kneeHardSwitch = false;
+        float inputGainDb = 0.0f;
+        float scHpf = 20.0f;
         CompressionStatistics statistics;
     };
 

@@ -1,6 +1,7 @@
 set(QUOR_ENGINE_SOURCES
     processor/ParameterLayout.cpp
     engine/AnalogDrift.cpp
+    engine/AutoGain.cpp
     engine/AutoRelease.cpp
     engine/ColourTables.cpp
     engine/CompressionPath.cpp

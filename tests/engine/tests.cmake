@@ -19,4 +19,5 @@ quor_add_test(quor_engine_threading_tests
     LABELS threading)
 
 quor_add_test(quor_engine_auto_tests
-    ${CMAKE_CURRENT_LIST_DIR}/AutoReleaseTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/AutoReleaseTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AutoGainTests.cpp)

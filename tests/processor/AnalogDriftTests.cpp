@@ -1,8 +1,11 @@
 #include "engine/AnalogDrift.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using quor::AnalogDrift;
 
@@ -83,5 +86,135 @@ TEST (AnalogDrift, RatioToDb)
     {
         SCOPED_TRACE (r.ratio);
         EXPECT_FLOAT_EQ (quor::driftRatioToDb (r.ratio), r.db);
+    }
+}
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+
+// A processor with every drift-fed stage and the program-dependent stages switched on.
+struct DriftedProcessor
+{
+    QuorAudioProcessor processor;
+    juce::MidiBuffer midi;
+
+    DriftedProcessor (float drive, bool dualMono)
+    {
+        set ("drive", drive);
+        set ("dualMono", dualMono ? 1.0f : 0.0f);
+        set ("autoRelease", 1.0f);
+        set ("autoGainOn", 1.0f);
+        set ("threshold", -30.0f);
+        set ("detail", 4.0f);
+    }
+
+    void set (const char* id, float value) { processor.apvts.getRawParameterValue (id)->store (value); }
+
+    void prepare (juce::int64 seed)
+    {
+        processor.getDriftForTesting().setSeedForTesting (seed);
+        processor.prepareToPlay (rate, blockSize);
+    }
+
+    // Runs the input through processBlock, block by block.
+    juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input)
+    {
+        juce::AudioBuffer<float> out (input);
+        for (int start = 0; start < out.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), out.getNumChannels(), start, blockSize);
+            processor.processBlock (view, midi);
+        }
+        return out;
+    }
+};
+
+juce::AudioBuffer<float> programme (unsigned seed)
+{
+    std::printf ("random input seed %u\n", seed);
+    std::mt19937 rng (seed);
+    std::normal_distribution<float> noise (0.0f, 0.25f);
+    juce::AudioBuffer<float> b (2, blockSize * 80);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (ch, i, noise (rng) * (i % 4096 < 2048 ? 1.0f : 0.1f));
+    return b;
+}
+
+bool same (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// With drive at 0 the processor's output is the engine's output with no drift at all, bit for bit.
+TEST (AnalogDriftInProcessor, DriveZeroIsExactlyNeutral)
+{
+    const auto input = programme (11u);
+    for (bool dualMono : { false, true })
+    {
+        SCOPED_TRACE (dualMono ? "dual mono" : "linked");
+        DriftedProcessor viaProcessor (0.0f, dualMono), engineOnly (0.0f, dualMono);
+        viaProcessor.prepare (5);
+        engineOnly.prepare (5);
+
+        const auto out = viaProcessor.run (input);
+        const float neutral[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ (viaProcessor.processor.engine->driftValues[i], neutral[i]) << "element " << i;
+
+        juce::AudioBuffer<float> direct (input);
+        for (int start = 0; start < direct.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> view (direct.getArrayOfWritePointers(), 2, start, blockSize);
+            engineOnly.processor.engine->process (view, engineOnly.midi);
+        }
+        EXPECT_TRUE (same (out, direct));
+    }
+}
+
+// The seam makes the drift, and so the output with drive above 0, exactly repeatable: the
+// processor hands the engine exactly the records of a drift model seeded alike.
+TEST (AnalogDriftInProcessor, SeededDriftGivesExactOutput)
+{
+    const auto input = programme (12u);
+    for (bool dualMono : { false, true })
+    {
+        SCOPED_TRACE (dualMono ? "dual mono" : "linked");
+        DriftedProcessor first (1.0f, dualMono), twin (1.0f, dualMono), other (1.0f, dualMono), byHand (1.0f, dualMono);
+        first.prepare (1234);
+        twin.prepare (1234);
+        other.prepare (4321);
+        byHand.prepare (1234);
+
+        const auto out = first.run (input);
+        EXPECT_TRUE (same (out, twin.run (input)));
+        EXPECT_FALSE (same (out, other.run (input)));
+
+        AnalogDrift drift;
+        drift.setSeedForTesting (1234);
+        drift.prepare (rate, blockSize);
+        juce::AudioBuffer<float> manual (input);
+        for (int start = 0; start < manual.getNumSamples(); start += blockSize)
+        {
+            const auto record = drift.nextBlock (dualMono, 1.0f);
+            std::copy (record.begin(), record.end(), byHand.processor.engine->driftValues);
+            juce::AudioBuffer<float> view (manual.getArrayOfWritePointers(), 2, start, blockSize);
+            byHand.processor.engine->process (view, byHand.midi);
+        }
+        EXPECT_TRUE (same (out, manual));
+
+        // Preparing again reseeds alike, so a second activation drifts as the first did.
+        first.prepare (1234);
+        AnalogDrift fresh;
+        fresh.setSeedForTesting (1234);
+        fresh.prepare (rate, blockSize);
+        for (int block = 0; block < 20; ++block)
+            ASSERT_EQ (first.processor.getDriftForTesting().nextBlock (dualMono, 1.0f), fresh.nextBlock (dualMono, 1.0f));
     }
 }

@@ -33,6 +33,19 @@ struct EngineFixture
         }
         return out;
     }
+
+    /** The same through the processor's audio callback, so the drift model feeds the engine. */
+    juce::AudioBuffer<float> runThroughProcessor (const juce::AudioBuffer<float>& input, int blockSize)
+    {
+        juce::AudioBuffer<float> out (input);
+        for (int start = 0; start < out.getNumSamples(); start += blockSize)
+        {
+            const int n = std::min (blockSize, out.getNumSamples() - start);
+            juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), out.getNumChannels(), start, n);
+            processor.processBlock (view, midi);
+        }
+        return out;
+    }
 };
 
 inline juce::AudioBuffer<float> makeSine (int channels, int samples, double frequency, float amplitude, double rate)

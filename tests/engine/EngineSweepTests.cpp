@@ -44,14 +44,16 @@ class EngineSweep : public testing::TestWithParam<HostCase>
 };
 
 // Every compressor type and limiter mode, in turn, with the filters at their extremes and the
-// other stages switched on and off: the output is always finite.
+// other stages switched on and off, auto release, automatic gain and the drift included, through
+// the processor's audio callback: the output is always finite.
 TEST_P (EngineSweep, OutputStaysFinite)
 {
     const auto& c = GetParam();
     static const unsigned seed = testSeed();
     EngineFixture f;
     f.set ("inputGain", 20.0f);
-    f.prepare (c.rate, c.blockSize);
+    f.processor.getDriftForTesting().setSeedForTesting (seed);
+    f.processor.prepareToPlay (c.rate, c.blockSize);
 
     // Short signals keep the sweep fast: at least one host block, at most 2048 samples per setting.
     const int samples = std::max (c.blockSize, std::min (2048, c.blockSize * 64));
@@ -73,13 +75,15 @@ TEST_P (EngineSweep, OutputStaysFinite)
             f.set ("depth", busy ? 24.0f : -24.0f);
             f.set ("clarity", busy ? 12.0f : -12.0f);
             f.set ("dualMono", (step % 3) == 0 ? 1.0f : 0.0f);
-            f.set ("autoRelease", (step % 5) < 2 ? 1.0f : 0.0f);
+            f.set ("autoRelease", (step % 4) != 3 ? 1.0f : 0.0f);
+            f.set ("autoGainOn", (step % 3) != 2 ? 1.0f : 0.0f);
+            f.set ("inputGain", busy ? 20.0f : -30.0f);
             f.processor.setV3Enabled (busy);
             ++step;
 
             const auto& limiterOn = f.engine.output.limiterOnSmoothed;
             const bool limiterFullyOn = limiter > 0 && limiterOn.getCurrentValue() == 1.0f && ! limiterOn.isSmoothing();
-            const auto output = f.run (makeNoise (c.channels, samples, 1.0f, seed + (unsigned) step), c.blockSize);
+            const auto output = f.runThroughProcessor (makeNoise (c.channels, samples, 1.0f, seed + (unsigned) step), c.blockSize);
             ASSERT_TRUE (allFinite (output));
             for (int ch = 0; ch < 2; ++ch)
             {

@@ -58,14 +58,18 @@ void activateEveryStage (QuorAudioProcessor& p)
     set ("safeMode", 1.0f);
     set ("autoRelease", 1.0f);
     set ("autoGainOn", 1.0f);
+    set ("inputGain", 3.0f); // the input compensation glides as the reduction moves
     p.setV3Enabled (true);
 }
 
+// With every stage on, blocks go through the processor's callback, so the drive-driven drift feeds
+// the engine as in use; at the defaults the engine runs alone.
 void runEngine (benchmark::State& state, bool everyStage)
 {
     QuorAudioProcessor processor;
     if (everyStage)
         activateEveryStage (processor);
+    processor.getDriftForTesting().setSeedForTesting (20240611);
     processor.prepareToPlay (sampleRate, blockSize);
     auto& engine = *processor.engine;
 
@@ -78,7 +82,10 @@ void runEngine (benchmark::State& state, bool everyStage)
     {
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
-        engine.process (block, midi);
+        if (everyStage)
+            processor.processBlock (block, midi);
+        else
+            engine.process (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         next = (next + 1) % numBlocks;
     }

@@ -188,8 +188,13 @@ void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2],
         // Transients release faster in the first phase, steady tones slower in the last.
         const float b = smoothed[1] + (0.001f - smoothed[1]) * kFast;
         const float fc = smoothed[2] + (1.0f - smoothed[2]) * kSlow;
-        const float holdMs = holdMinMs + (holdMaxMs - holdMinMs) * juce::jlimit (0.0f, 1.0f, rho);
-        const int ratioHold = roundToInt (holdMs * static_cast<float> (sampleRate) * 0.001f);
+        // The ratio hold only counts on an attack.
+        int ratioHold = 0;
+        if (x > env)
+        {
+            const float holdMs = holdMinMs + (holdMaxMs - holdMinMs) * juce::jlimit (0.0f, 1.0f, rho);
+            ratioHold = roundToInt (holdMs * static_cast<float> (sampleRate) * 0.001f);
+        }
 
         updateAutoReleaseEnvelope (channel, x, env, smoothed[0], b, fc, timing.holdSamples, holdCounter[channel],
                                    secondHoldCounter[channel], ratioHold, rho, relMs, h);

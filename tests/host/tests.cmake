@@ -9,6 +9,7 @@ if(TARGET quor_host_core AND TARGET Quor_VST3)
         ${CMAKE_CURRENT_LIST_DIR}/HostStateRoundTripTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/CommandLineTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/PresetFileTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/FactoryPresetRenderTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)
     target_include_directories(quor_host_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
     target_link_libraries(quor_host_tests PRIVATE quor_host_core GTest::gtest GTest::gmock)

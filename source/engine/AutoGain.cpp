@@ -13,7 +13,10 @@ namespace
     float clamp01 (float x) noexcept { return juce::jlimit (0.0f, 1.0f, x); }
 
     // Rounding to a step with halves away from zero, in double as the signature is.
-    double roundTo (float value, double step) noexcept { return std::round (static_cast<double> (value) / step) * step; }
+    double roundTo (float value, double step) noexcept
+    {
+        return std::round (static_cast<double> (value) / step) * step;
+    }
 
     // The combined factor never leaves -18 dB..+24 dB, whatever the limits and compensation.
     const float totalMin = std::pow (10.0f, -0.9f);
@@ -25,17 +28,20 @@ double autoGainSignatureOf (const AutoGainSettings& s) noexcept
 {
     return roundTo (s.inputGainDb, 0.1) * 0.65 + roundTo (s.thresholdDb, 0.1) * 1.7 + roundTo (s.releaseMs, 1.0) * 0.06
            + roundTo (s.scHpf, 5.0) * 0.01 + roundTo (s.depth, 0.1) * 0.04 + roundTo (s.clarity, 0.1) * 0.02
-           + roundTo (s.tilt, 0.1) * 0.02 + roundTo (s.detail, 0.1) * 0.02 + s.type * 9.0 + (s.detectorPeak ? 11.0 : 0.0)
-           + (s.kneeHard ? 17.0 : 0.0) + (s.autoRelease ? 23.0 : 0.0) + (s.dualMono ? 29.0 : 0.0);
+           + roundTo (s.tilt, 0.1) * 0.02 + roundTo (s.detail, 0.1) * 0.02 + s.type * 9.0
+           + (s.detectorPeak ? 11.0 : 0.0) + (s.kneeHard ? 17.0 : 0.0) + (s.autoRelease ? 23.0 : 0.0)
+           + (s.dualMono ? 29.0 : 0.0);
 }
 
 float autoGainCharacter (const AutoGainSettings& s) noexcept
 {
     constexpr float typeBase[4] { 0.95f, 0.9f, 0.93f, 0.88f };
-    const float tone = 1.0f + 0.04f * clamp01 (std::abs (s.depth) / 24.0f) + 0.03f * clamp01 (std::abs (s.clarity) / 12.0f)
-                       + 0.02f * clamp01 (std::abs (s.tilt) / 12.0f) + 0.05f * clamp01 (s.detail / 10.0f);
+    const float tone = 1.0f + 0.04f * clamp01 (std::abs (s.depth) / 24.0f)
+                       + 0.03f * clamp01 (std::abs (s.clarity) / 12.0f) + 0.02f * clamp01 (std::abs (s.tilt) / 12.0f)
+                       + 0.05f * clamp01 (s.detail / 10.0f);
     const float f = tone * lerp (0.92f, 1.02f, s.kneeHardness) * typeBase[juce::jlimit (0, 3, s.type)]
-                    * lerp (0.95f, 1.03f, s.detectorBlend) * lerp (0.94f, 1.08f, clamp01 ((s.releaseMs - 10.0f) / 1490.0f))
+                    * lerp (0.95f, 1.03f, s.detectorBlend)
+                    * lerp (0.94f, 1.08f, clamp01 ((s.releaseMs - 10.0f) / 1490.0f))
                     * lerp (1.02f, 0.98f, clamp01 ((s.thresholdDb + 40.0f) / 40.0f)) * (s.autoRelease ? 1.03f : 1.0f);
     return juce::jlimit (0.7f, 1.25f, f);
 }

@@ -5,14 +5,14 @@ namespace quor
 /** The settings of one block as the automatic gain sees them. */
 struct AutoGainSettings
 {
-    float inputGainDb = 0.0f;  // raw parameter value
-    float scHpf = 20.0f;       // raw parameter value (the sidechain index)
+    float inputGainDb = 0.0f; // raw parameter value
+    float scHpf = 20.0f; // raw parameter value (the sidechain index)
     float thresholdDb = -18.0f; // effective threshold: drift offset and the "2A" offset included
     float releaseMs = 100.0f;
     float depth = 0.0f, clarity = 0.0f, tilt = 0.0f, detail = 0.0f;
     int type = 0;
     bool detectorPeak = true, kneeHard = false, autoRelease = false, dualMono = false;
-    float kneeHardness = 1.0f;  // current value of the knee smoother, 1 = hard
+    float kneeHardness = 1.0f; // current value of the knee smoother, 1 = hard
     float detectorBlend = 1.0f; // current value of the detector smoother, 1 = peak
 };
 

@@ -86,7 +86,8 @@ ReleaseTiming DetectorAndGainComputer::computeReleaseTiming (int timingType, flo
             holdMs = static_cast<float> (roundToInt (6.0f + 10.0f * o) + (tracker.holdLeft > 0 ? 30 : 0));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 
     ReleaseTiming timing;
@@ -127,7 +128,8 @@ void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channel, float x, f
     if (releasePhase[channel] == 0)
         startReleasePhases (channel, relMs, phase1Share[channel], phase2Share[channel]);
 
-    const float floorShare = juce::jlimit (0.0f, 0.999f, lerp (phase2FloorLow, phase2FloorHigh, juce::jlimit (0.0f, 1.0f, rho)));
+    const float floorShare =
+        juce::jlimit (0.0f, 0.999f, lerp (phase2FloorLow, phase2FloorHigh, juce::jlimit (0.0f, 1.0f, rho)));
     float r = b;
     if (releasePhase[channel] == 2)
         r = 1.0f - 0.25f * (1.0f - floorShare) * (1.0f - fc);
@@ -154,9 +156,8 @@ void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channel, float x, f
     }
 }
 
-void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL,
-                                                          float vR, const DetectorSample& s, bool stereo,
-                                                          bool linked) noexcept
+void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR,
+                                                          const DetectorSample& s, bool stereo, bool linked) noexcept
 {
     const float magnitude[2] { std::abs (vL), std::abs (stereo ? vR : vL) };
     for (int ch = 0; ch < 2; ++ch)
@@ -169,7 +170,8 @@ void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2],
     const float h = autoReleaseFloor (juce::jlimit (10.0f, 1500.0f, relMs));
 
     // One envelope: its timing slot, phase channel, level and envelope, with the crest and steadiness seen.
-    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho) {
+    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho)
+    {
         const float share1 = juce::jlimit (0.05f, 0.6f, 0.25f + 0.1f * crest);
         const float share2 = juce::jlimit (0.05f, 0.5f, 0.1f + 0.25f * crest);
         phase1Share[channel] = share1;

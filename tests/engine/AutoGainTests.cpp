@@ -27,15 +27,15 @@ void runBlocks (EngineFixture& f, int blocks, int blockSize = 64, float amplitud
 
 TEST (AutoGainCurve, MakeupFollowsTheThresholdAndTheCharacter)
 {
-    const struct { float thresholdDb, character, expectedDb; } rows[] = {
-        { -40.0f, 1.0f, 9.642f },  // 12 x (40/48)^1.2
-        { -40.0f, 0.7f, 6.749f },
-        { -48.0f, 1.0f, 12.0f },
-        { -70.0f, 1.25f, 15.0f },  // the threshold counts down to -48 dB only
-        { -18.0f, 1.0f, 3.698f },
-        { -4.0f, 1.0f, 0.4932f },  // under 0.75 dB the soft start scales it by 4/3 of itself
-        { 0.0f, 1.0f, 0.0f },
-        { 6.0f, 1.2f, 0.0f },
+    const struct
+    {
+        float thresholdDb, character, expectedDb;
+    } rows[] = {
+        { -40.0f, 1.0f, 9.642f }, // 12 x (40/48)^1.2
+        { -40.0f, 0.7f, 6.749f }, { -48.0f, 1.0f, 12.0f },
+        { -70.0f, 1.25f, 15.0f }, // the threshold counts down to -48 dB only
+        { -18.0f, 1.0f, 3.698f }, { -4.0f, 1.0f, 0.4932f }, // under 0.75 dB the soft start scales it by 4/3 of itself
+        { 0.0f, 1.0f, 0.0f },     { 6.0f, 1.2f, 0.0f },
     };
     for (const auto& r : rows)
     {
@@ -46,7 +46,11 @@ TEST (AutoGainCurve, MakeupFollowsTheThresholdAndTheCharacter)
 
 TEST (AutoGainCurve, InputCompensation)
 {
-    const struct { const char* name; float inputDb, curveDb, reductionDb, expectedDb; } rows[] = {
+    const struct
+    {
+        const char* name;
+        float inputDb, curveDb, reductionDb, expectedDb;
+    } rows[] = {
         { "cut given back in full", -12.0f, 5.0f, 0.0f, 12.0f },
         { "cut beyond the limit", -30.0f, 5.0f, 0.0f, 30.0f },
         { "no input gain", 0.0f, 5.0f, 20.0f, 0.0f },
@@ -105,7 +109,11 @@ TEST (AutoGain, ThresholdZeroLiftsByHalfADecibel)
 
 TEST (AutoGain, MakeupTargetAndInputCompensationSettle)
 {
-    const struct { const char* name; float inputDb, thresholdDb, amplitude, compLow, compHigh; } rows[] = {
+    const struct
+    {
+        const char* name;
+        float inputDb, thresholdDb, amplitude, compLow, compHigh;
+    } rows[] = {
         { "cut of 12 dB", -12.0f, -18.0f, 0.5f, 11.99f, 12.01f },
         { "cut of 30 dB is limited", -30.0f, -18.0f, 0.5f, 17.99f, 18.01f },
         { "boost of 12 dB, no compression", 12.0f, 0.0f, 0.05f, -12.01f, -11.99f },
@@ -126,7 +134,8 @@ TEST (AutoGain, MakeupTargetAndInputCompensationSettle)
         s.inputGainDb = r.inputDb;
         s.thresholdDb = r.thresholdDb;
         const float makeupDb = juce::jlimit (0.0f, 18.0f, 20.0f * std::log10 (e.autoGainTarget[0]));
-        EXPECT_NEAR (makeupDb, juce::jlimit (0.0f, 18.0f, autoGainMakeupDb (r.thresholdDb, autoGainCharacter (s))), 1.0e-3f);
+        EXPECT_NEAR (makeupDb, juce::jlimit (0.0f, 18.0f, autoGainMakeupDb (r.thresholdDb, autoGainCharacter (s))),
+                     1.0e-3f);
         for (int ch = 0; ch < 2; ++ch)
         {
             EXPECT_GE (e.inputCompDb[ch], r.compLow);
@@ -141,7 +150,13 @@ TEST (AutoGain, MakeupTargetAndInputCompensationSettle)
 // start none.
 TEST (AutoGain, FastWindowsFollowTheSignatureAndTheSwitch)
 {
-    const struct { const char* name; const char* id; float value; int window; } rows[] = {
+    const struct
+    {
+        const char* name;
+        const char* id;
+        float value;
+        int window;
+    } rows[] = {
         { "threshold", "threshold", -18.5f, 1200 },
         { "threshold below rounding", "threshold", -18.02f, 0 },
         { "input gain", "inputGain", 0.1f, 1200 },
@@ -331,6 +346,7 @@ TEST (AutoGain, DebugTextShowsTheLiveValues)
                           + juce::String (e.inputCompDb[0], 2) + " / " + juce::String (e.inputCompDb[1], 2)
                           + " dB\nfast " + juce::String (e.autoGainFastCountdown);
     EXPECT_EQ (e.getAutoGainDebugText(), expected);
-    EXPECT_NE (e.getAutoGainDebugText(), "AG dbg\ngain L/R 1.000 / 1.000\ntarget L/R 1.000 / 1.000\ninput comp L/R 0.00 / 0.00 dB\nfast 0");
+    EXPECT_NE (e.getAutoGainDebugText(),
+               "AG dbg\ngain L/R 1.000 / 1.000\ntarget L/R 1.000 / 1.000\ninput comp L/R 0.00 / 0.00 dB\nfast 0");
     EXPECT_TRUE (expected.contains ("fast 560")); // 1200 - 10 x 64
 }

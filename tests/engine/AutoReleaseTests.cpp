@@ -18,7 +18,8 @@ struct Detector
     DetectorAndGainComputer d;
     double rate;
 
-    explicit Detector (double rateIn, int type = type3A, bool dualMono = false) : rate (rateIn)
+    explicit Detector (double rateIn, int type = type3A, bool dualMono = false)
+        : rate (rateIn)
     {
         d.prepare (rate, dualMono);
         d.prepareBlock (type, 100.0f, 100.0f, 1.0f);
@@ -30,7 +31,14 @@ struct Detector
 TEST (AutoReleaseTiming, TimesPerTypeAndDepthOfReduction)
 {
     constexpr double rate = 48000.0;
-    const struct { const char* name; int timingType; float gainDb; double attackMs, releaseMs, finalMs; int holdSamples; } rows[] = {
+    const struct
+    {
+        const char* name;
+        int timingType;
+        float gainDb;
+        double attackMs, releaseMs, finalMs;
+        int holdSamples;
+    } rows[] = {
         { "2A, no reduction", 0, 0.0f, 28.0, 64.8, 936.0, 1152 },
         { "2A, 12 dB", 0, -12.0f, 28.0, 468.0, 5000.0, 1152 },
         { "3A, no reduction", 1, 0.0f, 10.0, 65.0, 520.0, 144 },
@@ -119,7 +127,10 @@ TEST (AutoReleaseTiming, ZeroCHoldsItsReleaseLongerWhileItsCountdownRuns)
 // sample), limited by the ratio hold; only then does it release.
 TEST (AutoReleaseEnvelope, TwoStageHoldAfterAnAttack)
 {
-    const struct { int holdSamples, ratioHold, secondHold; } rows[] = {
+    const struct
+    {
+        int holdSamples, ratioHold, secondHold;
+    } rows[] = {
         { 80, 240, 10 }, { 80, 4, 4 }, { 800, 200, 100 }, { 800, 50, 50 }, { 7, 240, 1 }, { 0, 240, 1 }, { 8, 0, 0 },
     };
     for (const auto& r : rows)
@@ -129,9 +140,10 @@ TEST (AutoReleaseEnvelope, TwoStageHoldAfterAnAttack)
         auto& d = det.d;
         float env = 0.1f;
         int hold = 0, second = 0;
-        const auto step = [&] (float x) {
-            d.updateAutoReleaseEnvelope (0, x, env, 0.9f, 0.99f, 0.999f, r.holdSamples, hold, second, r.ratioHold,
-                                         0.5f, 100.0f, 0.0f);
+        const auto step = [&] (float x)
+        {
+            d.updateAutoReleaseEnvelope (0, x, env, 0.9f, 0.99f, 0.999f, r.holdSamples, hold, second, r.ratioHold, 0.5f,
+                                         100.0f, 0.0f);
         };
 
         step (0.5f);
@@ -168,7 +180,8 @@ TEST (AutoReleaseEnvelope, PhasesReleaseWithTheirCoefficientsInTurn)
         auto& d = det.d;
         float env = 0.0f;
         int hold = 0, second = 0;
-        const auto step = [&] (float x) {
+        const auto step = [&] (float x)
+        {
             const float before = env;
             d.updateAutoReleaseEnvelope (0, x, env, 0.5f, b, fc, 0, hold, second, 10, rho, 100.0f, h);
             return static_cast<double> (env) / before;
@@ -190,10 +203,15 @@ TEST (AutoReleaseEnvelope, PhasesReleaseWithTheirCoefficientsInTurn)
 
 TEST (AutoReleaseEnvelope, PhaseLengthsAreAtLeastOneSample)
 {
-    const struct { double rate; float relMs, share1, share2; int length1, length2; } rows[] = {
-        { 400.0, 0.0f, 0.3f, 0.2f, 1, 1 },          // 1 ms is 0.4 samples
-        { 400.0, 0.0f, 0.0f, -1.0f, 1, 1 },         // shares limited to 0.05
-        { 44100.0, 0.5f, 0.3f, 0.2f, 44, 44 },      // under 1 ms each: 1 ms
+    const struct
+    {
+        double rate;
+        float relMs, share1, share2;
+        int length1, length2;
+    } rows[] = {
+        { 400.0, 0.0f, 0.3f, 0.2f, 1, 1 }, // 1 ms is 0.4 samples
+        { 400.0, 0.0f, 0.0f, -1.0f, 1, 1 }, // shares limited to 0.05
+        { 44100.0, 0.5f, 0.3f, 0.2f, 44, 44 }, // under 1 ms each: 1 ms
         { 48000.0, 100.0f, 0.3f, 0.2f, 1440, 960 }, // shares as they are
         { 48000.0, 100.0f, 0.6f, 0.5f, 2356, 1964 }, // sum above 0.9 scaled down to 0.9
         { 48000.0, 100.0f, 0.01f, 0.01f, 240, 240 }, // limited to 0.05 each
@@ -213,9 +231,8 @@ TEST (AutoReleaseEnvelope, PhaseLengthsAreAtLeastOneSample)
     Detector det (400.0);
     float env = 0.0f;
     int hold = 0, second = 0;
-    const auto step = [&] (float x) {
-        det.d.updateAutoReleaseEnvelope (0, x, env, 0.5f, 0.9f, 0.99f, 0, hold, second, 1, 0.5f, 0.0f, 0.0f);
-    };
+    const auto step = [&] (float x)
+    { det.d.updateAutoReleaseEnvelope (0, x, env, 0.5f, 0.9f, 0.99f, 0, hold, second, 1, 0.5f, 0.0f, 0.0f); };
     step (0.5f);
     step (0.0f);
     for (int expectedPhase : { 2, 3, 3 })
@@ -244,7 +261,8 @@ TEST (AutoReleaseEnvelope, NeverReleasesFasterThanTheReleaseTime)
                 s.thresholdDb = -24.0f;
                 const float h = t60Coef (rate, juce::jlimit (10.0f, 1500.0f, releaseMs));
 
-                std::mt19937 rng (seed + static_cast<unsigned> (type * 100 + mode * 10) + static_cast<unsigned> (releaseMs));
+                std::mt19937 rng (seed + static_cast<unsigned> (type * 100 + mode * 10)
+                                  + static_cast<unsigned> (releaseMs));
                 std::uniform_real_distribution<float> unit (0.0f, 1.0f);
                 float amplitude[2] { 0.5f, 0.1f };
                 for (int block = 0; block < 40; ++block)
@@ -270,8 +288,10 @@ TEST (AutoReleaseEnvelope, NeverReleasesFasterThanTheReleaseTime)
                             if (x > before[ch])
                                 continue; // an attack
                             const float slowest = x + (before[ch] - x) * h;
-                            ASSERT_LE (d.envelope[ch], std::max (before[ch], 1.0e-9f)) << "block " << block << " sample " << i;
-                            ASSERT_GE (d.envelope[ch], std::max (slowest * (1.0f - 1.0e-6f), 1.0e-9f)) << "block " << block << " sample " << i;
+                            ASSERT_LE (d.envelope[ch], std::max (before[ch], 1.0e-9f))
+                                << "block " << block << " sample " << i;
+                            ASSERT_GE (d.envelope[ch], std::max (slowest * (1.0f - 1.0e-6f), 1.0e-9f))
+                                << "block " << block << " sample " << i;
                         }
                         if (linked)
                         {

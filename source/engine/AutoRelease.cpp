@@ -138,22 +138,7 @@ void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channel, float x, f
 
     // No phase releases faster than the user's release time allows.
     env = x + (env - x) * std::max (h, r);
-
-    if (releasePhase[channel] == 1 || releasePhase[channel] == 2)
-    {
-        if (--phaseCountdown[channel] <= 0)
-        {
-            if (releasePhase[channel] == 1)
-            {
-                releasePhase[channel] = 2;
-                phaseCountdown[channel] = phase2Length[channel];
-            }
-            else
-            {
-                releasePhase[channel] = 3;
-            }
-        }
-    }
+    advanceReleasePhase (channel);
 }
 
 void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR,

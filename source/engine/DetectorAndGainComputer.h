@@ -299,6 +299,8 @@ private:
     inline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
+    /** Counts the first and second release phases down and moves on to the next. */
+    inline void advanceReleasePhase (int channel) noexcept;
 
     // t60Coef of a release time, remembered per channel: the time only moves while it glides.
     float releaseCoef (int channel, float ms) noexcept
@@ -400,20 +402,23 @@ inline void DetectorAndGainComputer::releaseWithPhases (int channel, float level
     envelope[channel] = level + (envelope[channel] - level) * coef;
 
     // The phases leave the standard release alone; they carry over when auto release is switched on.
-    if (releasePhase[channel] == 1 || releasePhase[channel] == 2)
+    advanceReleasePhase (channel);
+}
+
+inline void DetectorAndGainComputer::advanceReleasePhase (int channel) noexcept
+{
+    if (releasePhase[channel] != 1 && releasePhase[channel] != 2)
+        return;
+    if (--phaseCountdown[channel] > 0)
+        return;
+    if (releasePhase[channel] == 1)
     {
-        if (--phaseCountdown[channel] <= 0)
-        {
-            if (releasePhase[channel] == 1)
-            {
-                releasePhase[channel] = 2;
-                phaseCountdown[channel] = phase2Length[channel];
-            }
-            else
-            {
-                releasePhase[channel] = 3;
-            }
-        }
+        releasePhase[channel] = 2;
+        phaseCountdown[channel] = phase2Length[channel];
+    }
+    else
+    {
+        releasePhase[channel] = 3;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
+#include "support/ParameterHost.h"
 
 #include <gtest/gtest.h>
 
@@ -357,27 +358,8 @@ TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
     // An engine on a tree without any of our parameters reads the defaults everywhere.
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
-    struct Bare : juce::AudioProcessor
-    {
-        const juce::String getName() const override { return {}; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    } bare;
-    juce::AudioProcessorValueTreeState tree (bare, nullptr, "T", std::move (layout));
-    CompressorEngine engine (tree);
+    quor::test::ParameterHost bare (std::move (layout), "T");
+    CompressorEngine engine (bare.apvts);
     const auto d = engine.readParameters();
     EXPECT_EQ (d.thresholdDb, -18.0f);
     EXPECT_EQ (d.releaseMs, 100.0f);

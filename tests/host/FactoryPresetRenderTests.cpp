@@ -2,35 +2,11 @@
 // sane level.
 #include "HostTestSupport.h"
 #include "PresetFile.h"
+#include "support/FactoryPresetNames.h"
 
 using namespace quor::host;
 using namespace quor::host::test;
-
-namespace
-{
-const char* const factoryPresets[] = {
-    "808 Texture",
-    "Acoustic Guitar Juice",
-    "Crunchy Mess",
-    "Default",
-    "Exciting Mix Bus",
-    "Huge Drum Rooms",
-    "I Like It Hot",
-    "Kick Attack",
-    "Loop Destroyer",
-    "Loop Enhancer 1",
-    "Loop Enhancer 2",
-    "Master Touch",
-    "Overheads Smoother",
-    "Perfect Voice Leveler",
-    "RockNRoll Vox",
-    "Smooth",
-    "Snare Top",
-    "Sticky",
-    "The One",
-    "Vocal Push",
-};
-} // namespace
+using quor::test::factoryPresetNames;
 
 TEST (FactoryPresets, EveryOneRendersFiniteAndAtASaneLevel)
 {
@@ -41,10 +17,10 @@ TEST (FactoryPresets, EveryOneRendersFiniteAndAtASaneLevel)
     juce::String error;
     ASSERT_TRUE (getPresetRoot (root, error)) << error;
     const auto installed = root.getChildFile ("Factory").findChildFiles (juce::File::findFiles, false, "*.zav");
-    EXPECT_EQ (installed.size(), static_cast<int> (std::size (factoryPresets)));
+    EXPECT_EQ (installed.size(), static_cast<int> (factoryPresetNames().size()));
 
     const auto folder = scratchFolder();
-    for (const char* name : factoryPresets)
+    for (const char* name : factoryPresetNames())
     {
         SCOPED_TRACE (name);
         const auto id = juce::String ("Factory/") + name;

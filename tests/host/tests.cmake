@@ -11,7 +11,7 @@ if(TARGET quor_host_core AND TARGET Quor_VST3)
         ${CMAKE_CURRENT_LIST_DIR}/PresetFileTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FactoryPresetRenderTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)
-    target_include_directories(quor_host_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    target_include_directories(quor_host_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
     target_link_libraries(quor_host_tests PRIVATE quor_host_core GTest::gtest GTest::gmock)
     target_compile_definitions(quor_host_tests PRIVATE QUOR_TEST_VST3_BUNDLE="${quor_host_test_bundle}")
     add_dependencies(quor_host_tests Quor_VST3)

@@ -62,12 +62,19 @@ void activateEveryStage (QuorAudioProcessor& p)
     p.setV3Enabled (true);
 }
 
+enum class Path
+{
+    engineAtDefaults,
+    callbackAtDefaults,
+    callbackWithEveryStage
+};
+
 // With every stage on, blocks go through the processor's callback, so the drive-driven drift feeds
-// the engine as in use; at the defaults the engine runs alone.
-void runEngine (benchmark::State& state, bool everyStage)
+// the engine as in use; at the defaults the engine also runs alone.
+void runBlocks (benchmark::State& state, Path path)
 {
     QuorAudioProcessor processor;
-    if (everyStage)
+    if (path == Path::callbackWithEveryStage)
         activateEveryStage (processor);
     processor.getDriftForTesting().setSeedForTesting (20240611);
     processor.prepareToPlay (sampleRate, blockSize);
@@ -82,39 +89,20 @@ void runEngine (benchmark::State& state, bool everyStage)
     {
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
-        if (everyStage)
-            processor.processBlock (block, midi);
-        else
+        if (path == Path::engineAtDefaults)
             engine.process (block, midi);
+        else
+            processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         next = (next + 1) % numBlocks;
     }
     clock.report (state);
 }
 
-void engineAtDefaults (benchmark::State& state) { runEngine (state, false); }
-void engineWithEveryStage (benchmark::State& state) { runEngine (state, true); }
-
+void engineAtDefaults (benchmark::State& state) { runBlocks (state, Path::engineAtDefaults); }
+void engineWithEveryStage (benchmark::State& state) { runBlocks (state, Path::callbackWithEveryStage); }
 // The processor's whole audio callback: drift model and engine.
-void processBlockAtDefaults (benchmark::State& state)
-{
-    QuorAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    const auto input = makeInput();
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
-    int next = 0;
-    const LoopClock clock;
-    for (auto _ : state)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
-        processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-        next = (next + 1) % numBlocks;
-    }
-    clock.report (state);
-}
+void processBlockAtDefaults (benchmark::State& state) { runBlocks (state, Path::callbackAtDefaults); }
 
 // Yardstick: copying the block and a plain gain over it, the floor any engine sits on.
 void yardstickGain (benchmark::State& state)

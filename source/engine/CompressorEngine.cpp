@@ -1,6 +1,6 @@
 #include "engine/CompressorEngine.h"
 
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 namespace quor
 {

@@ -1,5 +1,4 @@
 set(QUOR_ENGINE_SOURCES
-    processor/ParameterLayout.cpp
     engine/AnalogDrift.cpp
     engine/AutoGain.cpp
     engine/AutoRelease.cpp

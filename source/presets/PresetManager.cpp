@@ -1,7 +1,7 @@
 #include "presets/PresetManager.h"
 
 #include "presets/SafeXml.h"
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <BinaryData.h>
 

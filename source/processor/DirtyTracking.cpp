@@ -1,6 +1,6 @@
 #include "processor/DirtyTracking.h"
 
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/CompressorEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/DirtyTracking.h"
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

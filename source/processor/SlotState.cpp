@@ -1,7 +1,7 @@
 #include "processor/SlotState.h"
 
 #include "presets/SafeXml.h"
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 namespace quor
 {

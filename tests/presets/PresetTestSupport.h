@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presets/PresetManager.h"
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 #include "support/FactoryPresetNames.h"
 #include "support/ParameterHost.h"
 

@@ -1,6 +1,6 @@
 #include "KnownParameters.h"
 
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 namespace quor::host
 {

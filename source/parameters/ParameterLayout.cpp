@@ -1,4 +1,4 @@
-#include "processor/ParameterLayout.h"
+#include "parameters/ParameterLayout.h"
 
 #include <cmath>
 

@@ -1,0 +1,7 @@
+quor_add_test(quor_ui_commands_tests
+    ${CMAKE_CURRENT_LIST_DIR}/InfoKeyListenerTests.cpp)
+target_link_libraries(quor_ui_commands_tests PRIVATE quor_ui)
+
+quor_add_window_test(quor_ui_commands_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/KeyRoutingWindowTests.cpp)
+target_link_libraries(quor_ui_commands_window_tests PRIVATE quor_ui)

@@ -53,14 +53,18 @@ protected:
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor.setVisible (true);
         editor.toFront (true);
-        quor::test::pumpMessages (200);
         ASSERT_NE (editor.getPeer(), nullptr);
+
+        // A loaded machine can take a while to hand the new window the focus.
+        for (int i = 0; i < 250 && ! editor.getPeer()->isFocused(); ++i)
+            quor::test::pumpMessages (20);
+        ASSERT_TRUE (editor.getPeer()->isFocused()) << "the window never got the focus";
     }
 
     void focus (juce::Component& c)
     {
         c.grabKeyboardFocus();
-        for (int i = 0; i < 50 && ! c.hasKeyboardFocus (false); ++i)
+        for (int i = 0; i < 250 && ! c.hasKeyboardFocus (false); ++i)
             quor::test::pumpMessages (20);
         ASSERT_TRUE (c.hasKeyboardFocus (false));
     }
@@ -72,7 +76,7 @@ protected:
 
 TEST_F (KeyRouting, LettersTypeIntoAFocusedTextFieldAndFireNothing)
 {
-    focus (editor.field);
+    ASSERT_NO_FATAL_FAILURE (focus (editor.field));
 
     for (auto c : { 'b', 'a', 'g' })
         press (c);
@@ -87,7 +91,7 @@ TEST_F (KeyRouting, LettersTypeIntoAFocusedTextFieldAndFireNothing)
 
 TEST_F (KeyRouting, FocusInsideATextFieldCountsAsTyping)
 {
-    focus (editor.inner);
+    ASSERT_NO_FATAL_FAILURE (focus (editor.inner));
 
     EXPECT_FALSE (editor.listener->keyPressed (juce::KeyPress ('b', {}, 'b'), &editor.inner));
     EXPECT_TRUE (editor.received.empty());
@@ -98,7 +102,7 @@ TEST_F (KeyRouting, KeysUnusedByTheFocusedChildReachTheListener)
     for (auto* target : { static_cast<juce::Component*> (&editor), &editor.plainChild })
     {
         editor.received.clear();
-        focus (*target);
+        ASSERT_NO_FATAL_FAILURE (focus (*target));
 
         EXPECT_TRUE (press ('b'));
         EXPECT_FALSE (press ('e'));

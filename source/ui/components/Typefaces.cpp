@@ -2,12 +2,55 @@
 
 #include <BinaryData.h>
 
+#include <cstdint>
+
 namespace quor::ui
 {
 namespace
 {
     // Set once any embedded typeface could not be made; never cleared. Message thread only.
     bool typefaceLoadFailed = false;
+
+    uint32_t readBigEndian32 (const uint8_t* p) noexcept
+    {
+        return (static_cast<uint32_t> (p[0]) << 24) | (static_cast<uint32_t> (p[1]) << 16)
+               | (static_cast<uint32_t> (p[2]) << 8) | static_cast<uint32_t> (p[3]);
+    }
+
+    /** True when the bytes start like a TrueType or OpenType font whose table directory lies
+        inside them. JUCE's Linux font loader dereferences a null face when the font engine
+        rejects the bytes, so anything else must not reach it. */
+    bool looksLikeFontFile (const void* data, std::size_t size) noexcept
+    {
+        constexpr std::size_t headerSize = 12;
+        constexpr std::size_t tableRecordSize = 16;
+
+        if (size < headerSize)
+            return false;
+
+        const auto* bytes = static_cast<const uint8_t*> (data);
+        const auto tag = readBigEndian32 (bytes);
+
+        if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4f54544fu /* OTTO */)
+            return false;
+
+        const std::size_t numTables = (static_cast<std::size_t> (bytes[4]) << 8) | bytes[5];
+
+        if (numTables == 0 || size < headerSize + numTables * tableRecordSize)
+            return false;
+
+        for (std::size_t i = 0; i < numTables; ++i)
+        {
+            const auto* record = bytes + headerSize + i * tableRecordSize;
+            const std::uint64_t offset = readBigEndian32 (record + 8);
+            const std::uint64_t length = readBigEndian32 (record + 12);
+
+            if (offset + length > size)
+                return false;
+        }
+
+        return true;
+    }
 
     juce::Font fontFrom (const juce::Typeface::Ptr& typeface, const juce::String& family, int styleFlags, float size)
     {
@@ -20,7 +63,7 @@ namespace
 
 juce::Typeface::Ptr createTypefaceFromData (const void* data, std::size_t size)
 {
-    if (data == nullptr || size == 0)
+    if (data == nullptr || ! looksLikeFontFile (data, size))
     {
         typefaceLoadFailed = true;
         return nullptr;

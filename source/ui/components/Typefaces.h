@@ -6,8 +6,9 @@
 
 namespace quor::ui
 {
-/** Makes a typeface from font file bytes. Null data, or bytes the font engine cannot read (a
-    typeface without a name), give no typeface and mark the process's typeface loading failed. */
+/** Makes a typeface from font file bytes. Null data, bytes that are not a TrueType or OpenType
+    font with its table directory inside them, or a font the engine cannot name give no typeface
+    and mark the process's typeface loading failed. */
 [[nodiscard]] juce::Typeface::Ptr createTypefaceFromData (const void* data, std::size_t size);
 
 /** The embedded typefaces, each made on its first call and kept for the life of the process;

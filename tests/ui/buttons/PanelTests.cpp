@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "ui/components/ClickDismissOverlay.h"
+#include "ui/components/InfoPanel.h"
 #include "ui/components/PanelToggleHitboxButton.h"
 #include "ui/components/UiClock.h"
 
@@ -88,4 +89,29 @@ TEST (PanelToggleHitboxButton, ClampsItsTarget)
         button.timerCallback();
         EXPECT_EQ (button.hoverAmount, expected);
     }
+}
+
+TEST (InfoPanel, CatchesClicksEverywhereAndDrawsARoundedPanel)
+{
+    juce::Component parent;
+    parent.setBounds (0, 0, 300, 200);
+    parent.setVisible (true);
+    juce::Component behind;
+    parent.addAndMakeVisible (behind);
+    behind.setBounds (parent.getLocalBounds());
+    quor::ui::InfoPanel panel;
+    parent.addAndMakeVisible (panel);
+    panel.setBounds (50, 40, 200, 120);
+
+    // The transparent rounded corners too.
+    for (const auto point : { juce::Point<int> { 50, 40 }, { 249, 159 }, { 249, 40 }, { 150, 100 } })
+        EXPECT_EQ (parent.getComponentAt (point), &panel);
+    EXPECT_EQ (parent.getComponentAt (juce::Point<int> { 49, 40 }), &behind);
+
+    const auto image = quor::test::paintAlone (panel);
+    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (199, 119).getAlpha(), 0);
+    const auto middle = image.getPixelAt (100, 60);
+    EXPECT_GT (middle.getAlpha(), 200);
+    EXPECT_LT (middle.getBrightness(), 0.2f);
 }

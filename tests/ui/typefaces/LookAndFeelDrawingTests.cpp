@@ -1,7 +1,9 @@
+#include "ui/components/PanelToggleHitboxButton.h"
 #include "ui/components/TransparentCalloutLaf.h"
 #include "ui/components/VerticalSliderLookAndFeel.h"
 #include "ui/components/ZavDialogLookAndFeel.h"
 #include "ui/components/ZavVexaLookAndFeel.h"
+#include "ui/components/ZavrinHitboxLNF.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -227,6 +229,58 @@ TEST (TransparentCalloutLaf, CallOutBoxHasNoBackgroundAndNoBorder)
         lookAndFeel.drawCallOutBoxBackground (box, g, outline, cached);
     }
     EXPECT_TRUE (samePixels (image, blankImage (100, 100)));
+}
+
+TEST (ZavrinHitboxLNF, VeilFollowsTheHoverAmountAndDrawsNoText)
+{
+    ZavDialog::ZavrinHitboxLNF lookAndFeel;
+
+    struct Case
+    {
+        float hover;
+        int alpha; // 255 x 0.8 x hover, rounded; nothing at 0.001 or less
+    };
+    const Case cases[] = { { 0.0f, 0 }, { 0.001f, 0 }, { 0.002f, 0 }, { 0.5f, 102 }, { 1.0f, 204 }, { -0.3f, 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.hover);
+        quor::ui::PanelToggleHitboxButton button ("helpPanelToggleHitbox");
+        button.setButtonText ("LOGO TEXT");
+        button.setLookAndFeel (&lookAndFeel);
+        button.setBounds (0, 0, 120, 40);
+        button.hoverAmount = c.hover;
+
+        auto image = blankImage (120, 40);
+        {
+            juce::Graphics g (image);
+            button.paintEntireComponent (g, false);
+        }
+        button.setLookAndFeel (nullptr);
+
+        const auto centre = image.getPixelAt (60, 20);
+        EXPECT_EQ (centre.getAlpha(), c.alpha);
+        if (c.alpha > 0)
+        {
+            EXPECT_NEAR (centre.getRed(), 0x1c, 1); // premultiplied round trip
+            EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0); // rounded corner
+        }
+        // No text: a uniform veil (or nothing) across the middle row.
+        for (int x = 20; x < 100; ++x)
+            ASSERT_EQ (image.getPixelAt (x, 20), centre) << x;
+    }
+
+    // Any other button draws nothing.
+    juce::TextButton plain ("plain");
+    plain.setLookAndFeel (&lookAndFeel);
+    plain.setBounds (0, 0, 120, 40);
+    auto image = blankImage (120, 40);
+    {
+        juce::Graphics g (image);
+        plain.paintEntireComponent (g, false);
+    }
+    plain.setLookAndFeel (nullptr);
+    EXPECT_TRUE (samePixels (image, blankImage (120, 40)));
 }
 
 TEST (LookAndFeelDrawing, RenderPreviews)

@@ -9,3 +9,7 @@ target_compile_definitions(quor_ui_lookandfeel_tests PRIVATE QUOR_RENDER_DIR="${
 quor_add_test(quor_ui_typeface_failure_tests
     ${CMAKE_CURRENT_LIST_DIR}/TypefaceFailureTests.cpp)
 target_link_libraries(quor_ui_typeface_failure_tests PRIVATE quor_ui)
+
+quor_add_window_test(quor_ui_lookandfeel_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/DialogFieldFocusWindowTests.cpp)
+target_link_libraries(quor_ui_lookandfeel_window_tests PRIVATE quor_ui)

@@ -6,6 +6,12 @@
 
 using namespace quor::ui;
 
+namespace
+{
+// Read while this file's statics are initialised, as a component's static might.
+const juce::Colour navyAtStartUp = Palette::navy;
+} // namespace
+
 TEST (Palette, EveryRoleHasItsColour)
 {
     struct Case
@@ -35,6 +41,8 @@ TEST (Palette, EveryRoleHasItsColour)
 
     for (const auto& c : cases)
         EXPECT_EQ (c.colour.getARGB(), c.argb) << c.role;
+
+    EXPECT_EQ (navyAtStartUp, Palette::navy);
 }
 
 TEST (PanelStyle, PresetsHoldTheirLayersAndColours)

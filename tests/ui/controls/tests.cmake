@@ -1,5 +1,6 @@
 quor_add_test(quor_ui_controls_tests
     ${CMAKE_CURRENT_LIST_DIR}/TypedNumberTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LedMeterTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/LedMeterTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InteractiveSliderTests.cpp)
 target_link_libraries(quor_ui_controls_tests PRIVATE quor_ui)
 target_compile_definitions(quor_ui_controls_tests PRIVATE QUOR_RENDER_DIR="${CMAKE_BINARY_DIR}/renders/controls")

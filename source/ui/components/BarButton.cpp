@@ -141,6 +141,10 @@ void BarButton::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
     {
         rightClickActive = true;
+        // Taking the focus on this press has already marked the button as down; a right press
+        // never presses it.
+        if (getState() == buttonDown)
+            setState (buttonOver);
         animateHighlightTo (1.0f);
         if (onRightClick)
             onRightClick (event);
@@ -167,6 +171,8 @@ void BarButton::mouseUp (const juce::MouseEvent& event)
     if (rightClickActive)
     {
         rightClickActive = false;
+        if (getState() == buttonDown)
+            setState (isMouseOver() ? buttonOver : buttonNormal);
         return;
     }
 

@@ -1,5 +1,6 @@
 quor_add_test(quor_ui_commands_tests
-    ${CMAKE_CURRENT_LIST_DIR}/InfoKeyListenerTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/InfoKeyListenerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZavStateMenuTests.cpp)
 target_link_libraries(quor_ui_commands_tests PRIVATE quor_ui)
 
 quor_add_window_test(quor_ui_commands_window_tests

@@ -146,7 +146,8 @@ void ScHpfControl::updateTargets()
 
 void ScHpfControl::commitFrequency (float hz)
 {
-    if (setValue)
+    // A NaN or infinity (from a broken value source) changes nothing rather than switching off.
+    if (setValue && std::isfinite (hz))
         setValue (committedFrequency (hz));
 
     updateTargets();

@@ -26,7 +26,8 @@ public:
     void setCallbacks (std::function<float()> getValue, std::function<void (float)> setValue,
                        std::function<void()> onDragStart, std::function<void()> onDragEnd);
 
-    /** Sends committedFrequency (hz) to the value callback, then follows the new value. */
+    /** Sends committedFrequency (hz) to the value callback (nothing when hz is not finite), then
+        follows the new value. */
     void commitFrequency (float hz);
 
     /** The fill drawn now. */

@@ -168,6 +168,21 @@ TEST_F (ScHpfFixture, ARealDoubleClickKeepsGesturesBalancedAndUnnested)
     EXPECT_EQ (calls, (std::vector<std::string> { "start", "end", "start", "set 0", "end" }));
 }
 
+TEST_F (ScHpfFixture, NonFiniteFrequenciesNeverReachTheValue)
+{
+    frequency = 120.0f;
+    control.commitFrequency (std::numeric_limits<float>::quiet_NaN());
+    control.commitFrequency (std::numeric_limits<float>::infinity());
+    EXPECT_TRUE (calls.empty());
+    EXPECT_EQ (frequency, 120.0f);
+
+    // A broken source that reads NaN: the wheel changes nothing but keeps its bracket.
+    frequency = std::numeric_limits<float>::quiet_NaN();
+    wheel (0.0f, 1.0f);
+    EXPECT_EQ (calls, (std::vector<std::string> { "start", "end" }));
+    EXPECT_EQ (control.getCurrentText(), "SC HPF: OFF");
+}
+
 TEST_F (ScHpfFixture, OutsideChangesCrossFadeTextAndFill)
 {
     EXPECT_EQ (control.getCurrentText(), "SC HPF: OFF");

@@ -1,6 +1,7 @@
 #include "ui/components/TypedNumber.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -50,26 +51,65 @@ TEST (ParseTypedNumber, RejectsOverflowButTakesLongDigitStrings)
     EXPECT_GE (value, 0.0);
 }
 
+/** Switches LC_NUMERIC to a comma-decimal locale for its lifetime: an installed one, else one
+    compiled into a temporary folder (LOCPATH) from the system's locale sources. */
+struct ScopedCommaLocale
+{
+    ScopedCommaLocale()
+    {
+        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
+            if (std::setlocale (LC_NUMERIC, name) != nullptr)
+                return;
+
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quor-locale", {});
+        folder.createDirectory();
+        juce::ChildProcess localedef;
+        const juce::StringArray command { "localedef", "-i",    "de_DE",
+                                          "-f",        "UTF-8", folder.getChildFile ("de_DE.UTF-8").getFullPathName() };
+        if (localedef.start (command))
+            localedef.waitForProcessToFinish (30000);
+
+        setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+        if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+            failed = true;
+    }
+
+    ~ScopedCommaLocale()
+    {
+        std::setlocale (LC_NUMERIC, "C");
+        if (folder != juce::File())
+        {
+            unsetenv ("LOCPATH");
+            folder.deleteRecursively();
+        }
+    }
+
+    bool failed = false;
+    juce::File folder;
+};
+
 TEST (ParseTypedNumber, IgnoresACommaDecimalLocale)
 {
     // A host may have set a locale whose decimal point is a comma; typed "3.5" must still work.
-    const char* chosen = nullptr;
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
-        if ((chosen = std::setlocale (LC_NUMERIC, name)) != nullptr)
-            break;
+    double dot = 0.0, comma = 0.0, cut = 0.0;
+    bool dotOk = false, commaOk = false, cutOk = false;
+    double plainStrtod = 0.0;
+    {
+        ScopedCommaLocale locale;
+        if (locale.failed)
+            GTEST_SKIP() << "no comma-decimal locale available";
 
-    if (chosen == nullptr)
-        GTEST_SKIP() << "no comma-decimal locale installed";
+        plainStrtod = std::strtod ("3.5", nullptr);
+        dotOk = parseTypedNumber ("3.5", dot);
+        commaOk = parseTypedNumber ("3,5", comma);
+        cutOk = parseTypedHundredths ("2.357", cut);
+    }
 
-    double dot = 0.0, comma = 0.0;
-    const bool dotOk = parseTypedNumber ("3.5", dot);
-    const bool commaOk = parseTypedNumber ("3,5", comma);
-    std::setlocale (LC_NUMERIC, "C");
-
-    ASSERT_TRUE (dotOk);
-    ASSERT_TRUE (commaOk);
+    EXPECT_EQ (plainStrtod, 3.0) << "the locale is in effect: strtod stops at the '.'";
+    ASSERT_TRUE (dotOk && commaOk && cutOk);
     EXPECT_EQ (dot, 3.5);
     EXPECT_EQ (comma, 3.5);
+    EXPECT_EQ (cut, 2.35);
 }
 
 TEST (ParseTypedHundredths, TwoDecimalInputsComeBackExactly)

@@ -3,6 +3,10 @@
 #include "support/MessagePump.h"
 #include "ui/components/InteractiveSlider.h"
 #include "ui/components/UiClock.h"
+#include "ui/components/VerticalSliderLookAndFeel.h"
+#include "ui/components/ZavVexaLookAndFeel.h"
+
+#include <BinaryData.h>
 
 #include <gtest/gtest.h>
 
@@ -503,43 +507,90 @@ TEST_F (InlineEdit, ResetDiscardsAnOpenEditorWithoutApplyingIt)
 //==============================================================================
 TEST (InteractiveSliderRender, KnobsWithReadoutsAndSliders)
 {
-    juce::LookAndFeel_V4 lookAndFeel;
-    InteractiveSlider knob;
-    knob.setLookAndFeel (&lookAndFeel);
-    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob.setRange (-20.0, 20.0);
-    knob.setValue (-3.5);
-    knob.setBounds (0, 0, 112, 112);
-    knob.readoutFontSize = 26.0f;
-    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
-
+    quor::ui::ZavVexaLookAndFeel knobLook;
+    quor::ui::VerticalSliderLookAndFeel sliderLook (
+        juce::ImageCache::getFromMemory (BinaryData::Quor_SLIDER_png, BinaryData::Quor_SLIDER_pngSize), 0.5f);
     const auto dark = juce::Colour (0xff202428);
-    const auto hidden = quor::test::renderComponent (knob, 1.0f, dark);
-    quor::test::saveRender (hidden, "knob_hidden");
+    const float arcStart = juce::MathConstants<float>::pi * 1.25f, arcEnd = juce::MathConstants<float>::pi * 2.75f;
 
-    knob.mouseDown (mouseEvent (knob, { 56, 56 }, leftButton, { 56, 56 }));
-    const auto shown = quor::test::renderComponent (knob, 1.0f, dark);
-    quor::test::saveRender (shown, "knob_readout");
-    quor::test::saveRender (quor::test::renderComponent (knob, 2.0f, dark), "knob_readout@2x");
-    knob.mouseUp (mouseEvent (knob, { 56, 56 }, juce::ModifierKeys(), { 56, 56 }));
+    struct KnobCase
+    {
+        const char* name;
+        const char* knobType;
+        int size;
+        float fontSize;
+        juce::Colour text;
+    };
+    const KnobCase knobs[] = { { "big", "blueBig", 112, 26.0f, juce::Colours::white },
+                               { "small", "whiteSmall", 64, 14.0f, juce::Colour (0xff0e3a64) } };
 
-    // The readout adds white text in the middle row of the knob.
-    int changed = 0;
-    for (int x = 20; x < 92; ++x)
-        for (int y = 44; y < 68; ++y)
-            if (quor::test::colourDistance (hidden.getPixelAt (x, y), shown.getPixelAt (x, y)) > 60)
-                ++changed;
-    EXPECT_GT (changed, 20);
+    for (const auto& k : knobs)
+    {
+        SCOPED_TRACE (k.name);
+        InteractiveSlider knob;
+        knob.setLookAndFeel (&knobLook);
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setRotaryParameters (arcStart, arcEnd, true);
+        knob.getProperties().set ("knob_type", k.knobType);
+        knob.setRange (-20.0, 20.0);
+        knob.setValue (-3.5);
+        knob.setBounds (0, 0, k.size, k.size);
+        knob.readoutFontSize = k.fontSize;
+        knob.setColour (juce::Slider::textBoxTextColourId, k.text);
 
+        const auto hidden = quor::test::renderComponent (knob, 1.0f, dark);
+        quor::test::saveRender (quor::test::renderComponent (knob, 2.0f, dark),
+                                juce::String ("knob_") + k.name + "@2x");
+
+        knob.mouseDown (mouseEvent (knob, knob.getLocalBounds().getCentre().toFloat()));
+        const auto shown = quor::test::renderComponent (knob, 1.0f, dark);
+        quor::test::saveRender (quor::test::renderComponent (knob, 2.0f, dark),
+                                juce::String ("knob_") + k.name + "_readout@2x");
+        knob.mouseUp (mouseEvent (knob, knob.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys()));
+
+        // The readout changes the middle band of the knob, and only while shown.
+        int changed = 0;
+        for (int x = k.size / 5; x < k.size * 4 / 5; ++x)
+            for (int y = k.size / 2 - 6; y < k.size / 2 + 6; ++y)
+                if (quor::test::colourDistance (hidden.getPixelAt (x, y), shown.getPixelAt (x, y)) > 40)
+                    ++changed;
+        EXPECT_GT (changed, 10);
+        knob.setLookAndFeel (nullptr);
+    }
+
+    juce::Component panel;
+    panel.setBounds (0, 0, 60, 230);
     InteractiveSlider vertical;
-    vertical.setLookAndFeel (&lookAndFeel);
+    juce::Label label ({}, "drive");
+    vertical.setLookAndFeel (&sliderLook);
     vertical.setSliderStyle (juce::Slider::LinearVertical);
+    vertical.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
+    vertical.showValueInKnob = false;
+    vertical.readoutBold = true;
+    vertical.readoutFontSize = 13.0f;
     vertical.setRange (0.0, 1.0);
     vertical.setValue (0.3);
-    vertical.setBounds (0, 0, 40, 180);
-    quor::test::saveRender (quor::test::renderComponent (vertical, 1.0f, dark), "vertical_slider");
+    vertical.valueToText = [] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + "%"; };
+    vertical.setBounds (10, 10, 40, 180);
+    label.setBounds (0, 196, 60, 24);
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setJustificationType (juce::Justification::centred);
+    panel.addAndMakeVisible (vertical);
+    panel.addAndMakeVisible (label);
+    vertical.attachValueLabel (&label);
+    quor::test::saveRender (quor::test::renderComponent (panel, 2.0f, dark), "vertical_slider_name@2x");
 
-    knob.setLookAndFeel (nullptr);
+    vertical.showValueWithHold(); // as after a typed value
+    {
+        ManualUiClock clock;
+        for (int i = 0; i < 12; ++i)
+        {
+            clock.advance (16.0);
+            vertical.timerCallback();
+        }
+    }
+    EXPECT_EQ (label.getText(), "30%");
+    quor::test::saveRender (quor::test::renderComponent (panel, 2.0f, dark), "vertical_slider_value@2x");
     vertical.setLookAndFeel (nullptr);
 }
 } // namespace

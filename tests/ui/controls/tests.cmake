@@ -8,3 +8,4 @@ target_compile_definitions(quor_ui_controls_tests PRIVATE QUOR_RENDER_DIR="${CMA
 
 quor_add_window_test(quor_ui_controls_window_tests ${CMAKE_CURRENT_LIST_DIR}/ControlsWindowTests.cpp)
 target_link_libraries(quor_ui_controls_window_tests PRIVATE quor_ui)
+target_compile_definitions(quor_ui_controls_window_tests PRIVATE QUOR_RENDER_DIR="${CMAKE_BINARY_DIR}/renders/controls")

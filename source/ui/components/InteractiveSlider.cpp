@@ -91,12 +91,6 @@ bool InteractiveSlider::isInputEnabled() const { return isEnabled(); }
 
 juce::Label* InteractiveSlider::liveLabel() const noexcept { return linkedLabel.getComponent(); }
 
-bool InteractiveSlider::labelIsEditing() const noexcept
-{
-    auto* label = liveLabel();
-    return label != nullptr && label->isBeingEdited();
-}
-
 juce::Font InteractiveSlider::readoutFont() const
 {
     const auto knobType = getProperties()["knob_type"].toString();

@@ -87,7 +87,6 @@ public:
 private:
     [[nodiscard]] bool isInputEnabled() const;
     [[nodiscard]] juce::Label* liveLabel() const noexcept;
-    [[nodiscard]] bool labelIsEditing() const noexcept;
     [[nodiscard]] juce::Font readoutFont() const;
     [[nodiscard]] juce::String valueText() const;
 

@@ -1,4 +1,5 @@
-// Cost of the engine per sample frame at 48 kHz stereo, blocks of 512, with a fixed-seed input.
+// Cost of the engine and of its stages per sample frame at 48 kHz stereo, blocks of 512, with a
+// fixed-seed input.
 #include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,8 @@ juce::AudioBuffer<float> makeInput()
             // A 110 Hz tone with noise, swelling and falling so the detector attacks and releases.
             const double t = i / sampleRate;
             const double swell = 0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 1.5 * t);
-            const auto tone = static_cast<float> (0.6 * swell * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+            const auto tone =
+                static_cast<float> (0.6 * swell * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
             input.setSample (ch, i, tone + noise (rng) * static_cast<float> (swell));
         }
     return input;
@@ -104,6 +106,113 @@ void engineWithEveryStage (benchmark::State& state) { runBlocks (state, Path::ca
 // The processor's whole audio callback: drift model and engine.
 void processBlockAtDefaults (benchmark::State& state) { runBlocks (state, Path::callbackAtDefaults); }
 
+// A loud second, then silence for good: every state decays towards zero. Flushed denormals keep
+// this at the cost of engineWithEveryStage; without the flush the filter and envelope tails would
+// turn subnormal and cost many times more.
+void engineDecayingTail (benchmark::State& state)
+{
+    QuorAudioProcessor processor;
+    activateEveryStage (processor);
+    processor.getDriftForTesting().setSeedForTesting (20240611);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    const auto input = makeInput();
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, ch, b * blockSize, blockSize);
+        processor.processBlock (block, midi);
+    }
+    const LoopClock clock;
+    for (auto _ : state)
+    {
+        block.clear();
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    clock.report (state);
+}
+
+// One stage at a time, on the engine of a processor that has run a second of signal so that every
+// smoother has arrived. The compression and output passes see the block as the engine hands it on.
+enum class Stage
+{
+    compression,
+    autoGain,
+    output
+};
+
+void runStage (benchmark::State& state, Stage stage, bool everyStage)
+{
+    QuorAudioProcessor processor;
+    if (everyStage)
+        activateEveryStage (processor);
+    processor.getDriftForTesting().setSeedForTesting (20240611);
+    processor.prepareToPlay (sampleRate, blockSize);
+    auto& engine = *processor.engine;
+
+    const auto input = makeInput();
+    juce::AudioBuffer<float> block (2, blockSize), dry (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < numBlocks * 2; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, input, ch, (b % numBlocks) * blockSize, blockSize);
+        processor.processBlock (block, midi);
+    }
+
+    quor::CompressorEngine::BlockContext context;
+    context.numSamples = blockSize;
+    context.stereo = true;
+    context.type = engine.modeIndex;
+    context.autoReleaseOn = engine.autoRelease;
+    context.autoGainSwitch = engine.autoGainOn;
+    const auto modeIndex = engine.modeIndex;
+    const bool colourOn = engine.v3Enabled.load();
+
+    int next = 0;
+    const LoopClock clock;
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+            if (stage == Stage::output)
+                dry.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+        }
+        float* channels[2] { block.getWritePointer (0), block.getWritePointer (1) };
+        if (stage == Stage::compression)
+        {
+            engine.compression.prepareBlock (blockSize, modeIndex, engine.autoRelease);
+            benchmark::DoNotOptimize (
+                engine.compression.process (channels[0], channels[1], blockSize, engine.driftValues));
+        }
+        else if (stage == Stage::autoGain)
+        {
+            engine.applyAutoGain (channels, context);
+        }
+        else
+        {
+            const float* dryRead[2] { dry.getReadPointer (0), dry.getReadPointer (1) };
+            float peaks[2];
+            engine.output.prepareGainRamp (blockSize);
+            engine.output.process (channels, dryRead, 2, blockSize, colourOn, peaks);
+            benchmark::DoNotOptimize (peaks[0]);
+        }
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        next = (next + 1) % numBlocks;
+    }
+    clock.report (state);
+}
+
+void compressionPathAtDefaults (benchmark::State& state) { runStage (state, Stage::compression, false); }
+void compressionPathWithEveryStage (benchmark::State& state) { runStage (state, Stage::compression, true); }
+void autoGainOn (benchmark::State& state) { runStage (state, Stage::autoGain, true); }
+void outputStageAtDefaults (benchmark::State& state) { runStage (state, Stage::output, false); }
+void outputStageWithEveryStage (benchmark::State& state) { runStage (state, Stage::output, true); }
+
 // Yardstick: copying the block and a plain gain over it, the floor any engine sits on.
 void yardstickGain (benchmark::State& state)
 {
@@ -127,5 +236,11 @@ BENCHMARK (yardstickGain);
 BENCHMARK (engineAtDefaults);
 BENCHMARK (engineWithEveryStage);
 BENCHMARK (processBlockAtDefaults);
+BENCHMARK (engineDecayingTail);
+BENCHMARK (compressionPathAtDefaults);
+BENCHMARK (compressionPathWithEveryStage);
+BENCHMARK (autoGainOn);
+BENCHMARK (outputStageAtDefaults);
+BENCHMARK (outputStageWithEveryStage);
 
 BENCHMARK_MAIN();

@@ -23,6 +23,8 @@ Usage:
   quor-host list <module.vst3> [parameter options]
   quor-host render <module.vst3> [options] [parameter options]
 
+<module.vst3> may also be the URI of an installed LV2 plug-in (for timing other modules).
+
 list     shows the bus layouts the module accepts and every parameter in host order.
 render   processes a WAV file (or a built-in test signal) through the module, writes the
          result as a 32-bit float WAV file and prints the levels it measured.
@@ -222,14 +224,17 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
         int execute()
         {
             juce::String error;
-            plugin = HostedPlugin::load (fileFromArgument (options.bundle), error);
+            // A URI names an installed LV2 plug-in; anything else is a path to a VST3 bundle.
+            const bool lv2 = options.bundle.contains ("://");
+            plugin = lv2 ? HostedPlugin::loadLv2 (options.bundle, error)
+                         : HostedPlugin::load (fileFromArgument (options.bundle), error);
             if (plugin == nullptr)
                 return fail (error);
 
             const auto& d = plugin->getDescription();
             out << d.name << " " << d.version << " by " << d.manufacturerName << " (" << d.pluginFormatName
                 << (d.category.isNotEmpty() ? ", " + d.category : juce::String()) << ")\n"
-                << "module: " << fileFromArgument (options.bundle).getFullPathName() << "\n";
+                << "module: " << (lv2 ? options.bundle : fileFromArgument (options.bundle).getFullPathName()) << "\n";
 
             return options.command == "list" ? list() : render();
         }

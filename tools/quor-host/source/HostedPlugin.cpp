@@ -74,6 +74,30 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, juce
     return std::unique_ptr<HostedPlugin> (new HostedPlugin (std::move (instance), *types[0]));
 }
 
+std::unique_ptr<HostedPlugin> HostedPlugin::loadLv2 (const juce::String& uri, juce::String& error)
+{
+    juce::LV2PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    if (format.fileMightContainThisPluginType (uri))
+        format.findAllTypesForFile (types, uri);
+    if (types.isEmpty())
+    {
+        error = "no installed LV2 plug-in has the URI '" + uri + "'";
+        return nullptr;
+    }
+
+    juce::String reason;
+    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, reason);
+    if (instance == nullptr)
+    {
+        error = "the LV2 plug-in '" + uri + "' could not be created"
+                + (reason.isNotEmpty() ? ": " + reason : juce::String());
+        return nullptr;
+    }
+
+    return std::unique_ptr<HostedPlugin> (new HostedPlugin (std::move (instance), *types[0]));
+}
+
 std::vector<LayoutProbe> HostedPlugin::probeLayouts() const
 {
     using Set = juce::AudioChannelSet;
@@ -115,6 +139,9 @@ bool HostedPlugin::useChannels (int numChannels, juce::String& error)
         mainOnly.outputBuses.getReference (i) = juce::AudioChannelSet::disabled();
 
     if (instance->setBusesLayout (mainOnly) || instance->setBusesLayout (withMainBuses (current, set, set)))
+        return true;
+    // Some LV2 plug-ins refuse every layout request, even the one they already have.
+    if (current.getMainInputChannels() == numChannels && current.getMainOutputChannels() == numChannels)
         return true;
 
     error = "the module refuses the layout " + set.getDescription() + " (" + juce::String (numChannels)
@@ -193,6 +220,11 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
         if (vst3Id == hash || vst3Id == vst3IdForParameterId (trimmed))
             return parameter;
     }
+
+    // LV2 parameters have no VST3 id: their name stands in for it.
+    for (auto* parameter : parameters)
+        if (vst3IdOf (*parameter) == 0 && parameter->getName (256).equalsIgnoreCase (trimmed))
+            return parameter;
     return nullptr;
 }
 
@@ -284,7 +316,16 @@ bool HostedPlugin::setState (const juce::MemoryBlock& data, juce::String& error)
 RenderTiming HostedPlugin::render (juce::AudioBuffer<float>& audio, double sampleRate, int blockSize)
 {
     auto& processor = *instance;
+    // An LV2 plug-in is created anew in prepareToPlay from its ports, which have not yet seen the
+    // values set before: those are set again afterwards.
+    const bool lv2 = description.pluginFormatName == "LV2";
+    std::vector<float> valuesBefore;
+    for (auto* parameter : processor.getParameters())
+        valuesBefore.push_back (parameter->getValue());
     processor.prepareToPlay (sampleRate, blockSize);
+    if (lv2)
+        for (size_t i = 0; i < valuesBefore.size(); ++i)
+            processor.getParameters()[(int) i]->setValueNotifyingHost (valuesBefore[i]);
 
     const auto numAudioChannels = juce::jmin (audio.getNumChannels(), getNumChannels());
     const auto numBufferChannels =

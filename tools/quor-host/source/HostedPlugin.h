@@ -51,6 +51,9 @@ public:
     /** Loads the first plug-in class of a `.vst3` bundle; null with a reason on failure. */
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, juce::String& error);
 
+    /** Loads an installed LV2 plug-in by its URI, for timing other modules beside Quor. */
+    static std::unique_ptr<HostedPlugin> loadLv2 (const juce::String& uri, juce::String& error);
+
     ~HostedPlugin();
 
     [[nodiscard]] const juce::PluginDescription& getDescription() const noexcept { return description; }

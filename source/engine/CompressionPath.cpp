@@ -34,7 +34,8 @@ void CompressionPath::prepareSmoothers (double newSampleRate)
 
 void CompressionPath::prepareStages()
 {
-    driveLowPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f)));
+    driveLowPeak.setCoefficients (
+        juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f)));
     driveLowPeak.reset();
 
     detail.reset();
@@ -68,8 +69,7 @@ void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
         detail.prepareBlock (sampleRate, releaseSmoothed.getTargetValue());
 }
 
-CompressionStatistics CompressionPath::process (float* left, float* right, int numSamples,
-                                                const float* drift) noexcept
+CompressionStatistics CompressionPath::process (float* left, float* right, int numSamples, const float* drift) noexcept
 {
     return right != nullptr ? run<true> (left, right, numSamples, drift)
                             : run<false> (left, nullptr, numSamples, drift);
@@ -124,7 +124,8 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
 // not wait for one another, so the processor can overlap them. "2A" feeds its gain back into the
 // detector and computes it in the first loop.
 template <bool stereo, bool steady>
-void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept
+void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift,
+                                   Accumulators& acc) noexcept
 {
     using P = StereoPair;
     const int type = blockType;
@@ -226,8 +227,9 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 
         const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
         const P h = detector.sidechainHpf.process (detectorIn);
-        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * (steady ? steadySidechainPair : P::both (sc)))
-                    * detectorDrift;
+        const P v =
+            modeEqualiser.process (detectorIn + (h - detectorIn) * (steady ? steadySidechainPair : P::both (sc)))
+            * detectorDrift;
 
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
@@ -251,6 +253,17 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         }
     }
 
+    // With the threshold and knee standing, the gains of the whole sub-block are computed at once.
+    const bool batchGains = steady && ! feedback && ! plainFormsForTesting;
+    if (batchGains)
+    {
+        detector.gainsOfBlock (envelopeAt[0], steadyThreshold, steadyHardness, gainAt[0], changeAt[0], numSamples);
+        if (stereo && detector.dualMonoApplied)
+            detector.gainsOfBlock (envelopeAt[1], steadyThreshold, steadyHardness, gainAt[1], changeAt[1], numSamples);
+    }
+    // Linked and mono blocks share one envelope, so the right channel reads the left's gains.
+    const int rightGains = (stereo && detector.dualMonoApplied) ? 1 : 0;
+
     const P outputDrift = P::both (drift[8]);
     float g[2] { 1.0f, 1.0f };
     if (steady && steadyTrafo > 1.0e-6f)
@@ -267,6 +280,13 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
             g[1] = gainAt[1][i];
             db[0] = changeAt[0][i];
             db[1] = changeAt[1][i];
+        }
+        else if (batchGains)
+        {
+            g[0] = gainAt[0][i];
+            g[1] = gainAt[rightGains][i];
+            db[0] = changeAt[0][i];
+            db[1] = changeAt[rightGains][i];
         }
         else
         {

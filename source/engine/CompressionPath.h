@@ -58,7 +58,8 @@ public:
         return { StereoPair::both (c), StereoPair::both (trafoSquare), StereoPair::both (cube),
                  StereoPair::both (c + trafoSquare * c * c + cube * c * c * c) };
     }
-    static StereoPair transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount, StereoPair driftFactor) noexcept;
+    static StereoPair transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount,
+                                     StereoPair driftFactor) noexcept;
 
     /** Constants of the transformer output stage for a drive and transformer amount. */
     struct TrafoSoftShape
@@ -71,7 +72,6 @@ public:
         return { StereoPair::both (z), StereoPair::both (1.0f - z), StereoPair::both (amount) };
     }
     static StereoPair transformerSoft (StereoPair y, const TrafoSoftShape& s) noexcept;
-
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> inputGainSmoothed { 1.0f };
     juce::SmoothedValue<float> thresholdSmoothed { -18.0f };
@@ -104,6 +104,10 @@ public:
     bool sidechainActive = false;
     bool detailActive = false;
 
+    /** Test seam: runs the plain per-sample forms that the faster ones stand in for. The product
+        never sets it. */
+    bool plainFormsForTesting = false;
+
 private:
     static constexpr int subBlockSize = 256;
 
@@ -127,7 +131,8 @@ private:
         cachedTrafoDrive = drive;
         cachedTrafoAmount = amount;
         const float z = 0.15f + 0.45f * drive;
-        trafoOutGain = (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
+        trafoOutGain =
+            (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
     }
 
     // Per-sample values handed from the first loop of a sub-block to the second.
@@ -181,7 +186,7 @@ inline float CompressionPath::driveShape (float x, float drive, float driftFacto
 
 // The pair forms repeat the scalar ones operation for operation, so both give the same samples.
 inline StereoPair CompressionPath::transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount,
-                                                 StereoPair driftFactor) noexcept
+                                                  StereoPair driftFactor) noexcept
 {
     using P = StereoPair;
     const P u = x * driftFactor;

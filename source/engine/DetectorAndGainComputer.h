@@ -93,21 +93,129 @@ public:
         return computeGainChangeDb (envelope, thresholdDb, type, hardness);
     }
 
+    /** changeDb and gain for `n` envelopes at one threshold and hardness: the same values as the
+        per-sample calls, four samples at a time where the processor allows it. */
+    void changesDb (const float* envelopes, float thresholdDb, int type, float hardness, float* changes, float* gains,
+                    int n) noexcept;
+
 private:
     float cachedThresholdDb = std::numeric_limits<float>::quiet_NaN();
     float cachedHardness = std::numeric_limits<float>::quiet_NaN();
     float unityBelow = 0.0f;
 };
 
+inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, int type, float hardness,
+                                     float* changes, float* gains, int n) noexcept
+{
+    int i = 0;
+#if QUOR_STEREO_PAIR_SSE
+    // computeGainChangeDb and gainOfChangeDb step for step on four lanes: the same float operations
+    // in the same order, so every lane gives the scalar result bit for bit.
+    constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
+    const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
+    const bool hardKnee = kneeWidth < 1.0e-6f;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    const __m128 threshold = _mm_set1_ps (thresholdDb), base = _mm_set1_ps (baseRatio[type & 3]);
+    const __m128 halfWidth = _mm_set1_ps (0.5f * kneeWidth), negHalfWidth = _mm_set1_ps (-0.5f * kneeWidth);
+    const __m128 twoWidth = _mm_set1_ps (2.0f * kneeWidth);
+    const __m128 signBit = _mm_set1_ps (-0.0f);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 sum = _mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f));
+        const __m128 x = _mm_max_ps (sum, _mm_set1_ps (1.0e-20f)); // std::max (x, 1e-20): x unless below
+        const __m128i bits = _mm_castps_si128 (x);
+        const __m128i exponentField = _mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff));
+        // Zero, subnormal, inf or NaN in a lane: the scalar form takes the library's way there.
+        const __m128i special = _mm_or_si128 (_mm_cmpeq_epi32 (exponentField, _mm_setzero_si128()),
+                                              _mm_cmpeq_epi32 (exponentField, _mm_set1_epi32 (0xff)));
+        if (_mm_movemask_epi8 (special) != 0)
+            break;
+
+        const __m128 e = _mm_cvtepi32_ps (_mm_sub_epi32 (exponentField, _mm_set1_epi32 (126)));
+        const __m128 m = _mm_castsi128_ps (_mm_or_si128 (
+            _mm_and_si128 (bits, _mm_set1_epi32 (static_cast<int> (0x807fffffu))), _mm_set1_epi32 (126 << 23)));
+        const __m128 u = _mm_sub_ps (m, one);
+        const auto mul = [] (__m128 a, __m128 b) { return _mm_mul_ps (a, b); };
+        const auto add = [] (__m128 a, __m128 b) { return _mm_add_ps (a, b); };
+        const auto k = [] (float c) { return _mm_set1_ps (c); };
+        const __m128 num =
+            mul (u, add (k (7560.0f),
+                         mul (u, add (k (15120.0f),
+                                      mul (u, add (k (9870.0f), mul (u, add (k (2310.0f), mul (u, k (137.0f))))))))));
+        const __m128 den = add (
+            k (7560.0f),
+            mul (u, add (k (18900.0f),
+                         mul (u, add (k (16800.0f),
+                                      mul (u, add (k (6300.0f), mul (u, add (k (900.0f), mul (u, k (30.0f)))))))))));
+        const __m128 log2 = add (mul (_mm_div_ps (num, den), k (1.442695f)), e);
+        const __m128 levelDb = _mm_max_ps (mul (k (6.0206f), log2), k (-100.0f));
+        const __m128 over = _mm_sub_ps (levelDb, threshold);
+
+        const __m128 ratio = add (base, mul (k (0.125f), _mm_max_ps (over, zero)));
+        const __m128 slope = _mm_sub_ps (one, _mm_div_ps (one, ratio));
+        const __m128 negSlope = _mm_xor_ps (slope, signBit);
+        __m128 change;
+        if (hardKnee)
+        {
+            change = _mm_and_ps (_mm_cmpgt_ps (over, zero), mul (negSlope, over));
+        }
+        else
+        {
+            const __m128 t = add (over, halfWidth);
+            const __m128 inKnee = _mm_div_ps (mul (mul (negSlope, t), t), twoWidth);
+            const __m128 above = _mm_cmpge_ps (over, halfWidth);
+            const __m128 below = _mm_cmple_ps (over, negHalfWidth);
+            change = _mm_or_ps (_mm_and_ps (above, mul (negSlope, over)), _mm_andnot_ps (above, inKnee));
+            change = _mm_andnot_ps (below, change);
+        }
+        const __m128 isZero = _mm_cmpeq_ps (change, zero);
+        // std::max (change, -48) and jlimit (0.85, 1, v) as the scalar forms choose.
+        change = _mm_max_ps (change, k (-48.0f));
+        const __m128 absChange = _mm_andnot_ps (signBit, change);
+        const __m128 v = _mm_sub_ps (one, mul (_mm_div_ps (absChange, k (12.0f)), k (0.12f)));
+        const __m128 lessened = mul (change, _mm_max_ps (_mm_min_ps (v, one), k (0.85f)));
+        const __m128 result = _mm_andnot_ps (isZero, lessened); // +0 where the curve gives no change
+
+        // fastExp2 (change * log2(10)/20), 1 where the change is 0.
+        const __m128 y = _mm_max_ps (mul (result, k (0.16609640f)), k (-126.0f));
+        __m128i whole = _mm_cvttps_epi32 (y);
+        const __m128 wholeFloat = _mm_cvtepi32_ps (whole);
+        const __m128 above2 = _mm_cmpgt_ps (wholeFloat, y);
+        whole = _mm_add_epi32 (whole, _mm_castps_si128 (above2)); // -1 where the truncation went up
+        const __m128 fraction = _mm_sub_ps (y, _mm_cvtepi32_ps (whole));
+        const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (whole, _mm_set1_epi32 (127)), 23));
+        const __m128 c = mul (fraction, k (0.69314718f));
+        const __m128 c2 = mul (c, c);
+        const __m128 even = add (add (k (1680.0f), mul (k (180.0f), c2)), mul (c2, c2));
+        const __m128 odd = mul (c, add (k (840.0f), mul (k (20.0f), c2)));
+        const __m128 power = mul (_mm_div_ps (add (even, odd), _mm_sub_ps (even, odd)), scale);
+        const __m128 unity = _mm_cmpeq_ps (result, zero);
+        const __m128 gain = _mm_or_ps (_mm_and_ps (unity, one), _mm_andnot_ps (unity, power));
+
+        _mm_storeu_ps (changes + i, result);
+        _mm_storeu_ps (gains + i, gain);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        changes[i] = changeDb (envelopes[i], thresholdDb, type, hardness);
+        gains[i] = gainOfChangeDb (changes[i]);
+    }
+}
+
 /** Attack time of the standard envelope in ms for a compressor type and detector blend. */
 inline float attackTimeMs (int type, float detectorBlend) noexcept
 {
     switch (type)
     {
-        case type2A: return 18.0f * (1.0f - 0.5f * detectorBlend);
-        case type1B: return 6.0f * (1.0f - 0.5f * detectorBlend);
-        case type0C: return 30.0f;
-        default: return 3.0f * (1.0f - 0.5f * detectorBlend);
+        case type2A:
+            return 18.0f * (1.0f - 0.5f * detectorBlend);
+        case type1B:
+            return 6.0f * (1.0f - 0.5f * detectorBlend);
+        case type0C:
+            return 30.0f;
+        default:
+            return 3.0f * (1.0f - 0.5f * detectorBlend);
     }
 }
 
@@ -150,7 +258,7 @@ struct DetectorSample
     bool detectorBlendRamping = false;
     float kneeHardness = 1.0f;
     float thresholdDb = -18.0f; // effective threshold, drift and type offset included
-    float releaseMs = 100.0f;   // smoothed release time with the release drift
+    float releaseMs = 100.0f; // smoothed release time with the release drift
 };
 
 /** Detector of the compressor: RMS/peak level, attack and release envelopes, linked or dual-mono
@@ -217,6 +325,13 @@ public:
         gains[1] = gainOfChangeDb (changesDb[1]);
     }
 
+    /** Gains and changes of a run of envelopes of one channel at a standing threshold and knee. */
+    void gainsOfBlock (const float* envelopes, float thresholdDb, float hardness, float* gains, float* changesDb,
+                       int n) noexcept
+    {
+        gainComputer.changesDb (envelopes, thresholdDb, blockType, hardness, changesDb, gains, n);
+    }
+
     /** Starts the release phases of a channel. */
     void startReleasePhases (int channel, float relMs, float share1, float share2) noexcept;
 
@@ -245,7 +360,7 @@ public:
     // Smoothed detector times and the RMS/peak detector.
     float t1Ms = 1.0f;
     float t1SmoothCoef = 0.0f;
-    alignas (8) float rmsFirst[2] { 0.0f, 0.0f };  // first stage, L and R
+    alignas (8) float rmsFirst[2] { 0.0f, 0.0f }; // first stage, L and R
     alignas (8) float rmsSecond[2] { 0.0f, 0.0f }; // second stage, L and R
     float t2Ms = 8.0f;
     float t2SmoothCoef = 0.0f;
@@ -426,14 +541,16 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
                                                               const DetectorSample& s, bool stereo,
                                                               bool linked) noexcept
 {
-    const auto attackStep = [attack] (float env, float level) noexcept {
+    const auto attackStep = [attack] (float env, float level) noexcept
+    {
         // Large jumps attack faster than the nominal time.
         const float k = 0.1f + 1.8f * (level - env);
         return level + (env - level) * (1.0f - (1.0f - attack) * k);
     };
 
     // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
-    const auto releaseCoefL = [this, &s]() noexcept {
+    const auto releaseCoefL = [this, &s]() noexcept
+    {
         if (s.thresholdDb != cachedProximityThresholdDb)
         {
             cachedProximityThresholdDb = s.thresholdDb;
@@ -521,8 +638,8 @@ inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const D
         return;
     }
 
-    const float attack = s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend))
-                                                : attackCoef;
+    const float attack =
+        s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend)) : attackCoef;
     updateStandardEnvelopes (levels, attack, s, stereo, linked);
 }
 } // namespace quor

@@ -12,7 +12,8 @@ quor_add_test(quor_engine_stage_tests
 quor_add_test(quor_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/CompressorEngineTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineSweepTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EngineAllocationTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/EngineAllocationTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineOracleTests.cpp)
 
 quor_add_test(quor_engine_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineThreadingTests.cpp

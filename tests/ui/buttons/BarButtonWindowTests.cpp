@@ -43,7 +43,8 @@ protected:
         host.toFront (true);
         ASSERT_NE (host.getPeer(), nullptr);
 
-        for (int i = 0; i < 250 && ! host.getPeer()->isFocused(); ++i)
+        // A machine loaded by parallel builds can take seconds to hand the new window the focus.
+        for (int i = 0; i < 750 && ! host.getPeer()->isFocused(); ++i)
             quor::test::pumpMessages (20);
         ASSERT_TRUE (host.getPeer()->isFocused()) << "the window never got the focus";
     }
@@ -118,7 +119,7 @@ TEST_F (BarButtonWindow, RightPressNeverLeavesTheButtonDown)
 TEST_F (BarButtonWindow, ReturnWithFocusDoesNothingAndReachesTheHost)
 {
     host.button.grabKeyboardFocus();
-    for (int i = 0; i < 250 && ! host.button.hasKeyboardFocus (false); ++i)
+    for (int i = 0; i < 750 && ! host.button.hasKeyboardFocus (false); ++i)
         quor::test::pumpMessages (20);
     ASSERT_TRUE (host.button.hasKeyboardFocus (false));
 

@@ -1,17 +1,12 @@
 #include "presets/PresetManager.h"
 
-#include "presets/SafeXml.h"
 #include "parameters/ParameterLayout.h"
+#include "presets/SafeXml.h"
 
 #include <BinaryData.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <vector>
-
-#if JUCE_WINDOWS
-#include <shlobj.h>
-#endif
 
 namespace quor
 {
@@ -189,34 +184,6 @@ void collectParamNodes (const juce::ValueTree& tree, juce::Array<juce::ValueTree
         for (int i = node.getNumChildren(); --i >= 0;)
             pending.push_back (node.getChild (i));
     }
-}
-
-juce::File roamingApplicationDataFolder()
-{
-#if JUCE_WINDOWS
-    WCHAR buffer[MAX_PATH] = {};
-    if (SHGetSpecialFolderPathW (nullptr, buffer, CSIDL_APPDATA, FALSE))
-        return juce::File (juce::String (buffer));
-    return {};
-#else
-    auto absoluteFromEnvironment = [] (const char* name) -> juce::String
-    {
-        const char* value = std::getenv (name);
-        const auto text = value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
-        // Only '/' counts: the framework would also take "~..." as absolute.
-        return text.startsWithChar ('/') ? text : juce::String();
-    };
-
-    const auto configHome = absoluteFromEnvironment ("XDG_CONFIG_HOME");
-    if (configHome.isNotEmpty())
-        return juce::File (configHome);
-
-    const auto home = absoluteFromEnvironment ("HOME");
-    if (home.isNotEmpty())
-        return juce::File (home).getChildFile (".config");
-
-    return {};
-#endif
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/ApplicationDataFolder.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quor
@@ -56,10 +58,6 @@ bool sanitisePresetName (const juce::String& typed, juce::String& cleaned, juce:
 
 /** Appends `tree` when it is a PARAM node, then those below it, depth first in document order. */
 void collectParamNodes (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& nodes);
-
-/** The roaming application-data folder: on Linux $XDG_CONFIG_HOME when set and absolute, else
-    $HOME/.config when $HOME is set and absolute; an empty file when there is neither. */
-juce::File roamingApplicationDataFolder();
 
 /** The preset library: the preset folders, the factory presets written into them, and saving,
     loading and deleting preset files. Message thread only. */

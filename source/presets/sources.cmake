@@ -1,3 +1,10 @@
 set(QUOR_PRESETS_SOURCES
     presets/SafeXml.cpp
     presets/PresetManager.cpp)
+
+# The application-data folder: one implementation per platform, only that one compiled.
+if(WIN32)
+    list(APPEND QUOR_PRESETS_SOURCES presets/ApplicationDataFolderWindows.cpp)
+else()
+    list(APPEND QUOR_PRESETS_SOURCES presets/ApplicationDataFolderLinux.cpp)
+endif()

@@ -5,10 +5,37 @@
 
 #include <cstdlib>
 #include <string>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace
 {
+#if JUCE_WINDOWS
+/** True under Wine, whose ntdll exports its version. */
+bool runningUnderWine()
+{
+    const auto ntdll = GetModuleHandleW (L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress (ntdll, "wine_get_version") != nullptr;
+}
+
+std::string makePrivateHome()
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("quor-test-home", {}, false);
+    if (! folder.createDirectory())
+        std::abort();
+    return folder.getFullPathName().toStdString();
+}
+
+void setVariable (const char* name, const std::string& value) { _putenv_s (name, value.c_str()); }
+#else
 std::string makePrivateHome()
 {
     const char* tmp = std::getenv ("TMPDIR");
@@ -17,13 +44,27 @@ std::string makePrivateHome()
         std::abort();
     return pattern;
 }
+
+void setVariable (const char* name, const std::string& value) { setenv (name, value.c_str(), 1); }
+#endif
 } // namespace
 
 int main (int argc, char** argv)
 {
+#if JUCE_WINDOWS
+    // The Windows preset folders follow the shell's application-data folder, which no variable
+    // moves: these programs run only in a Wine prefix made for them.
+    if (! runningUnderWine())
+    {
+        std::fputs ("These tests write to the user's application-data folder: run them under Wine "
+                    "(tests/windows/run-under-wine.sh).\n",
+                    stderr);
+        return 1;
+    }
+#endif
     const auto home = makePrivateHome();
-    setenv ("HOME", home.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setVariable ("HOME", home);
+    setVariable ("XDG_CONFIG_HOME", home + "/.config");
 
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;

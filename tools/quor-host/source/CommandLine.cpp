@@ -189,8 +189,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
     juce::File fileFromArgument (const juce::String& path)
     {
         // "./" keeps JUCE from reading a leading "~" as a home folder.
-        return path.startsWithChar ('/') ? juce::File (path)
-                                         : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + path);
+        return isFullPath (path) ? juce::File (path)
+                                 : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + path);
     }
 
     juce::String channelsName (int numChannels)

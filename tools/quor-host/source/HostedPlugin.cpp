@@ -48,14 +48,27 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, juce
     }
 
     juce::VST3PluginFormat format;
-    if (! format.fileMightContainThisPluginType (path))
-    {
-        error = "'" + path + "' is not a VST3 module (a .vst3 bundle)";
-        return nullptr;
-    }
-
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, path);
+#if JUCE_WINDOWS
+    // JUCE's Windows hosting loads the module's DLL, not its bundle folder: take the bundle's
+    // 64-bit DLL, so that the same bundle path works on both platforms.
+    if (bundle.isDirectory() && bundle.hasFileExtension (".vst3"))
+    {
+        const auto dll =
+            bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+        if (dll.existsAsFile())
+            format.findAllTypesForFile (types, dll.getFullPathName());
+    }
+    else
+#endif
+    {
+        if (! format.fileMightContainThisPluginType (path))
+        {
+            error = "'" + path + "' is not a VST3 module (a .vst3 bundle)";
+            return nullptr;
+        }
+        format.findAllTypesForFile (types, path);
+    }
     if (types.isEmpty())
     {
         error = "no VST3 plug-in could be loaded from '" + path + "'";

@@ -1,5 +1,7 @@
 #include "PresetFile.h"
 
+#include "presets/ApplicationDataFolder.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -16,7 +18,9 @@ namespace
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
     }
 
+#if ! JUCE_WINDOWS
     bool isAbsolutePath (const char* value) { return value != nullptr && value[0] == '/'; }
+#endif
 
     void collectParams (const juce::XmlElement& element, PresetContents& preset)
     {
@@ -92,8 +96,28 @@ std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juc
     return element;
 }
 
+bool isFullPath (const juce::String& path)
+{
+#if JUCE_WINDOWS
+    return juce::File::isAbsolutePath (path);
+#else
+    // Not the framework's test, which also takes "~..." as a full path.
+    return path.startsWithChar ('/');
+#endif
+}
+
 bool getPresetRoot (juce::File& root, juce::String& error)
 {
+#if JUCE_WINDOWS
+    // The module's own lookup: the shell's roaming application-data folder.
+    const auto appData = quor::roamingApplicationDataFolder();
+    if (appData == juce::File())
+    {
+        error = "no application-data folder to find presets in";
+        return false;
+    }
+    const auto base = appData.getFullPathName();
+#else
     juce::String base;
     if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); isAbsolutePath (xdg))
         base = juce::String::fromUTF8 (xdg);
@@ -104,6 +128,7 @@ bool getPresetRoot (juce::File& root, juce::String& error)
         error = "no configuration folder to find presets in: neither XDG_CONFIG_HOME nor HOME is an absolute path";
         return false;
     }
+#endif
 
     root = juce::File (base).getChildFile ("Zavrin").getChildFile ("Quor").getChildFile ("Presets");
     return true;
@@ -113,8 +138,8 @@ bool resolvePreset (const juce::String& pathOrId, juce::File& file, juce::String
 {
     if (pathOrId.endsWithIgnoreCase (".zav"))
     {
-        file = pathOrId.startsWithChar ('/') ? juce::File (pathOrId)
-                                             : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + pathOrId);
+        file = isFullPath (pathOrId) ? juce::File (pathOrId)
+                                     : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + pathOrId);
         if (! file.existsAsFile())
         {
             error = "preset file '" + file.getFullPathName() + "' does not exist";

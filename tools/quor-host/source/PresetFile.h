@@ -25,8 +25,13 @@ std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, juc
 /** Largest preset file read, in bytes: the reader's own cap. */
 inline constexpr size_t maxPresetFileBytes = safexml::maxDocumentBytes;
 
-/** The preset root: `$XDG_CONFIG_HOME` when set and absolute, else `$HOME/.config` when `$HOME`
-    is set and absolute, followed by Zavrin/Quor/Presets. False when neither gives a base. */
+/** True for a full path as typed: on Windows one with a drive or a network share, elsewhere one
+    from the root. Other paths are relative to the working folder. */
+bool isFullPath (const juce::String& path);
+
+/** The preset root: on Windows the roaming application-data folder, elsewhere `$XDG_CONFIG_HOME`
+    when set and absolute, else `$HOME/.config` when `$HOME` is set and absolute; followed by
+    Zavrin/Quor/Presets. False when there is no base. */
 bool getPresetRoot (juce::File& root, juce::String& error);
 
 /** A file path when the text ends in ".zav" (relative to the working folder); otherwise a preset

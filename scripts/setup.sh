@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need. Does nothing when everything is present.
+# Installs what the build and the tests need, and builds the Windows build's image libraries once.
+# Does nothing when everything is present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,9 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     xvfb xauth openbox imagemagick x11-utils xdotool
+    # The Windows build: MinGW-w64, its zlib, GoogleTest's sources, Wine, and dpkg-source for
+    # the libpng and libjpeg sources that scripts/build-windows-deps.sh builds.
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 dpkg-dev
 )
 
 missing=()
@@ -34,3 +38,5 @@ if [ -f package-lock.json ]; then
         cp package-lock.json node_modules/.quor-lock-stamp
     fi
 fi
+
+scripts/build-windows-deps.sh

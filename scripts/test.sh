@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs the whole test suite: release, then ASan+UBSan,
-# then the threading tests under ThreadSanitizer.
+# Sets everything up, builds and runs the whole test suite: release, then ASan+UBSan, then the
+# threading tests under ThreadSanitizer, then the 64-bit Windows build with its tests under Wine.
+# Set-up, build and test logs go to build/logs; a failed step prints the end of its log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/steps.sh
 
 jobs=$(nproc)
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 
-echo "== release build and tests"
-scripts/build.sh release
-ctest --test-dir build/release --output-on-failure --no-tests=error -j "$jobs"
+quor_step "set-up" setup scripts/setup.sh
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-scripts/build.sh asan
-ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$jobs"
+quor_step "configure (release)" release-configure cmake --preset release
+quor_step "build (release)" release-build cmake --build build/release -j "$jobs"
+quor_ctest "tests (release)" release-test --test-dir build/release -j "$jobs"
 
-echo "== ThreadSanitizer (threading tests)"
-scripts/build.sh tsan quor_threading_tests
-ctest --test-dir build/tsan --output-on-failure --no-tests=error -j "$jobs" -L threading
+quor_step "configure (ASan+UBSan)" asan-configure cmake --preset asan
+quor_step "build (ASan+UBSan)" asan-build cmake --build build/asan -j "$jobs"
+quor_ctest "tests (ASan+UBSan)" asan-test --test-dir build/asan -j "$jobs"
 
-echo "== all tests passed"
+quor_step "configure (TSan)" tsan-configure cmake --preset tsan
+quor_step "build (TSan, threading tests)" tsan-build cmake --build build/tsan -j "$jobs" --target quor_threading_tests
+quor_ctest "tests (TSan, threading)" tsan-test --test-dir build/tsan -j "$jobs" -L threading
+
+# The Windows tests compare with the release build above.
+quor_step "configure (Windows)" windows-configure cmake --preset windows
+quor_step "build (Windows)" windows-build cmake --build build/windows -j "$jobs"
+quor_ctest "tests (Windows, under Wine)" windows-test --test-dir build/windows
+
+echo "all tests passed"

@@ -30,3 +30,14 @@ if(TARGET quor_host_core AND TARGET Quor_VST3)
     add_dependencies(quor_host_tests Quor_VST3)
     quor_add_wine_test(quor_host_tests)
 endif()
+
+# The Windows module against the Linux one: the same parameters and texts, the same levels.
+set(QUOR_LINUX_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/release" CACHE PATH "The Linux release build to compare with")
+if(TARGET quor-host AND TARGET Quor_VST3)
+    add_test(NAME quor_windows_matches_linux
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/compare-with-linux.sh ${QUOR_WINE_PREFIX} $<TARGET_FILE:quor-host>
+                ${quor_host_test_bundle}
+                ${QUOR_LINUX_BUILD_DIR}/tools/quor-host/quor-host_artefacts/Release/quor-host
+                ${QUOR_LINUX_BUILD_DIR}/Quor_artefacts/Release/VST3/Quor.vst3)
+    set_tests_properties(quor_windows_matches_linux PROPERTIES RESOURCE_LOCK wine-appdata TIMEOUT 600)
+endif()

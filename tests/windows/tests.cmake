@@ -4,8 +4,10 @@ if(NOT WIN32)
     return()
 endif()
 
+# quor_add_wine_test(<target> [arguments...])
 function(quor_add_wine_test name)
-    add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-wine.sh ${QUOR_WINE_PREFIX} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-under-wine.sh ${QUOR_WINE_PREFIX} $<TARGET_FILE:${name}> ${ARGN})
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine-appdata TIMEOUT 900)
 endfunction()
 
@@ -23,12 +25,21 @@ if(TARGET quor_host_core AND TARGET Quor_VST3)
         ${CMAKE_CURRENT_LIST_DIR}/../host/HostStateRoundTripTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../host/CommandLineTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../host/FactoryPresetRenderTests.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/HostedEditorTests.cpp
         ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)
     target_include_directories(quor_host_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../host ${CMAKE_CURRENT_LIST_DIR}/..)
     target_link_libraries(quor_host_tests PRIVATE quor_host_core GTest::gtest GTest::gmock)
     target_compile_definitions(quor_host_tests PRIVATE QUOR_TEST_VST3_BUNDLE="Z:${quor_host_test_bundle}")
     add_dependencies(quor_host_tests Quor_VST3)
-    quor_add_wine_test(quor_host_tests)
+    quor_add_wine_test(quor_host_tests --gtest_filter=-HostedQuorEditor.*)
+
+    # The editor needs a display: Wine's display code fails without one.
+    add_test(NAME quor_host_editor_window
+        COMMAND xvfb-run -a ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${QUOR_WINE_PREFIX}
+                $<TARGET_FILE:quor_host_tests> --gtest_filter=HostedQuorEditor.*)
+    # A filter that matches nothing would pass: the one test must have run.
+    set_tests_properties(quor_host_editor_window PROPERTIES
+        RESOURCE_LOCK "wine-appdata;display" TIMEOUT 600 PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test")
 endif()
 
 # The Windows module against the Linux one: the same parameters and texts, the same levels.

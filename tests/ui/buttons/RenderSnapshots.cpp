@@ -4,9 +4,11 @@
 #include "ui/components/EphemeralOverlay.h"
 #include "ui/components/ImageFadeOverlay.h"
 #include "ui/components/InfoPanel.h"
+#include "ui/components/PanelToggleHitboxButton.h"
 #include "ui/components/StyledButton.h"
 #include "ui/components/Typefaces.h"
 #include "ui/components/UiClock.h"
+#include "ui/components/ZavrinHitboxLNF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -87,6 +89,7 @@ int main (int argc, char** argv)
     ManualUiClock clock;
     quor::ui::preloadTypefaces();
     std::vector<std::unique_ptr<juce::Component>> children; // outlive the tiles that show them
+    ZavDialog::ZavrinHitboxLNF hitboxLook;
 
     {
         std::vector<Tile> tiles;
@@ -275,6 +278,15 @@ int main (int argc, char** argv)
         fade->setImage (picture);
         fade->opacity = 0.5f;
         tiles.push_back ({ "image at 0.5", std::move (fade) });
+        for (const auto hover : { 0.0f, 0.5f, 1.0f })
+        {
+            auto hitbox = std::make_unique<quor::ui::PanelToggleHitboxButton> ("helpPanelToggleHitbox");
+            hitbox->setBounds (0, 0, 128, 64);
+            hitbox->setLookAndFeel (&hitboxLook);
+            hitbox->hoverAmount = hover;
+            tiles.push_back ({ "logo hit box hover " + juce::String (hover, 1), std::move (hitbox) });
+        }
+
         writeSheet (folder, "overlays-and-panels", tiles, 3);
         tiles.clear();
     }

@@ -5,9 +5,12 @@ set -uo pipefail
 inner='
 openbox >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
+# Wait until the window manager has announced itself and its atoms; a loaded machine can take
+# seconds.
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
+        && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q "_NET_WM_STATE" && break
+    sleep 0.1
 done
 if [ -n "$program_preload" ]; then
     LD_PRELOAD="$program_preload" "$@"

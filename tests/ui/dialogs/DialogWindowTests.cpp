@@ -21,11 +21,18 @@ struct WindowFixture : testing::Test
         editor.setVisible (true);
         editor.toFront (true);
 
-        for (int i = 0; i < 100 && ! editor.hasKeyboardFocus (true); ++i)
+        // A loaded machine can take a while to hand the new window the focus.
+        for (int i = 0; i < 200 && ! (editor.getPeer()->isFocused() && editor.hasKeyboardFocus (true)); ++i)
         {
+            editor.getPeer()->grabFocus();
             editor.grabKeyboardFocus();
             pumpMessages (20);
         }
+
+        // Let late focus events from the window manager settle before a test moves the focus.
+        pumpMessages (300);
+        if (! editor.hasKeyboardFocus (true))
+            editor.grabKeyboardFocus();
     }
 
     juce::ComponentPeer& peer() { return *editor.getPeer(); }

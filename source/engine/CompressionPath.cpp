@@ -270,6 +270,14 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         updateTrafoOutGain (steadyDrive, steadyTrafo);
     const auto steadySoft = trafoSoftShape (steadyDrive, steadyTrafo);
     const P steadyTrafoOutGain = P::both (trafoOutGain);
+
+    // Banks that stand still at the sub-block start stand still to its end; a flat one is skipped.
+    const bool toneMoving = toneEqualiser.toneBankMix.isSmoothing();
+    const auto standingToneMix = toneMoving ? ToneEqualiser::SampleMix {} : toneEqualiser.nextMix();
+    const bool toneFlat = ! toneMoving && toneEqualiser.isPassThrough (standingToneMix);
+
+    // One envelope for both channels: the right channel's statistics repeat the left's, sum for sum.
+    const bool sharedStatistics = batchGains && rightGains == 0;
     for (int i = 0; i < numSamples; ++i)
     {
         const float thresholdDb = steady ? steadyThreshold : thresholdAt[i];
@@ -325,17 +333,26 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         if (! steady && trafoOn)
             updateTrafoOutGain (d, t);
 
-        const auto toneMix = toneEqualiser.nextMix();
+        const auto toneMix = toneMoving ? toneEqualiser.nextMix() : standingToneMix;
         const float xL = channels[0][i];
         P y = P (xL, stereo ? channels[1][i] : xL) * P (g[0], g[1]) * (loadPair (detail.detailGain) * outputDrift);
         if (trafoOn)
             y = steady ? transformerSoft (y, steadySoft) * steadyTrafoOutGain
                        : transformerSoft (y, trafoSoftShape (d, t)) * P::both (trafoOutGain);
-        y = toneEqualiser.process (y, toneMix);
+        if (! toneFlat)
+            y = toneEqualiser.process (y, toneMix);
         channels[0][i] = y.left();
         if (stereo)
             channels[1][i] = y.right();
 
+        if (sharedStatistics)
+        {
+            acc.minDb[0] = std::min (acc.minDb[0], db[0]);
+            acc.reductionSum[0] += std::max (-db[0], 0.0f);
+            if (autoRelease)
+                acc.minDb[2] = std::min (acc.minDb[2], db[0]);
+            continue;
+        }
         acc.minDb[0] = std::min (acc.minDb[0], db[0]);
         acc.minDb[1] = std::min (acc.minDb[1], db[1]);
         acc.reductionSum[0] += std::max (-db[0], 0.0f);
@@ -343,6 +360,12 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         acc.reductionSum[2] += std::max (-std::min (db[0], db[1]), 0.0f);
         if (autoRelease)
             acc.minDb[2] = std::min (acc.minDb[2], std::min (db[0], db[1]));
+    }
+
+    if (sharedStatistics)
+    {
+        acc.minDb[1] = acc.minDb[0];
+        acc.reductionSum[1] = acc.reductionSum[2] = acc.reductionSum[0];
     }
 
     if (! feedback && numSamples > 0)

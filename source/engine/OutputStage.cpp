@@ -12,7 +12,10 @@ namespace
     }
 } // namespace
 
-OutputStage::OutputStage() : colourTables (ColourTables::get()) {}
+OutputStage::OutputStage()
+    : colourTables (ColourTables::get())
+{
+}
 
 void OutputStage::prepare (double newSampleRate, int maxBlockSize)
 {
@@ -188,18 +191,22 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
     float localGain[2] { limiterGain[0], limiterGain[1] };
     float* gainState = steady ? localGain : limiterGain;
 
-    const bool steadyLimiter = limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+    const bool steadyLimiter =
+        limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
     if (steady && ! steadyLimiter)
         gainState[0] = gainState[1] = 1.0f;
     const float steadyWet = resetFadeSmoothed.getCurrentValue() * mixSmoothed.getCurrentValue();
     const P steadyDryWeight = P::both (1.0f - steadyWet), steadyWetWeight = P::both (steadyWet);
-    const P steadyHpOn = P::both (outHpfOnSmoothed.getCurrentValue()), steadyLpOn = P::both (outLpfOnSmoothed.getCurrentValue());
+    const P steadyHpOn = P::both (outHpfOnSmoothed.getCurrentValue()),
+            steadyLpOn = P::both (outLpfOnSmoothed.getCurrentValue());
     const P steadyGain = P::both (blockGain);
     const float steadyBypass = bypassMixSmoothed.getCurrentValue();
     const P steadyBypassDry = P::both (1.0f - steadyBypass), steadyBypassWet = P::both (steadyBypass);
     const float steadyLimiterOn = limiterOnSmoothed.getCurrentValue();
     const P steadyLimiterKeep = P::both (1.0f - steadyLimiterOn), steadyLimiterTake = P::both (steadyLimiterOn);
 
+    // Both peaks at once; a mono block's right lane repeats the left and is dropped.
+    P peak;
     for (int i = 0; i < numSamples; ++i)
     {
         P dryWeight = steadyDryWeight, wetWeight = steadyWetWeight, hpOn = steadyHpOn, lpOn = steadyLpOn;
@@ -234,7 +241,8 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
             bypassDry = P::both (1.0f - bypass);
             bypassWet = P::both (bypass);
 
-            limiterActive = limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+            limiterActive =
+                limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
             if (limiterActive)
             {
                 const float limiterOn = limiterOnSmoothed.getNextValue();
@@ -292,13 +300,13 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
 
         const P out = d * bypassDry + o * bypassWet;
         channels[0][i] = out.left();
-        peaks[0] = std::max (peaks[0], std::abs (out.left()));
         if (stereo)
-        {
             channels[1][i] = out.right();
-            peaks[1] = std::max (peaks[1], std::abs (out.right()));
-        }
+        peak = max (peak, abs (out));
     }
+    peaks[0] = peak.left();
+    if (stereo)
+        peaks[1] = peak.right();
 
     if constexpr (steady)
     {

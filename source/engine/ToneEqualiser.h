@@ -48,6 +48,12 @@ public:
         return { false, toneBankMix.getCurrentValue() >= 0.5f, 0.0f };
     }
 
+    /** True when the bank that a sample mix outside a crossfade selects passes audio unchanged. */
+    bool isPassThrough (const SampleMix& m) const noexcept
+    {
+        return ! m.crossfading && bankPassThrough[m.useBankB ? 1 : 0];
+    }
+
     /** Both channels. */
     StereoPair process (StereoPair y, const SampleMix& m) noexcept
     {
@@ -63,7 +69,8 @@ public:
     /** One channel on its own. */
     float processSample (int channel, float x, const SampleMix& m) noexcept
     {
-        const auto chain = [channel, x] (StereoBiquad (&bank)[numBands], bool passThrough) {
+        const auto chain = [channel, x] (StereoBiquad (&bank)[numBands], bool passThrough)
+        {
             if (passThrough)
                 return x;
             float v = x;
@@ -72,7 +79,8 @@ public:
             return v;
         };
         if (m.crossfading)
-            return (1.0f - m.mix) * chain (toneBankA, bankPassThrough[0]) + m.mix * chain (toneBankB, bankPassThrough[1]);
+            return (1.0f - m.mix) * chain (toneBankA, bankPassThrough[0])
+                   + m.mix * chain (toneBankB, bankPassThrough[1]);
         return m.useBankB ? chain (toneBankB, bankPassThrough[1]) : chain (toneBankA, bankPassThrough[0]);
     }
 

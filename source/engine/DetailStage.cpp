@@ -35,14 +35,15 @@ void DetailStage::step (int channel, float target, float coef, float fallLimit) 
     detailBoostDb[channel] = std::max (y, 0.0f);
 }
 
-void DetailStage::process (float amount, const float envelope[2], const float gainDb[2], float thresholdDb,
-                           bool stereo, bool linked) noexcept
+void DetailStage::process (float amount, const float envelope[2], const float gainDb[2], float thresholdDb, bool stereo,
+                           bool linked) noexcept
 {
     const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
     const float liftDb = (1.0f - 0.08f * s * s) * amount;
     const float rangeDb = 9.0f + 3.0f * s;
 
-    const auto runChannel = [&] (int ch, float e, float gr) {
+    const auto runChannel = [&] (int ch, float e, float gr)
+    {
         // Hysteresis of 0.25 dB around the threshold.
         if (e <= thresholdDb - 0.25f)
             detailArmed[ch] = true;
@@ -60,7 +61,7 @@ void DetailStage::process (float amount, const float envelope[2], const float ga
         const float target = std::max (0.0f, (armed ? curve : 0.0f) - 0.85f * gr);
         const float coef = ! armed ? disarmedCoef : (target > detailBoostDb[ch] ? riseCoef : fallCoef);
         step (ch, target, coef, armed ? fallLimitArmedDb : fallLimitDisarmedDb);
-        detailGain[ch] = std::pow (10.0f, detailBoostDb[ch] / 20.0f);
+        detailGain[ch] = gainOfBoost (ch);
     };
 
     const float eL = fastDb (envelope[0] + 1.0e-20f);
@@ -73,8 +74,9 @@ void DetailStage::process (float amount, const float envelope[2], const float ga
         return;
     }
 
+    // A linked detector hands both channels the same envelope: its level is the left one's.
     if (stereo)
-        runChannel (0, std::max (eL, fastDb (envelope[1] + 1.0e-20f)),
+        runChannel (0, std::max (eL, envelope[1] == envelope[0] ? eL : fastDb (envelope[1] + 1.0e-20f)),
                     std::max (grL, juce::jlimit (0.0f, 24.0f, -gainDb[1])));
     else
         runChannel (0, eL, grL);
@@ -89,7 +91,7 @@ void DetailStage::rampOut() noexcept
     for (int ch = 0; ch < 2; ++ch)
     {
         step (ch, 0.0f, disarmedCoef, fallLimitDisarmedDb);
-        detailGain[ch] = std::pow (10.0f, detailBoostDb[ch] / 20.0f);
+        detailGain[ch] = gainOfBoost (ch);
     }
 }
 

@@ -41,5 +41,20 @@ public:
 
 private:
     void step (int channel, float target, float coef, float fallLimit) noexcept;
+
+    // 10^(boost/20) of a channel, computed again only when its boost moved: it rests for long stretches.
+    float gainOfBoost (int channel) noexcept
+    {
+        const float boost = detailBoostDb[channel];
+        if (boost != lastBoostDb[channel])
+        {
+            lastBoostDb[channel] = boost;
+            lastBoostGain[channel] = std::pow (10.0f, boost / 20.0f);
+        }
+        return lastBoostGain[channel];
+    }
+
+    float lastBoostDb[2] { 0.0f, 0.0f };
+    float lastBoostGain[2] { 1.0f, 1.0f };
 };
 } // namespace quor

@@ -43,7 +43,8 @@ darc="http://gareus.org/oss/lv2/darc#$suffix"
 "$repo/scripts/setup.sh"
 "$repo/scripts/build.sh" release Quor_VST3 quor-host >/dev/null
 host="$repo/build/release/tools/quor-host/quor-host_artefacts/Release/quor-host"
-quor="$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"
+# QUOR_VST3 names another build of Quor to time, an older one say, in place of this tree's.
+quor=${QUOR_VST3:-"$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

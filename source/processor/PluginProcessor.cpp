@@ -85,12 +85,6 @@ void QuorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     }
 }
 
-juce::AudioProcessorEditor* QuorAudioProcessor::createEditor()
-{
-    // The host's generic view until our own editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool QuorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.getMainOutputChannelSet();

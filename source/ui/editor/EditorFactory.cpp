@@ -1,0 +1,3 @@
+#include "ui/editor/PluginEditor.h"
+
+juce::AudioProcessorEditor* QuorAudioProcessor::createEditor() { return new QuorAudioProcessorEditor (*this); }

@@ -1,0 +1,214 @@
+#include "EditorFixture.h"
+
+#include "support/AllocationCounter.h"
+#include "ui/components/UiClock.h"
+
+#include <thread>
+
+using quor::test::EditorFixture;
+namespace ids = quor::ParamIds;
+
+//==============================================================================
+// The dirty mark of the preset display.
+
+struct DirtyMark : EditorFixture, ::testing::WithParamInterface<bool>
+{
+    /** Moves threshold from the message thread or from a worker, as host automation does. */
+    void automate (float plain)
+    {
+        if (GetParam())
+        {
+            std::thread worker ([this, plain] { setPlain (ids::threshold, plain); });
+            worker.join();
+        }
+        else
+        {
+            setPlain (ids::threshold, plain);
+        }
+    }
+};
+
+TEST_P (DirtyMark, ShowsAfterOneChangeAndGoesWhenTheValueReturns)
+{
+    open();
+    const float clean = raw (ids::threshold);
+    ASSERT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+
+    automate (clean - 12.0f);
+    settle();
+    EXPECT_TRUE (processor->isSlotDirty (0));
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default * ");
+
+    automate (clean);
+    settle();
+    EXPECT_FALSE (processor->isSlotDirty (0));
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+}
+
+INSTANTIATE_TEST_SUITE_P (FromThread, DirtyMark, ::testing::Values (false, true),
+                          [] (const auto& info)
+                          { return info.param ? std::string ("Worker") : std::string ("Message"); });
+
+//==============================================================================
+// The feedback window and the wrapping millisecond counter.
+
+TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
+{
+    open();
+    settle();
+    quor::ui::ManualUiClock clock (5000);
+    editor->suppressParameterFeedback();
+
+    setPlain (ids::mix, 0.3f);
+    EXPECT_FALSE (editor->isUpdatePending());
+    EXPECT_FALSE (editor->slotDirtyCache[0].load());
+
+    setPlain (ids::kneeHard, 1.0f);
+    EXPECT_TRUE (editor->isUpdatePending());
+    editor->handleUpdateNowIfNeeded();
+    EXPECT_EQ (editor->kneeButton.getButtonText(), "hard");
+
+    clock.advance (251.0);
+    setPlain (ids::mix, 0.6f);
+    EXPECT_TRUE (editor->isUpdatePending());
+}
+
+TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
+{
+    open();
+    settle();
+    struct Row
+    {
+        const char* name;
+        juce::uint32 start;
+    };
+    const Row rows[] = { { "beforeWrap", 0xffffff00u }, { "pastHalfRange", 0x90000000u }, { "early", 1000u } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        quor::ui::ManualUiClock clock (row.start);
+
+        // A deadline that was never set (0) must not look like one in the future.
+        editor->suppressUntilMs.store (0);
+        editor->calloutReopenNotBefore = 0;
+        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        setPlain (ids::mix, 0.31f);
+        EXPECT_TRUE (editor->isUpdatePending());
+        editor->handleUpdateNowIfNeeded();
+
+        editor->suppressParameterFeedback();
+        editor->startCalloutReopenLockout();
+        setPlain (ids::mix, 0.32f);
+        EXPECT_FALSE (editor->isUpdatePending());
+        EXPECT_TRUE (editor->isCalloutReopenLocked());
+
+        clock.advance (300.0); // across the wrap for the first row
+        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        setPlain (ids::mix, 0.33f);
+        EXPECT_TRUE (editor->isUpdatePending());
+        editor->handleUpdateNowIfNeeded();
+
+        // Weeks later the expired deadlines stay expired.
+        clock.advance (30.0 * 24 * 3600 * 1000);
+        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        setPlain (ids::mix, 0.34f);
+        EXPECT_TRUE (editor->isUpdatePending());
+        editor->handleUpdateNowIfNeeded();
+    }
+}
+
+//==============================================================================
+// Switch refreshes.
+
+TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
+{
+    open();
+    quor::ui::ManualUiClock clock;
+    struct Row
+    {
+        float mode;
+        float targets[3];
+        const char* text;
+    };
+    const Row rows[] = { { 2.0f, { 0, 1, 0 }, "one" },
+                         { 3.0f, { 0, 0, 1 }, "zero" },
+                         { 1.0f, { 1, 0, 0 }, "two" },
+                         { 0.0f, { 0, 0, 0 }, "three" } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.mode);
+        setPlain (ids::mode, row.mode);
+        settle();
+        EXPECT_EQ (editor->modeButton.getButtonText(), row.text);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fadeTargetOpacity, row.targets[i]) << "entry " << i;
+    }
+}
+
+TEST_F (EditorFixture, SwitchesFollowAutomation)
+{
+    open();
+    setPlain (ids::autoRelease, 1.0f);
+    setPlain (ids::detectorPeak, 0.0f);
+    setPlain (ids::safeMode, 2.0f);
+    setPlain (ids::trafoOn, 0.0f);
+    setPlain (ids::bypassOn, 1.0f);
+    settle();
+
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "auto");
+    EXPECT_FALSE (editor->releaseKnob.isEnabled());
+    EXPECT_TRUE (editor->releaseCover.isVisible());
+    EXPECT_FLOAT_EQ (editor->releaseCover.getAlpha(), 0.4f);
+    EXPECT_EQ (editor->detectorButton.getButtonText(), "rms");
+    EXPECT_EQ (editor->safeButton.getButtonText(), "AGGRO");
+    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), 2);
+    EXPECT_FALSE (editor->trafoButton.getToggleState());
+    EXPECT_TRUE (editor->bypassCover.isVisible());
+
+    setPlain (ids::autoRelease, 0.0f);
+    settle();
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "man");
+    EXPECT_TRUE (editor->releaseKnob.isEnabled());
+    EXPECT_FALSE (editor->releaseCover.isVisible());
+}
+
+TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (mono));
+    setPlain (ids::dualMono, 1.0f);
+    open();
+    EXPECT_EQ (editor->dualMonoButton.getButtonText(), "MONO");
+    EXPECT_FALSE (editor->dualMonoButton.isEnabled());
+    EXPECT_FALSE (editor->dualMonoButton.getToggleState());
+}
+
+TEST_F (EditorFixture, AutoGainReadoutOnlyWhileTheV3PanelShows)
+{
+    open();
+    editor->timerCallback();
+    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isEmpty());
+    editor->v3Panel.setVisible (true);
+    editor->timerCallback();
+    EXPECT_EQ (editor->autoGainDebugLabel.getText(), processor->getAutoGainDebugText());
+    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isNotEmpty());
+}
+
+TEST_F (EditorFixture, ParameterChangedAllocatesNothing)
+{
+    if (! quor::test::allocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is unavailable under sanitizers";
+    open();
+    settle();
+    const std::vector<juce::String> listened = editor->listenedParameterIds;
+    editor->parameterChanged (listened.front(), 0.0f); // an update is now pending: no further message is posted
+    ASSERT_TRUE (editor->isUpdatePending());
+
+    quor::test::ScopedAllocationCounter counter;
+    for (int round = 0; round < 4; ++round)
+        for (const auto& id : listened)
+            editor->parameterChanged (id, static_cast<float> (round & 1));
+    EXPECT_EQ (counter.count(), 0u);
+}

@@ -1,0 +1,345 @@
+#include "EditorFixture.h"
+
+#include "ui/components/UiClock.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+
+#include <functional>
+
+using quor::test::EditorFixture;
+namespace ids = quor::ParamIds;
+
+namespace
+{
+using Editor = QuorAudioProcessorEditor;
+
+std::unique_ptr<juce::Component> makeHost()
+{
+    auto content = std::make_unique<juce::Component>();
+    content->setSize (200, 100);
+    return ZavDialog::makeEmbeddedDialogHost (content.release());
+}
+} // namespace
+
+//==============================================================================
+// Construction against the processor's state.
+
+struct OpeningCase
+{
+    const char* name;
+    std::function<void (EditorFixture&)> prepare;
+    bool slotB = false;
+    bool infoPanel = false;
+    bool bypassed = false;
+    int modeBackground = -1; // entry shown fully, -1 for none
+    const char* safeText = "SAFE"; // the limiter's default
+    int safeIndex = 1;
+};
+
+struct EditorOpening : EditorFixture, ::testing::WithParamInterface<OpeningCase>
+{
+};
+
+TEST_P (EditorOpening, ShowsTheProcessorsState)
+{
+    const auto& c = GetParam();
+    if (c.prepare)
+        c.prepare (*this);
+    open();
+
+    EXPECT_EQ (editor->getWidth(), 832);
+    EXPECT_EQ (editor->getHeight(), 480);
+    EXPECT_FALSE (editor->isResizable());
+
+    EXPECT_EQ (editor->slotAButton.isSelected(), ! c.slotB);
+    EXPECT_EQ (editor->slotBButton.isSelected(), c.slotB);
+
+    EXPECT_EQ (editor->infoPanel.isVisible(), c.infoPanel);
+    EXPECT_EQ (editor->infoButton.getToggleState(), c.infoPanel);
+    EXPECT_EQ (editor->infoButton.getButtonText(), "+");
+    EXPECT_FALSE (editor->helpPanel.isVisible());
+    EXPECT_FALSE (editor->v3Panel.isVisible());
+
+    EXPECT_EQ (editor->bypassCover.isVisible(), c.bypassed);
+    EXPECT_FLOAT_EQ (editor->bypassCover.getAlpha(), c.bypassed ? 0.8f : 0.0f);
+    EXPECT_EQ (editor->bypassCover.getBounds(), juce::Rectangle<int> (0, 64, 832, 416));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].opacity, i == c.modeBackground ? 1.0f : 0.0f) << "entry " << i;
+
+    EXPECT_EQ (editor->safeButton.getButtonText(), c.safeText);
+    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), c.safeIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    States, EditorOpening,
+    ::testing::Values (
+        OpeningCase { "Defaults", {} },
+        OpeningCase { "SlotB", [] (EditorFixture& f) { f.processor->switchToSlotB(); }, true },
+        OpeningCase { "InfoPanelStored",
+                      [] (EditorFixture& f)
+                      { f.processor->apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr); },
+                      false, true },
+        OpeningCase { "Bypassed", [] (EditorFixture& f) { f.setPlain (ids::bypassOn, 1.0f); }, false, false, true },
+        OpeningCase { "Mode2", [] (EditorFixture& f) { f.setPlain (ids::mode, 2.0f); }, false, false, false, 1 },
+        OpeningCase { "Mode3", [] (EditorFixture& f) { f.setPlain (ids::mode, 3.0f); }, false, false, false, 2 },
+        OpeningCase { "LimiterOff", [] (EditorFixture& f) { f.setPlain (ids::safeMode, 0.0f); }, false, false, false,
+                      -1, "OFF", 0 },
+        OpeningCase { "LimiterAggro", [] (EditorFixture& f) { f.setPlain (ids::safeMode, 2.0f); }, false, false, false,
+                      -1, "AGGRO", 2 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (EditorFixture, CreateEditorGivesTheModulesOwnEditor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditor());
+    ASSERT_NE (dynamic_cast<QuorAudioProcessorEditor*> (created.get()), nullptr);
+    EXPECT_EQ (created->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));
+}
+
+TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
+{
+    open();
+    struct Row
+    {
+        const char* id;
+        float plain;
+        std::function<double (Editor&)> shown;
+    };
+    const Row rows[] = {
+        { ids::inputGain, 6.0f, [] (Editor& e) { return e.inputKnob.getValue(); } },
+        { ids::outputGain, -3.0f, [] (Editor& e) { return e.outputKnob.getValue(); } },
+        { ids::threshold, -30.0f, [] (Editor& e) { return e.thresholdKnob.getValue(); } },
+        { ids::releaseMs, 400.0f, [] (Editor& e) { return e.releaseKnob.getValue(); } },
+        { ids::mix, 0.5f, [] (Editor& e) { return e.mixKnob.getValue(); } },
+        { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::kneeHard, 1.0f, [] (Editor& e) { return e.kneeButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.id);
+        setPlain (row.id, row.plain);
+        settle();
+        EXPECT_NEAR (row.shown (*editor), row.plain, 1.0e-3);
+    }
+
+    // And from the control to the parameter.
+    editor->thresholdKnob.setValue (-12.0, juce::sendNotificationSync);
+    EXPECT_NEAR (raw (ids::threshold), -12.0f, 1.0e-3f);
+}
+
+//==============================================================================
+// Layout and stacking.
+
+TEST_F (EditorFixture, LaysOutEveryControl)
+{
+    open();
+    struct Row
+    {
+        const char* name;
+        std::function<juce::Component&(Editor&)> get;
+        juce::Rectangle<int> bounds;
+    };
+    const Row rows[] = {
+        { "<", [] (Editor& e) -> juce::Component& { return e.previousPresetButton; }, { 172, 15, 34, 34 } },
+        { "preset", [] (Editor& e) -> juce::Component& { return e.presetDisplay; }, { 206, 15, 356, 34 } },
+        { ">", [] (Editor& e) -> juce::Component& { return e.nextPresetButton; }, { 562, 15, 34, 34 } },
+        { "A", [] (Editor& e) -> juce::Component& { return e.slotAButton; }, { 608, 15, 34, 34 } },
+        { "B", [] (Editor& e) -> juce::Component& { return e.slotBButton; }, { 642, 15, 34, 34 } },
+        { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
+        { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
+        { "threshold", [] (Editor& e) -> juce::Component& { return e.thresholdKnob; }, { 48, 128, 112, 112 } },
+        { "release", [] (Editor& e) -> juce::Component& { return e.releaseKnob; }, { 176, 128, 112, 112 } },
+        { "releaseCover", [] (Editor& e) -> juce::Component& { return e.releaseCover; }, { 176, 128, 112, 112 } },
+        { "input", [] (Editor& e) -> juce::Component& { return e.inputKnob; }, { 48, 288, 112, 112 } },
+        { "output", [] (Editor& e) -> juce::Component& { return e.outputKnob; }, { 176, 288, 112, 112 } },
+        { "clarity", [] (Editor& e) -> juce::Component& { return e.clarityKnob; }, { 336, 128, 64, 64 } },
+        { "tone", [] (Editor& e) -> juce::Component& { return e.toneKnob; }, { 336, 232, 64, 64 } },
+        { "depth", [] (Editor& e) -> juce::Component& { return e.depthKnob; }, { 336, 336, 64, 64 } },
+        { "detail", [] (Editor& e) -> juce::Component& { return e.detailSlider; }, { 430, 120, 35, 171 } },
+        { "drive", [] (Editor& e) -> juce::Component& { return e.driveSlider; }, { 478, 120, 35, 171 } },
+        { "detailLabel", [] (Editor& e) -> juce::Component& { return e.detailValueLabel; }, { 416, 288, 64, 20 } },
+        { "driveLabel", [] (Editor& e) -> juce::Component& { return e.driveValueLabel; }, { 464, 288, 64, 20 } },
+        { "SOFT", [] (Editor& e) -> juce::Component& { return e.kneeButton; }, { 544, 128, 64, 32 } },
+        { "PEAK", [] (Editor& e) -> juce::Component& { return e.detectorButton; }, { 544, 176, 64, 32 } },
+        { "3A", [] (Editor& e) -> juce::Component& { return e.modeButton; }, { 544, 224, 64, 32 } },
+        { "AUTO", [] (Editor& e) -> juce::Component& { return e.autoReleaseButton; }, { 544, 272, 64, 32 } },
+        { "grMeter", [] (Editor& e) -> juce::Component& { return e.gainReductionMeter; }, { 648, 128, 48, 272 } },
+        { "levelMeter", [] (Editor& e) -> juce::Component& { return e.levelMeter; }, { 728, 128, 48, 272 } },
+        { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
+        { "helpCatcher", [] (Editor& e) -> juce::Component& { return e.helpDismissOverlay; }, { 0, 0, 832, 480 } },
+        { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
+        { "logo", [] (Editor& e) -> juce::Component& { return e.helpPanelToggle; }, { 32, 0, 128, 64 } },
+        { "helpPanel", [] (Editor& e) -> juce::Component& { return e.helpPanel; }, { 8, 72, 240, 288 } },
+        { "MANUAL", [] (Editor& e) -> juce::Component& { return e.manualButton; }, { 56, 152, 128, 32 } },
+        { "WEBSITE", [] (Editor& e) -> juce::Component& { return e.websiteButton; }, { 56, 192, 128, 32 } },
+        { "SHORTCUTS", [] (Editor& e) -> juce::Component& { return e.shortcutsButton; }, { 56, 232, 128, 32 } },
+        { "infoPanel", [] (Editor& e) -> juce::Component& { return e.infoPanel; }, { 584, 72, 240, 360 } },
+        { "DUAL MONO", [] (Editor& e) -> juce::Component& { return e.dualMonoButton; }, { 56, 24, 128, 32 } },
+        { "SAFE", [] (Editor& e) -> juce::Component& { return e.safeButton; }, { 56, 64, 128, 32 } },
+        { "TRAFO", [] (Editor& e) -> juce::Component& { return e.trafoButton; }, { 56, 104, 128, 32 } },
+        { "scHpf", [] (Editor& e) -> juce::Component& { return e.scHpfControl; }, { 56, 144, 128, 32 } },
+        { "AUTO GAIN", [] (Editor& e) -> juce::Component& { return e.autoGainButton; }, { 56, 184, 128, 32 } },
+        { "hpf", [] (Editor& e) -> juce::Component& { return e.hpfKnob; }, { 16, 224, 64, 64 } },
+        { "mix", [] (Editor& e) -> juce::Component& { return e.mixKnob; }, { 88, 224, 64, 64 } },
+        { "lpf", [] (Editor& e) -> juce::Component& { return e.lpfKnob; }, { 160, 224, 64, 64 } },
+        { "hpfCaption", [] (Editor& e) -> juce::Component& { return e.hpfCaption; }, { 16, 296, 64, 16 } },
+        { "mixCaption", [] (Editor& e) -> juce::Component& { return e.mixCaption; }, { 88, 296, 64, 16 } },
+        { "lpfCaption", [] (Editor& e) -> juce::Component& { return e.lpfCaption; }, { 160, 296, 64, 16 } },
+        { "version", [] (Editor& e) -> juce::Component& { return e.versionLabel; }, { 16, 312, 192, 32 } },
+        { "v3Panel", [] (Editor& e) -> juce::Component& { return e.v3Panel; }, { 392, 192, 160, 144 } },
+        { "v3", [] (Editor& e) -> juce::Component& { return e.v3Button; }, { 16, 20, 128, 32 } },
+        { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (row.get (*editor).getBounds(), row.bounds) << row.name;
+
+    // Panel children sit in their panels.
+    EXPECT_EQ (editor->mixKnob.getParentComponent(), &editor->infoPanel);
+    EXPECT_EQ (editor->manualButton.getParentComponent(), &editor->helpPanel);
+    EXPECT_EQ (editor->v3Button.getParentComponent(), &editor->v3Panel);
+}
+
+TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
+{
+    processor->apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
+    setPlain (ids::autoRelease, 1.0f);
+    open();
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT (indexOf (editor->modeBackgrounds[i]), 3) << "mode backgrounds lie below everything";
+
+    const int cover = indexOf (editor->bypassCover);
+    EXPECT_LT (indexOf (editor->releaseCover), cover);
+    EXPECT_LT (indexOf (editor->thresholdKnob), indexOf (editor->releaseCover));
+    for (auto* header : { &editor->previousPresetButton, &editor->nextPresetButton, &editor->presetDisplay,
+                          &editor->slotAButton, &editor->slotBButton, &editor->infoButton, &editor->bypassButton })
+        EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
+
+    // Meters right behind the shown info panel, which lies above the cover.
+    const int info = indexOf (editor->infoPanel);
+    EXPECT_GT (info, cover);
+    EXPECT_EQ (indexOf (editor->gainReductionMeter), info - 2);
+    EXPECT_EQ (indexOf (editor->levelMeter), info - 1);
+    EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
+
+    // Info panel hidden, help panel shown: the meters move behind the help panel.
+    editor->infoPanel.setVisible (false);
+    editor->helpPanel.setVisible (true);
+    editor->updateZOrder();
+    const int help = indexOf (editor->helpPanel);
+    EXPECT_EQ (indexOf (editor->gainReductionMeter), help - 2);
+    EXPECT_EQ (indexOf (editor->levelMeter), help - 1);
+}
+
+TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)
+{
+    open();
+    ASSERT_TRUE (editor->backgroundImage.isValid());
+    EXPECT_EQ (editor->backgroundImage.getWidth(), 1664);
+    EXPECT_EQ (editor->backgroundImage.getHeight(), 960);
+
+    juce::Image picture (juce::Image::ARGB, 832, 480, true);
+    {
+        juce::Graphics g (picture);
+        editor->paint (g);
+    }
+    // Every corner is drawn from the image: nothing stays transparent.
+    for (auto [x, y] : { std::pair { 0, 0 }, { 830, 1 }, { 0, 478 }, { 830, 478 }, { 416, 240 } })
+        EXPECT_EQ (picture.getPixelAt (x, y).getAlpha(), 255) << x << "," << y;
+
+    // Without the image the darkened window colour fills the editor.
+    editor->backgroundImage = {};
+    const auto base = editor->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    juce::Image plain (juce::Image::ARGB, 832, 480, true);
+    {
+        juce::Graphics g (plain);
+        editor->paint (g);
+    }
+    const auto filled = plain.getPixelAt (400, 300);
+    EXPECT_EQ (filled.getRed(), static_cast<juce::uint8> (base.getRed() * 0.5555556f));
+    EXPECT_EQ (filled.getGreen(), static_cast<juce::uint8> (base.getGreen() * 0.5555556f));
+    EXPECT_EQ (filled.getBlue(), static_cast<juce::uint8> (base.getBlue() * 0.5555556f));
+}
+
+//==============================================================================
+// Dialog hosting.
+
+TEST_F (EditorFixture, TheNewestDialogCoversEverythingAndOlderOnesTakeOverWhenItCloses)
+{
+    open();
+    EXPECT_EQ (editor->showEmbeddedDialog (nullptr), nullptr);
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+
+    auto* first = editor->showEmbeddedDialog (makeHost());
+    auto* second = editor->showEmbeddedDialog (makeHost());
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (editor->openDialogCount.load(), 2);
+    EXPECT_EQ (editor->activeDialog.getComponent(), second);
+
+    editor->presetFlash.setVisible (true);
+    editor->updateZOrder();
+    EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
+    EXPECT_EQ (second->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));
+
+    juce::Component::SafePointer<juce::Component> firstAlive (first);
+    editor->closeEmbeddedDialog (first);
+    EXPECT_EQ (editor->openDialogCount.load(), 1);
+    EXPECT_EQ (editor->activeDialog.getComponent(), second);
+    EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
+    EXPECT_EQ (indexOf (*first), -1);
+
+    // Null, a host already closed and a foreign component change nothing.
+    juce::Component foreign;
+    editor->closeEmbeddedDialog (nullptr);
+    editor->closeEmbeddedDialog (first);
+    editor->closeEmbeddedDialog (&foreign);
+    EXPECT_EQ (editor->openDialogCount.load(), 1);
+
+    editor->closeEmbeddedDialog (second);
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_EQ (editor->activeDialog.getComponent(), nullptr);
+
+    quor::test::pumpMessages (20);
+    EXPECT_EQ (firstAlive.getComponent(), nullptr) << "closed hosts are deleted once the event is over";
+}
+
+TEST_F (EditorFixture, DialogClosedFromItsOwnResultHandlerOutlivesTheHandler)
+{
+    open();
+    auto host = makeHost();
+    auto* embedded = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (host.get());
+    ASSERT_NE (embedded, nullptr);
+    int results = 0;
+    embedded->setResultCallback (
+        [this, embedded, &results] (int result)
+        {
+            ++results;
+            EXPECT_EQ (result, 1);
+            editor->closeEmbeddedDialog (embedded);
+            // Still alive here: the handler and its captures must not have been destroyed.
+            EXPECT_FALSE (embedded->isVisible());
+        });
+    editor->showEmbeddedDialog (std::move (host));
+
+    juce::Component::SafePointer<juce::Component> alive (embedded);
+    EXPECT_TRUE (embedded->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (results, 1);
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    quor::test::pumpMessages (20);
+    EXPECT_EQ (alive.getComponent(), nullptr);
+}
+
+TEST_F (EditorFixture, ClosingTheViewWithADialogOpenDeliversNoResult)
+{
+    open();
+    auto host = makeHost();
+    auto* embedded = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (host.get());
+    ASSERT_NE (embedded, nullptr);
+    bool called = false;
+    embedded->setResultCallback ([&called] (int) { called = true; });
+    editor->showEmbeddedDialog (std::move (host));
+    editor.reset();
+    quor::test::pumpMessages (20);
+    EXPECT_FALSE (called);
+}

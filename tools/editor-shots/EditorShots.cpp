@@ -1,0 +1,247 @@
+// Opens the editor in a real window and writes pictures of its views, or measures the CPU time
+// the open editor costs. Run it inside a display (tests/support/run-in-display.sh); it works in a
+// temporary home folder so the preset folders it creates go nowhere real.
+//
+//   quor_editor_shots <folder>            PNG pictures of each view, at 1x and 2x
+//   quor_editor_shots --cpu <seconds>     message-thread CPU of the open editor, idle and with audio
+#include "ui/editor/PluginEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace ids = quor::ParamIds;
+
+void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
+
+/** Feeds the processor a steady programme from its own thread, block by block in real time. */
+class AudioFeeder
+{
+public:
+    explicit AudioFeeder (QuorAudioProcessor& p)
+        : processor (p)
+    {
+    }
+    ~AudioFeeder() { stop(); }
+
+    void start()
+    {
+        running = true;
+        thread = std::thread ([this] { run(); });
+    }
+
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    void run()
+    {
+        constexpr int blockSize = 480;
+        constexpr double sampleRate = 48000.0;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        auto next = std::chrono::steady_clock::now();
+        for (int block = 0; running; ++block)
+        {
+            // A tone whose level swings slowly, so the meters keep moving.
+            const float level = 0.1f + 0.8f * static_cast<float> (0.5 + 0.5 * std::sin (block * 0.05));
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto s = level * static_cast<float> (std::sin (phase));
+                phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / sampleRate;
+                buffer.setSample (0, i, s);
+                buffer.setSample (1, i, s);
+            }
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+            }
+            next += std::chrono::microseconds (10000);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    QuorAudioProcessor& processor;
+    std::atomic<bool> running { false };
+    std::thread thread;
+};
+
+void setPlain (QuorAudioProcessor& p, const char* id, float plain)
+{
+    if (auto* parameter = p.apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+struct View
+{
+    const char* name;
+    std::function<void (QuorAudioProcessor&, QuorAudioProcessorEditor&)> enter;
+};
+
+int writePictures (const juce::File& folder)
+{
+    if (! folder.createDirectory())
+        return 1;
+
+    QuorAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 480);
+    AudioFeeder feeder (processor);
+    feeder.start();
+
+    const View views[] = {
+        { "default", [] (auto&, auto&) {} },
+        { "info-panel",
+          [] (auto& p, auto& e)
+          {
+              p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
+              e.infoButton.setToggleState (true, juce::dontSendNotification);
+              e.infoPanel.setVisible (true);
+              e.updateZOrder();
+          } },
+        { "help-panel",
+          [] (auto&, auto& e)
+          {
+              e.helpDismissOverlay.setVisible (true);
+              e.helpPanel.setVisible (true);
+              e.updateZOrder();
+          } },
+        { "bypass", [] (auto& p, auto&) { setPlain (p, ids::bypassOn, 1.0f); } },
+        { "mode-1", [] (auto& p, auto&) { setPlain (p, ids::mode, 1.0f); } },
+        { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },
+        { "mode-3", [] (auto& p, auto&) { setPlain (p, ids::mode, 3.0f); } },
+        { "v3-panel",
+          [] (auto&, auto& e)
+          {
+              e.v3PanelVisible = true;
+              e.v3Panel.setVisible (true);
+              e.v3Panel.toFront (false);
+              e.timerCallback();
+              e.updateZOrder();
+          } },
+    };
+
+    int failures = 0;
+    for (const auto& view : views)
+    {
+        // A fresh processor state and a fresh window per view.
+        processor.apvts.state.setProperty ("uiInfoPanelVisible", false, nullptr);
+        setPlain (processor, ids::bypassOn, 0.0f);
+        setPlain (processor, ids::mode, 0.0f);
+
+        auto editor = std::make_unique<QuorAudioProcessorEditor> (processor);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        pump (300);
+        view.enter (processor, *editor);
+        pump (600); // fades last 150 ms; meters settle
+
+        for (float scale : { 1.0f, 2.0f })
+        {
+            const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+            const auto file = folder.getChildFile (juce::String (view.name) + (scale > 1.0f ? "@2x" : "") + ".png");
+            if (! writePng (picture, file))
+                ++failures;
+            std::printf ("%s\n", file.getFullPathName().toRawUTF8());
+        }
+        editor->removeFromDesktop();
+        editor.reset();
+        pump (50);
+    }
+    feeder.stop();
+    return failures == 0 ? 0 : 1;
+}
+
+int measureCpu (double seconds)
+{
+    QuorAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 480);
+    auto editor = std::make_unique<QuorAudioProcessorEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    pump (1000);
+
+    const auto measure = [seconds]
+    {
+        const auto cpuStart = threadCpuSeconds();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        pump (static_cast<int> (seconds * 1000.0));
+        const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+        return 100.0 * (threadCpuSeconds() - cpuStart) / wall;
+    };
+
+    const auto idle = measure();
+    AudioFeeder feeder (processor);
+    feeder.start();
+    pump (500);
+    const auto moving = measure();
+    feeder.stop();
+
+    std::printf ("editor message-thread CPU over %.0f s: idle %.2f %% of one core, meters moving %.2f %%\n", seconds,
+                 idle, moving);
+    editor->removeFromDesktop();
+    editor.reset();
+    return 0;
+}
+
+juce::File makePrivateHome()
+{
+    char pattern[] = "/tmp/quor-shots-home-XXXXXX";
+    if (mkdtemp (pattern) == nullptr)
+        std::abort();
+    setenv ("HOME", pattern, 1);
+    setenv ("XDG_CONFIG_HOME", (std::string (pattern) + "/.config").c_str(), 1);
+    return juce::File (pattern);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: %s <folder> | --cpu <seconds>\n", argv[0]);
+        return 2;
+    }
+    // Relative output folders are taken from where the tool was started.
+    const juce::String firstArgument (argv[1]);
+    const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument);
+    const auto home = makePrivateHome();
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        if (firstArgument == "--cpu")
+            result = measureCpu (argc > 2 ? juce::String (argv[2]).getDoubleValue() : 10.0);
+        else
+            result = writePictures (output);
+    }
+    home.deleteRecursively();
+    return result;
+}

@@ -1,0 +1,462 @@
+// The editor's preset browser and its save and delete flows, against a preset root of its own.
+#include "presets/PresetTestSupport.h"
+#include "support/MessagePump.h"
+#include "ui/components/UiClock.h"
+#include "ui/dialogs/DialogFunctions.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/PresetCalloutContent.h"
+#include "ui/editor/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quor::test::pumpMessages;
+using Row = ZavDialog::PresetCalloutRow;
+
+struct PresetBrowser : testing::Test
+{
+    quor::test::ScopedConfigHome home;
+    std::unique_ptr<QuorAudioProcessor> processor;
+    std::unique_ptr<QuorAudioProcessorEditor> editor;
+
+    juce::File root() const { return home.presetRoot(); }
+    juce::File user() const { return root().getChildFile ("User"); }
+
+    void SetUp() override
+    {
+        // Factory presets are installed once per process; this root gets its own copies.
+        for (const auto* name : quor::test::factoryPresetNames())
+        {
+            const juce::String fileName = juce::String (name) + ".zav";
+            ASSERT_TRUE (quor::PresetManager::installFactoryPreset (
+                fileName, root().getChildFile ("Factory").getChildFile (fileName), true));
+        }
+        user().createDirectory();
+    }
+
+    void open()
+    {
+        processor = std::make_unique<QuorAudioProcessor>();
+        ASSERT_EQ (processor->presetManager->rootFolder, root());
+        editor = std::make_unique<QuorAudioProcessorEditor> (*processor);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+        pumpMessages (5);
+    }
+
+    void writeUserPreset (const juce::String& relativePath)
+    {
+        const auto file = root().getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (root().getChildFile ("Factory/Smooth.zav").loadFileAsString()));
+    }
+
+    juce::String activeId() const { return editor->presetPaths[processor->isActiveSlotA() ? 0 : 1]; }
+
+    std::vector<juce::String> listedIds() const
+    {
+        std::vector<juce::String> ids;
+        for (const auto& e : editor->presetList)
+            ids.push_back (e.id);
+        return ids;
+    }
+
+    ZavDialog::PresetCalloutContent* callout() const
+    {
+        auto* box = editor->presetCallout.getComponent();
+        if (box == nullptr)
+            return nullptr;
+        for (auto* child : box->getChildren())
+            if (auto* content = dynamic_cast<ZavDialog::PresetCalloutContent*> (child))
+                return content;
+        return nullptr;
+    }
+
+    template <typename Content>
+    Content* dialog() const
+    {
+        auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());
+        return host != nullptr ? dynamic_cast<Content*> (host->getContent()) : nullptr;
+    }
+
+    /** The notice or question shown now, as "title|message", or empty. */
+    juce::String shownQuestion() const
+    {
+        auto* content = dialog<ZavDialog::ConfirmContent>();
+        return content != nullptr ? content->titleLabel.getText() + "|" + content->messageLabel.getText()
+                                  : juce::String();
+    }
+
+    void answerQuestion (bool ok)
+    {
+        auto* content = dialog<ZavDialog::ConfirmContent>();
+        ASSERT_NE (content, nullptr);
+        (ok ? content->okButton : content->cancelButton).triggerClick();
+        pumpMessages();
+    }
+
+    /** Runs the save flow up to the name dialog and answers it with `name`. */
+    void saveAs (const juce::String& name)
+    {
+        editor->requestSavePreset();
+        pumpMessages();
+        auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        nameDialog->textField.setText (name, juce::dontSendNotification);
+        nameDialog->confirmButton.triggerClick();
+        pumpMessages();
+    }
+};
+
+TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
+{
+    open();
+    ASSERT_EQ (editor->presetList.size(), 20u);
+    EXPECT_EQ (editor->presetList.front().id, "Factory/808 Texture");
+
+    editor->openPresetCallout();
+    pumpMessages (40); // the box is put back at its place 1 and 30 ms after opening
+    auto* content = callout();
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getNumRows(), 24);
+    EXPECT_EQ (content->getHeight(), 400);
+    EXPECT_EQ (editor->presetCallout->getBounds(),
+               juce::Rectangle<int> (editor->previousPresetButton.getX(), editor->presetDisplay.getBottom() + 6,
+                                     editor->nextPresetButton.getRight() - editor->previousPresetButton.getX(), 400));
+
+    const auto& rows = content->getVisibleRows();
+    EXPECT_EQ (rows[0].type, Row::folderHeader);
+    EXPECT_EQ (rows[0].text, "FACTORY");
+    EXPECT_EQ (rows[1].text, "Default");
+    EXPECT_TRUE (rows[1].isCurrent);
+    EXPECT_EQ (rows[2].text, "808 Texture");
+    EXPECT_FALSE (content->isDeleteEnabled());
+    EXPECT_TRUE (editor->presetDisplay.highlightLocked);
+
+    editor->closePresetCallout();
+    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+}
+
+TEST_F (PresetBrowser, GroupsUserFoldersListsOnlyLoadableFilesAndStepsToLooseOnes)
+{
+    writeUserPreset ("User/Drums/Kick.zav");
+    writeUserPreset ("User/Warm.zav");
+    writeUserPreset ("Loose.zav");
+    writeUserPreset ("User/Shouty.ZAV"); // the loader would look for Shouty.ZAV.zav: not listed
+    writeUserPreset ("User/Quiet.ZAV.zav"); // listed as User/Quiet.ZAV, which resolves to itself
+    open();
+
+    const auto ids = listedIds();
+    EXPECT_NE (std::find (ids.begin(), ids.end(), "User/Drums/Kick"), ids.end());
+    EXPECT_NE (std::find (ids.begin(), ids.end(), "Loose"), ids.end());
+    EXPECT_NE (std::find (ids.begin(), ids.end(), "User/Quiet.ZAV"), ids.end());
+    for (const auto& id : ids)
+        EXPECT_FALSE (id.containsIgnoreCase ("Shouty")) << id;
+
+    for (const auto& id : ids)
+    {
+        SCOPED_TRACE (id.toStdString());
+        // Every listed id loads its own file (Loose lies in the root, where a bare id does not look).
+        if (id != "Loose")
+            EXPECT_TRUE (processor->presetManager->resolvePresetFile (id).existsAsFile());
+    }
+
+    editor->openPresetCallout();
+    auto* content = callout();
+    ASSERT_NE (content, nullptr);
+    juce::StringArray shown;
+    for (const auto& row : content->getVisibleRows())
+        shown.add (row.text);
+    EXPECT_EQ (shown[0], "FACTORY");
+    EXPECT_TRUE (shown.contains ("USER"));
+    EXPECT_TRUE (shown.contains ("Kick"));
+    EXPECT_TRUE (shown.contains ("Quiet.ZAV"));
+    EXPECT_FALSE (shown.contains ("Loose"));
+    EXPECT_EQ (content->getNumRows(), 1 + 20 + 1 + 3 + 3);
+    editor->closePresetCallout();
+
+    // The loose preset sorts between the folders of the flat list, where stepping reaches it.
+    EXPECT_EQ (ids[20], "Loose");
+}
+
+TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
+{
+    writeUserPreset ("User/Warm.zav");
+    writeUserPreset ("User/warm.zav");
+    open();
+    const auto ids = listedIds();
+    ASSERT_EQ (ids.size(), 22u);
+
+    editor->loadPreset (ids.back());
+    editor->stepPreset (+1);
+    EXPECT_EQ (activeId(), ids.front());
+    editor->stepPreset (-1);
+    EXPECT_EQ (activeId(), ids.back());
+
+    // Both case variants are visited and ">" leaves the pair.
+    std::vector<juce::String> visited;
+    editor->loadPreset (ids[19]);
+    for (int i = 0; i < 3; ++i)
+    {
+        editor->stepPreset (+1);
+        visited.push_back (activeId());
+    }
+    EXPECT_EQ (visited, (std::vector<juce::String> { ids[20], ids[21], ids[0] }));
+
+    // An id missing from the list: ">" takes the second entry, "<" the last.
+    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
+    editor->stepPreset (+1);
+    EXPECT_EQ (activeId(), ids[1]);
+    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
+    editor->stepPreset (-1);
+    EXPECT_EQ (activeId(), ids.back());
+}
+
+TEST_F (PresetBrowser, AFolderLinkLoopCannotHangTheScan)
+{
+    writeUserPreset ("User/Warm.zav");
+    ASSERT_TRUE (root().createSymbolicLink (user().getChildFile ("Loop"), true));
+    open();
+
+    const auto ids = listedIds();
+    EXPECT_EQ (ids.size(), 21u);
+}
+
+TEST_F (PresetBrowser, TheCalloutReopenLockoutSurvivesTheCounterWrap)
+{
+    quor::ui::ManualUiClock clock (0xffffffffu - 300u);
+    open();
+
+    editor->togglePresetCallout();
+    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    clock.advance (250);
+    editor->togglePresetCallout(); // the lockout ends past the counter's wrap
+    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+
+    clock.advance (150);
+    editor->togglePresetCallout();
+    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+
+    clock.advance (80);
+    editor->togglePresetCallout();
+    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+}
+
+TEST_F (PresetBrowser, CollapsedFoldersStayCollapsedAndLeaveTheHeight)
+{
+    for (auto* name : { "A", "B", "C" })
+        writeUserPreset (juce::String ("User/") + name + ".zav");
+    open();
+
+    editor->folderExpanded["Factory"] = false;
+    editor->openPresetCallout();
+    ASSERT_NE (callout(), nullptr);
+    EXPECT_EQ (callout()->getNumRows(), 2 + 3 + 3);
+    EXPECT_EQ (editor->presetCallout->getHeight(), 8 * 28 + 8);
+}
+
+TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
+{
+    open();
+    processor->prepareToPlay (48000.0, 256);
+    auto* bypass = processor->apvts.getParameter ("bypassOn");
+    bypass->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    juce::Random random (1234);
+    auto runBlock = [&]
+    {
+        juce::AudioBuffer<float> dry (2, 256);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                dry.setSample (c, i, random.nextFloat() - 0.5f);
+        buffer.makeCopyOf (dry);
+        processor->processBlock (buffer, midi);
+        auto maxDifference = 0.0f;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                maxDifference = std::max (maxDifference, std::abs (buffer.getSample (c, i) - dry.getSample (c, i)));
+        return maxDifference;
+    };
+
+    for (int i = 0; i < 200; ++i) // well past the bypass fade
+        runBlock();
+    ASSERT_EQ (runBlock(), 0.0f);
+
+    for (auto* id : { "Factory/Crunchy Mess", "Factory/I Like It Hot" })
+    {
+        SCOPED_TRACE (id);
+        editor->loadPreset (id); // the files hold bypassOn 0
+        EXPECT_GT (bypass->getValue(), 0.5f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (runBlock(), 0.0f);
+    }
+
+    bypass->setValueNotifyingHost (0.0f);
+    editor->loadPreset ("Factory/Smooth");
+    EXPECT_LT (bypass->getValue(), 0.5f);
+    processor->releaseResources();
+}
+
+TEST_F (PresetBrowser, AMissingPresetFallsBackToDefault)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    editor->loadPreset ("Factory/Smooth");
+    user().getChildFile ("Warm.zav").deleteFile();
+    editor->loadPreset ("User/Warm");
+
+    EXPECT_EQ (activeId(), "Factory/Default");
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+}
+
+TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+
+    for (auto [id, proposal] : { std::pair<const char*, const char*> { "Factory/Default", "My Preset" },
+                                 { "Factory/Smooth", "Smooth" },
+                                 { "User/Warm", "Warm" },
+                                 { "", "My Preset" } })
+    {
+        SCOPED_TRACE (id);
+        editor->presetPaths[0] = editor->presetPaths[1] = id;
+        editor->requestSavePreset();
+        pumpMessages();
+        auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        EXPECT_EQ (nameDialog->titleLabel.getText(), "Save Preset");
+        EXPECT_EQ (nameDialog->hintLabel.getText(), "Enter a name for the new preset");
+        EXPECT_EQ (nameDialog->textField.getText(), proposal);
+        nameDialog->cancelButton.triggerClick();
+        pumpMessages();
+        EXPECT_EQ (editor->openDialogCount.load(), 0);
+    }
+}
+
+TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
+{
+    open();
+    editor->loadPreset ("Factory/Smooth");
+    saveAs ("  My   Mix. ");
+
+    EXPECT_TRUE (user().getChildFile ("My Mix.zav").existsAsFile());
+    EXPECT_EQ (activeId(), "User/My Mix");
+    EXPECT_EQ (processor->getSlotPresetPath (processor->isActiveSlotA() ? 0 : 1), "User/My Mix");
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " My Mix ");
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+
+    const auto ids = listedIds();
+    EXPECT_NE (std::find (ids.begin(), ids.end(), "User/My Mix"), ids.end());
+}
+
+TEST_F (PresetBrowser, InvalidNamesShowTheInvalidNameNoticeAndWriteNothing)
+{
+    open();
+    const juce::String expected = "Invalid Name|That preset name is not valid on macOS/Windows. Remove reserved "
+                                  "characters or trailing dots/spaces.";
+
+    for (auto* name : { "CON", "***", "a..b", "   " })
+    {
+        SCOPED_TRACE (name);
+        saveAs (name);
+        EXPECT_EQ (shownQuestion(), expected);
+        answerQuestion (true);
+        EXPECT_EQ (editor->openDialogCount.load(), 0);
+    }
+
+    EXPECT_EQ (user().getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+TEST_F (PresetBrowser, AnExistingNameAsksBeforeOverwriting)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    const auto before = user().getChildFile ("Warm.zav").loadFileAsString();
+    editor->loadPreset ("Factory/Default");
+
+    saveAs ("Warm");
+    EXPECT_EQ (shownQuestion(), "Overwrite Preset|\"Warm\" already exists. Overwrite it?");
+    answerQuestion (false);
+    EXPECT_EQ (activeId(), "Factory/Default");
+    EXPECT_EQ (user().getChildFile ("Warm.zav").loadFileAsString(), before);
+
+    saveAs ("Warm");
+    answerQuestion (true);
+    EXPECT_EQ (activeId(), "User/Warm");
+    EXPECT_NE (user().getChildFile ("Warm.zav").loadFileAsString(), before);
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+}
+
+TEST_F (PresetBrowser, AFailedSaveShowsItsNotice)
+{
+    open();
+    ASSERT_TRUE (user().deleteRecursively());
+    ASSERT_TRUE (user().replaceWithText ("not a folder"));
+
+    saveAs ("Fresh");
+    EXPECT_EQ (shownQuestion(), "Preset Folder Error|The preset folder could not be created.");
+    EXPECT_EQ (activeId(), "Factory/Default");
+}
+
+TEST_F (PresetBrowser, DeleteRefusesFactoryAndEmptyIds)
+{
+    open();
+    for (auto [id, text] :
+         { std::pair<const char*, const char*> { "Factory/Smooth", "Factory presets cannot be deleted." },
+           { "", "No preset selected. Select a preset to delete." } })
+    {
+        SCOPED_TRACE (id);
+        editor->presetPaths[0] = editor->presetPaths[1] = id;
+        editor->requestDeleteCurrentPreset();
+        pumpMessages();
+        EXPECT_EQ (shownQuestion(), juce::String ("Delete Preset|") + text);
+        answerQuestion (true);
+    }
+    EXPECT_TRUE (root().getChildFile ("Factory/Smooth.zav").existsAsFile());
+}
+
+TEST_F (PresetBrowser, DeletingTheCurrentUserPresetLoadsDefault)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    editor->loadPreset ("User/Warm");
+
+    editor->requestDeleteCurrentPreset();
+    pumpMessages();
+    EXPECT_EQ (shownQuestion(), "Delete Preset|Are you sure you want to permanently delete\n\"Warm\"?");
+    answerQuestion (false);
+    EXPECT_TRUE (user().getChildFile ("Warm.zav").existsAsFile());
+
+    editor->requestDeleteCurrentPreset();
+    pumpMessages();
+    answerQuestion (true);
+
+    EXPECT_FALSE (user().getChildFile ("Warm.zav").existsAsFile());
+    EXPECT_EQ (activeId(), "Factory/Default");
+    const auto ids = listedIds();
+    EXPECT_EQ (std::find (ids.begin(), ids.end(), "User/Warm"), ids.end());
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+}
+
+TEST_F (PresetBrowser, AFailedDeleteSaysSoAndChangesNothing)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    editor->loadPreset ("User/Warm");
+    editor->requestDeleteCurrentPreset();
+    pumpMessages();
+    user().getChildFile ("Warm.zav").deleteFile(); // gone behind the editor's back
+
+    answerQuestion (true);
+    EXPECT_EQ (shownQuestion(), "Delete Preset|Delete failed.");
+    EXPECT_EQ (activeId(), "User/Warm");
+}
+} // namespace

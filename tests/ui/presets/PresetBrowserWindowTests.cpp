@@ -1,0 +1,132 @@
+// The preset callout and the name dialog in the editor's real window.
+#include "support/MessagePump.h"
+#include "ui/dialogs/DialogFunctions.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/PresetCalloutContent.h"
+#include "ui/editor/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quor::test::pumpMessages;
+
+struct EditorWindow : testing::Test
+{
+    std::unique_ptr<QuorAudioProcessor> processor = std::make_unique<QuorAudioProcessor>();
+    std::unique_ptr<QuorAudioProcessorEditor> editor;
+
+    void SetUp() override
+    {
+        editor = std::make_unique<QuorAudioProcessorEditor> (*processor);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        editor->toFront (true);
+
+        // A loaded machine can take a while to hand the new window the focus.
+        for (int i = 0; i < 200 && ! (editor->getPeer()->isFocused() && editor->hasKeyboardFocus (true)); ++i)
+        {
+            editor->getPeer()->grabFocus();
+            editor->grabKeyboardFocus();
+            pumpMessages (20);
+        }
+
+        // Let late focus events from the window manager settle before a test moves the focus.
+        pumpMessages (300);
+        if (! editor->hasKeyboardFocus (true))
+            editor->grabKeyboardFocus();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+        pumpMessages (5);
+    }
+
+    void clickAt (juce::Point<int> inEditor)
+    {
+        auto* peer = editor->getPeer();
+        const auto pos = inEditor.toFloat();
+        const auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, {}, 0.0f, 0.0f, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos,
+                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, time + 1);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, {}, 0.0f, 0.0f, time + 2);
+    }
+
+    juce::String activeId() const { return editor->presetPaths[processor->isActiveSlotA() ? 0 : 1]; }
+};
+
+TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
+{
+    ASSERT_NE (editor->getPeer(), nullptr);
+    editor->togglePresetCallout();
+    pumpMessages (40);
+
+    auto* box = editor->presetCallout.getComponent();
+    ASSERT_NE (box, nullptr);
+    ZavDialog::PresetCalloutContent* content = nullptr;
+    for (auto* child : box->getChildren())
+        if (auto* c = dynamic_cast<ZavDialog::PresetCalloutContent*> (child))
+            content = c;
+    ASSERT_NE (content, nullptr);
+
+    // Find "Smooth" and click it where it is on screen.
+    auto& list = content->getListBox();
+    const auto& rows = content->getVisibleRows();
+    int smooth = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == "Factory/Smooth")
+            smooth = static_cast<int> (i);
+    ASSERT_GE (smooth, 0);
+    list.scrollToEnsureRowIsOnscreen (smooth);
+    pumpMessages (20);
+    const auto rowCentre = list.getRowPosition (smooth, true).getCentre();
+    clickAt (editor->getLocalPoint (&list, rowCentre));
+    pumpMessages (80);
+
+    EXPECT_EQ (activeId(), "Factory/Smooth");
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Smooth ");
+    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+}
+
+TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
+{
+    editor->loadPreset ("Factory/Smooth");
+    editor->requestSavePreset();
+    pumpMessages (40);
+
+    auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());
+    ASSERT_NE (host, nullptr);
+    auto* nameDialog = dynamic_cast<ZavDialog::PresetNameContent*> (host->getContent());
+    ASSERT_NE (nameDialog, nullptr);
+    for (int i = 0; i < 100 && ! nameDialog->textField.hasKeyboardFocus (false); ++i)
+    {
+        if (! editor->getPeer()->isFocused())
+            editor->getPeer()->grabFocus();
+        pumpMessages (20);
+    }
+    EXPECT_TRUE (nameDialog->textField.hasKeyboardFocus (false));
+    EXPECT_EQ (nameDialog->textField.getHighlightedRegion(), juce::Range<int> (0, 6));
+
+    auto* peer = editor->getPeer();
+    for (auto c : juce::String ("Window Take"))
+    {
+        peer->handleKeyPress (juce::KeyPress (0, {}, c));
+        pumpMessages (5);
+    }
+    // Shortcut letters typed here never reach the editor's commands.
+    EXPECT_TRUE (processor->isActiveSlotA());
+    EXPECT_EQ (nameDialog->textField.getText(), "Window Take");
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (80);
+
+    EXPECT_EQ (activeId(), "User/Window Take");
+    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (processor->presetManager->userFolder.getChildFile ("Window Take.zav").existsAsFile());
+    processor->presetManager->userFolder.getChildFile ("Window Take.zav").deleteFile();
+}
+} // namespace

@@ -4,6 +4,7 @@
 //
 //   quor_editor_shots <folder>            PNG pictures of each view, at 1x and 2x
 //   quor_editor_shots --cpu <seconds>     message-thread CPU of the open editor, idle and with audio
+#include "ui/dialogs/DialogFunctions.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -145,6 +146,25 @@ int writePictures (const juce::File& folder)
               e.v3Panel.toFront (false);
               e.timerCallback();
               e.updateZOrder();
+          } },
+        { "dialog-delete",
+          [] (auto&, auto& e)
+          {
+              ZavDialog::showConfirmDialog (&e, "Delete Preset",
+                                            "Are you sure you want to permanently delete\n\"Warm\"?", "Delete",
+                                            "Cancel", {});
+          } },
+        { "dialog-name",
+          [] (auto&, auto& e)
+          {
+              e.loadPreset ("Factory/Smooth");
+              e.showSavePresetDialog();
+          } },
+        { "preset-list",
+          [] (auto&, auto& e)
+          {
+              e.loadPreset ("Factory/Smooth");
+              e.togglePresetCallout();
           } },
     };
 

@@ -111,22 +111,22 @@ TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
     EXPECT_EQ (nameDialog->textField.getHighlightedRegion(), juce::Range<int> (0, 6));
 
     auto* peer = editor->getPeer();
-    for (auto c : juce::String ("Window Take"))
+    for (auto c : juce::String ("Bright Take"))
     {
         peer->handleKeyPress (juce::KeyPress (0, {}, c));
         pumpMessages (5);
     }
     // Shortcut letters typed here never reach the editor's commands.
     EXPECT_TRUE (processor->isActiveSlotA());
-    EXPECT_EQ (nameDialog->textField.getText(), "Window Take");
+    EXPECT_EQ (nameDialog->textField.getText(), "Bright Take");
 
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     pumpMessages (80);
 
-    EXPECT_EQ (activeId(), "User/Window Take");
+    EXPECT_EQ (activeId(), "User/Bright Take");
     EXPECT_EQ (editor->openDialogCount.load(), 0);
-    EXPECT_TRUE (processor->presetManager->userFolder.getChildFile ("Window Take.zav").existsAsFile());
-    processor->presetManager->userFolder.getChildFile ("Window Take.zav").deleteFile();
+    EXPECT_TRUE (processor->presetManager->userFolder.getChildFile ("Bright Take.zav").existsAsFile());
+    processor->presetManager->userFolder.getChildFile ("Bright Take.zav").deleteFile();
 }
 } // namespace

@@ -15,7 +15,7 @@ quor_add_window_test(quor_editor_window_tests ${CMAKE_CURRENT_LIST_DIR}/EditorFo
 target_link_libraries(quor_editor_window_tests PRIVATE quor_editor)
 
 # Pictures of the editor's views and its CPU cost in a real window (a tool, not a test):
-#   tests/support/run-in-display.sh build/release/tests/quor_editor_shots <folder>
-#   tests/support/run-in-display.sh build/release/tests/quor_editor_shots --cpu 10
+#   tests/support/run-in-display.sh "$PWD"/build/release/tests/quor_editor_shots <folder>
+#   tests/support/run-in-display.sh "$PWD"/build/release/tests/quor_editor_shots --cpu 10
 add_executable(quor_editor_shots ${PROJECT_SOURCE_DIR}/tools/editor-shots/EditorShots.cpp)
 target_link_libraries(quor_editor_shots PRIVATE quor_editor)

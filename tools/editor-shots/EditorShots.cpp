@@ -138,6 +138,13 @@ int writePictures (const juce::File& folder)
         { "mode-1", [] (auto& p, auto&) { setPlain (p, ids::mode, 1.0f); } },
         { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },
         { "mode-3", [] (auto& p, auto&) { setPlain (p, ids::mode, 3.0f); } },
+        { "ab-menu",
+          [] (auto&, auto& e)
+          {
+              // A copied state first, so that every row shows enabled.
+              e.copyStateToClipboard (1);
+              e.openStateMenu (0, e.slotAButton);
+          } },
         { "v3-panel",
           [] (auto&, auto& e)
           {

@@ -25,10 +25,25 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+/** The state clipboard: one per process, shared by every editor of every instance. */
+struct StateClipboard
+{
+    juce::CriticalSection lock;
+    juce::MemoryBlock state;
+    juce::String presetPath;
+    bool dirty = false;
+    bool hasBaseline = false;
+    std::vector<float> baseline;
+};
+
+/** The process-wide state clipboard, made on first use. */
+StateClipboard& getStateClipboard();
 
 /** The plug-in's editor window: 832 x 480, not resizable. It lays out and wires the interface
     kit's controls; behaviour lives in the controls and in the processor. */
@@ -161,6 +176,11 @@ public:
     void openManualPage();
     void openWebsitePage();
 
+    static constexpr const char* manualPageUrl = "https://example.com/quor/manual";
+    static constexpr const char* websiteUrl = "https://example.com/quor";
+    /** Opens a web address in the default browser; tests replace it so that none starts. */
+    std::function<void (const juce::URL&)> openUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+
     //==============================================================================
     // Set-up routines of the constructor.
     void setupBigKnob (quor::ui::InteractiveSlider& slider, const juce::String& knobType);
@@ -190,6 +210,8 @@ public:
     juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
     juce::Component::SafePointer<juce::CallOutBox> stateMenuCallout;
+    // Closed state menus still fading out; an editor that closes meanwhile dismisses them at once.
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingStateMenus;
     juce::uint32 calloutReopenNotBefore = 0;
     juce::Image backgroundImage;
     juce::Image modeImages[3];

@@ -1,0 +1,632 @@
+// The A/B state menu and clipboard, clicks on the editor's buttons and the keyboard commands,
+// driven through the editor without a window.
+#include "ui/components/UiClock.h"
+#include "ui/dialogs/ZavStateMenu.h"
+
+#include "../editor/EditorFixture.h"
+
+#include <map>
+
+using quor::test::EditorFixture;
+using quor::test::pumpMessages;
+namespace ids = quor::ParamIds;
+
+namespace
+{
+void clearStateClipboard()
+{
+    auto& clipboard = getStateClipboard();
+    const juce::ScopedLock lock (clipboard.lock);
+    clipboard.state.reset();
+    clipboard.presetPath.clear();
+    clipboard.dirty = false;
+    clipboard.hasBaseline = false;
+    clipboard.baseline.clear();
+}
+
+/** Counts the change gestures of one parameter. */
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+    ~GestureCounter() override { parameter.removeListener (this); }
+    void parameterValueChanged (int, float) override { }
+    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+    juce::AudioProcessorParameter& parameter;
+    int begins = 0;
+    int ends = 0;
+};
+
+/** All parameter values by id. */
+std::map<juce::String, float> snapshot (QuorAudioProcessor& p)
+{
+    std::map<juce::String, float> values;
+    for (auto* param : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param))
+            values[ranged->getParameterID()] = ranged->getValue();
+    return values;
+}
+
+struct Commands : EditorFixture
+{
+    void SetUp() override
+    {
+        clearStateClipboard();
+        open();
+        settle();
+        editor->openUrl = [this] (const juce::URL& url) { openedUrls.add (url.toString (false)); };
+    }
+
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        clearStateClipboard();
+    }
+
+    /** The menu inside the open call-out box. */
+    ZavDialog::ZavStateMenu* openMenu (int slot)
+    {
+        editor->openStateMenu (slot, slot == 0 ? editor->slotAButton : editor->slotBButton);
+        auto* box = editor->stateMenuCallout.getComponent();
+        if (box == nullptr)
+            return nullptr;
+        for (auto* child : box->getChildren())
+            if (auto* menu = dynamic_cast<ZavDialog::ZavStateMenu*> (child))
+                return menu;
+        return nullptr;
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        pumpMessages (30);
+    }
+
+    void command (int id) { editor->handleCommandMessage (id); }
+
+    juce::StringArray openedUrls;
+};
+
+//==============================================================================
+// The state menu and the clipboard.
+
+TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
+{
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+
+    EXPECT_EQ (menu->copyToOtherButton.getButtonText(), "Copy A to B");
+    EXPECT_FALSE (menu->pasteStateButton.isEnabled());
+    EXPECT_EQ (menu->getBounds().getWidth(), 160);
+    EXPECT_EQ (menu->getHeight(), 128);
+
+    auto* box = editor->stateMenuCallout.getComponent();
+    EXPECT_EQ (box->getParentComponent(), editor.get());
+    EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
+    // No border and no arrow: the box is exactly the menu.
+    EXPECT_EQ (box->getWidth(), 160);
+    EXPECT_EQ (box->getHeight(), 128);
+
+    // "B" replaces the open menu with its own.
+    const juce::Component::SafePointer<juce::CallOutBox> boxA (box);
+    auto* menuB = openMenu (1);
+    ASSERT_NE (menuB, nullptr);
+    EXPECT_EQ (menuB->copyToOtherButton.getButtonText(), "Copy B to A");
+    ASSERT_NE (boxA, nullptr);
+    EXPECT_NE (editor->stateMenuCallout.getComponent(), boxA.getComponent());
+    EXPECT_FALSE (boxA->isVisible());
+    bool clicks = true, childClicks = true;
+    boxA->getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks || childClicks) << "a fading menu cannot be clicked";
+}
+
+TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
+{
+    processor->setSlotPresetInfo (0, "Factory/Smooth", true, false, {});
+    setPlain (ids::threshold, -30.0f);
+    settle();
+
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+    click (menu->copyToOtherButton);
+
+    EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
+    EXPECT_EQ (editor->presetPaths[1], "Factory/Smooth");
+    EXPECT_EQ (editor->slotDirtyCache[1].load(), processor->isSlotDirty (0));
+
+    auto& flash = editor->slotFlash;
+    EXPECT_TRUE (flash.isVisible());
+    EXPECT_EQ (flash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (flash.pulsesLeft, 2);
+    EXPECT_EQ (flash.fillColour, juce::Colour (0xffb84444));
+    EXPECT_EQ (flash.cornerRadii, editor->slotBButton.cornerRadii);
+    EXPECT_FLOAT_EQ (flash.targetAlpha, 0.4f);
+
+    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+}
+
+TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
+{
+    editor->buttonClicked (&editor->slotBButton);
+    setPlain (ids::threshold, -24.0f);
+    settle();
+    processor->setSlotPresetInfo (1, "Factory/Kick Attack", true, true,
+                                  std::vector<float> (static_cast<size_t> (quor::numTrackedParameters), 0.25f));
+    std::vector<float> baselineB;
+    processor->getSlotBaseline (1, baselineB);
+
+    auto* menuB = openMenu (1);
+    ASSERT_NE (menuB, nullptr);
+    click (menuB->copyStateButton);
+    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
+
+    auto* menuA = openMenu (0);
+    ASSERT_NE (menuA, nullptr);
+    ASSERT_TRUE (menuA->pasteStateButton.isEnabled());
+    click (menuA->pasteStateButton);
+
+    EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Kick Attack");
+    EXPECT_TRUE (processor->isSlotDirty (0));
+    EXPECT_TRUE (processor->slotHasBaseline (0));
+    std::vector<float> baselineA;
+    processor->getSlotBaseline (0, baselineA);
+    EXPECT_EQ (baselineA, baselineB);
+    EXPECT_EQ (editor->presetPaths[0], "Factory/Kick Attack");
+    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+
+    // A is inactive: its stored state carries B's threshold, the live parameters stay B's.
+    editor->buttonClicked (&editor->slotAButton);
+    settle();
+    EXPECT_FLOAT_EQ (raw (ids::threshold), -24.0f);
+}
+
+TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock blob;
+    };
+
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SOMETHING_ELSE"), foreign);
+    const juce::MemoryBlock garbage ("not xml at all", 14);
+
+    processor->setSlotPresetInfo (0, "Factory/Smooth", false, false, {});
+    for (const auto& c : { Case { "empty", {} }, Case { "garbage", garbage }, Case { "foreign tree", foreign } })
+    {
+        SCOPED_TRACE (c.name);
+        {
+            auto& clipboard = getStateClipboard();
+            const juce::ScopedLock lock (clipboard.lock);
+            clipboard.state = juce::MemoryBlock (c.blob);
+            clipboard.presetPath = "User/Other";
+        }
+        auto* menu = openMenu (0);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_FALSE (menu->pasteStateButton.isEnabled());
+        EXPECT_FALSE (editor->pasteStateFromClipboard (0));
+        EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Smooth");
+    }
+}
+
+TEST_F (Commands, TwoEditorsOfTwoProcessorsShareTheClipboard)
+{
+    auto otherProcessor = std::make_unique<QuorAudioProcessor>();
+    auto otherEditor = std::make_unique<QuorAudioProcessorEditor> (*otherProcessor);
+    otherProcessor->apvts.getParameter (ids::threshold)->setValueNotifyingHost (0.1f);
+
+    ASSERT_TRUE (otherEditor->copyStateToClipboard (0));
+
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_TRUE (menu->pasteStateButton.isEnabled());
+    click (menu->pasteStateButton);
+    EXPECT_FLOAT_EQ (processor->apvts.getParameter (ids::threshold)->getValue(), 0.1f);
+
+    otherEditor.reset();
+    otherProcessor.reset();
+}
+
+TEST_F (Commands, ResetOfTheActiveSlotRestoresEveryDefaultButBypass)
+{
+    processor->setSlotPresetInfo (0, "Factory/Smooth", false, true, {});
+    for (auto* param : processor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+    settle();
+    const float bypassBefore = processor->apvts.getParameter (ids::bypassOn)->getValue();
+    ASSERT_TRUE (processor->isSlotDirty (0));
+
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+    click (menu->resetButton);
+    settle();
+
+    for (auto* param : processor->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (ranged == nullptr)
+            continue;
+        SCOPED_TRACE (ranged->getParameterID());
+        if (ranged->getParameterID() == ids::bypassOn)
+            EXPECT_EQ (ranged->getValue(), bypassBefore);
+        else
+            EXPECT_NEAR (ranged->getValue(), ranged->getDefaultValue(), 1.0e-6f);
+    }
+    EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Default");
+    EXPECT_FALSE (processor->isSlotDirty (0));
+    EXPECT_FALSE (editor->presetDisplay.getButtonText().contains ("*"));
+    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+}
+
+TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOfUse)
+{
+    ASSERT_NE (openMenu (0), nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
+
+    const auto* calloutLookAndFeel = editor->calloutLookAndFeel.get();
+
+    editor->closeStateMenu();
+    ASSERT_NE (box, nullptr) << "the box fades out before it goes";
+    EXPECT_FALSE (box->isVisible());
+
+    editor.reset();
+
+    if (box != nullptr)
+    {
+        EXPECT_NE (&box->getLookAndFeel(), calloutLookAndFeel);
+        EXPECT_FALSE (box->isCurrentlyModal());
+    }
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    pumpMessages (300);
+    EXPECT_EQ (box, nullptr);
+}
+
+TEST_F (Commands, AClosedMenuGoesAfterItsFade)
+{
+    ASSERT_NE (openMenu (1), nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
+    editor->closeStateMenu();
+    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+    pumpMessages (400);
+    EXPECT_EQ (box, nullptr);
+}
+
+//==============================================================================
+// Clicks.
+
+TEST_F (Commands, LimiterModeCyclesBackToOffWithOneGesturePerClick)
+{
+    auto* safeMode = processor->apvts.getParameter (ids::safeMode);
+    setPlain (ids::safeMode, 0.0f);
+    settle();
+    ASSERT_EQ (editor->safeButton.getButtonText(), "OFF");
+    GestureCounter gestures (*safeMode);
+
+    const std::vector<std::pair<int, juce::String>> expected { { 1, "SAFE" }, { 2, "AGGRO" }, { 0, "OFF" } };
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].second);
+        click (editor->safeButton);
+        EXPECT_EQ (gestures.begins, static_cast<int> (i + 1));
+        EXPECT_EQ (gestures.ends, static_cast<int> (i + 1));
+        EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), expected[i].first);
+        EXPECT_EQ (editor->safeButton.getButtonText(), expected[i].second);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (safeMode)->getIndex(), expected[i].first);
+    }
+}
+
+TEST_F (Commands, TransformerAndModeClicksAreOneGestureEach)
+{
+    GestureCounter trafo (*processor->apvts.getParameter (ids::trafoOn));
+    const float before = raw (ids::trafoOn);
+    click (editor->trafoButton);
+    EXPECT_EQ (trafo.begins, 1);
+    EXPECT_EQ (trafo.ends, 1);
+    EXPECT_NE (raw (ids::trafoOn) > 0.5f, before > 0.5f);
+
+    auto* mode = dynamic_cast<juce::AudioParameterChoice*> (processor->apvts.getParameter (ids::mode));
+    GestureCounter modeGestures (*mode);
+    for (int expected : { 1, 2, 3, 0 })
+    {
+        click (editor->modeButton);
+        EXPECT_EQ (mode->getIndex(), expected);
+    }
+    EXPECT_EQ (modeGestures.begins, 4);
+    EXPECT_EQ (modeGestures.ends, 4);
+}
+
+TEST_F (Commands, ClickingTheActiveSlotLeavesTheParametersAlone)
+{
+    setPlain (ids::threshold, -20.0f);
+    settle();
+    const auto before = snapshot (*processor);
+    processor->setSlotPresetInfo (0, "Factory/Smooth", true, true, {});
+
+    click (editor->slotAButton);
+
+    EXPECT_EQ (snapshot (*processor), before);
+    EXPECT_TRUE (editor->slotAButton.isSelected());
+    EXPECT_FALSE (editor->slotBButton.isSelected());
+    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
+}
+
+/** Puts a flash out, whatever showed it before. */
+void quench (quor::ui::EphemeralOverlay& flash)
+{
+    flash.stopTimer();
+    flash.setVisible (false);
+}
+
+TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
+{
+    auto& flash = editor->clickFlash;
+
+    quench (flash);
+    click (editor->presetDisplay);
+    EXPECT_FALSE (flash.isVisible());
+
+    editor->bypassButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
+    click (editor->bypassButton);
+    EXPECT_TRUE (flash.isVisible());
+    EXPECT_EQ (flash.getBounds(), editor->bypassButton.getBounds());
+    EXPECT_EQ (flash.cornerRadii, editor->bypassButton.cornerRadii);
+    EXPECT_EQ (flash.fillColour, juce::Colours::white);
+    EXPECT_EQ (flash.pulsesLeft, 1);
+
+    // The next click moves the same flash and starts it again, into the clicked control's parent.
+    flash.elapsedSeconds = 0.2f;
+    flash.fadingOut = true;
+    click (editor->kneeButton);
+    EXPECT_EQ (flash.getParentComponent(), editor->kneeButton.getParentComponent());
+    EXPECT_EQ (flash.getBounds(), editor->kneeButton.getBounds());
+    EXPECT_EQ (flash.cornerRadii, (quor::ui::EphemeralOverlay::CornerRadii { 12.0f, 12.0f, 12.0f, 12.0f }));
+    EXPECT_FALSE (flash.fadingOut);
+    EXPECT_LT (flash.elapsedSeconds, 0.1f);
+
+    click (editor->dualMonoButton);
+    EXPECT_EQ (flash.getParentComponent(), &editor->infoPanel);
+    EXPECT_EQ (flash.getBounds(), editor->dualMonoButton.getBounds());
+}
+
+TEST_F (Commands, AutoReleaseOnAndOff)
+{
+    click (editor->autoReleaseButton);
+    ASSERT_GT (raw (ids::autoRelease), 0.5f);
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "auto");
+    EXPECT_FALSE (editor->releaseKnob.isEnabled());
+    EXPECT_TRUE (editor->releaseCover.isVisible());
+    EXPECT_FLOAT_EQ (editor->releaseCover.targetAlpha, 0.4f);
+    EXPECT_TRUE (editor->autoReleaseExpected);
+
+    click (editor->autoReleaseButton);
+    ASSERT_LT (raw (ids::autoRelease), 0.5f);
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "man");
+    EXPECT_TRUE (editor->releaseKnob.isEnabled());
+    EXPECT_EQ (editor->releaseCover.mode, quor::ui::EphemeralOverlay::hiding);
+    EXPECT_FALSE (editor->autoReleaseExpected);
+}
+
+TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
+{
+    quench (editor->clickFlash);
+    for (const char* id : { ids::bypassOn, ids::autoGainOn, ids::dualMono, ids::autoRelease, ids::kneeHard })
+    {
+        SCOPED_TRACE (id);
+        auto* p = processor->apvts.getParameter (id);
+        p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
+        EXPECT_FALSE (editor->clickFlash.isVisible());
+    }
+    EXPECT_EQ (editor->autoReleaseHoldUntilMs, 0u);
+}
+
+TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
+{
+    editor->setVisible (true);
+    editor->toggleHelpPanel();
+    ASSERT_TRUE (editor->helpPanel.isVisible());
+    ASSERT_TRUE (editor->helpDismissOverlay.isVisible());
+
+    // A knob that the help panel itself leaves uncovered.
+    juce::Slider* knob = nullptr;
+    for (auto* k : { &editor->thresholdKnob, &editor->releaseKnob, &editor->toneKnob, &editor->clarityKnob,
+                     &editor->depthKnob, &editor->detailSlider, &editor->driveSlider })
+        if (k->getParentComponent() == editor.get()
+            && ! editor->helpPanel.getBounds().contains (k->getBounds().getCentre()))
+            knob = k;
+    ASSERT_NE (knob, nullptr);
+    const auto knobCentre = knob->getBounds().getCentre();
+    EXPECT_EQ (editor->getComponentAt (knobCentre), &editor->helpDismissOverlay);
+
+    const double knobBefore = knob->getValue();
+    ASSERT_TRUE (editor->helpDismissOverlay.onClick);
+    const juce::MouseEvent press (
+        juce::Desktop::getInstance().getMainMouseSource(), knobCentre.toFloat(), juce::ModifierKeys::leftButtonModifier,
+        1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->helpDismissOverlay, &editor->helpDismissOverlay,
+        juce::Time::getCurrentTime(), knobCentre.toFloat(), juce::Time::getCurrentTime(), 1, false);
+    editor->helpDismissOverlay.onClick (press);
+    EXPECT_FALSE (editor->helpPanel.isVisible());
+    EXPECT_EQ (knob->getValue(), knobBefore);
+
+    pumpMessages (300);
+    EXPECT_FALSE (editor->helpDismissOverlay.isVisible());
+}
+
+TEST_F (Commands, ReopeningTheHelpPanelRightAfterClosingKeepsItsCatcher)
+{
+    editor->toggleHelpPanel();
+    editor->toggleHelpPanel();
+    editor->toggleHelpPanel();
+    pumpMessages (300);
+    EXPECT_TRUE (editor->helpPanel.isVisible());
+    EXPECT_TRUE (editor->helpDismissOverlay.isVisible());
+}
+
+TEST_F (Commands, PanelButtonsSwitchShortcutsV3AndOpenTheirPages)
+{
+    ASSERT_TRUE (processor->uiShortcutsEnabled.load());
+    click (editor->shortcutsButton);
+    EXPECT_FALSE (processor->uiShortcutsEnabled.load());
+    EXPECT_FALSE (editor->shortcutsButton.getToggleState());
+    click (editor->shortcutsButton);
+    EXPECT_TRUE (processor->uiShortcutsEnabled.load());
+    EXPECT_TRUE (editor->shortcutsButton.getToggleState());
+
+    ASSERT_FALSE (processor->isV3Enabled());
+    click (editor->v3Button);
+    EXPECT_TRUE (processor->isV3Enabled());
+    EXPECT_TRUE (processor->engine->v3Enabled.load());
+    click (editor->v3Button);
+    EXPECT_FALSE (processor->isV3Enabled());
+    EXPECT_FALSE (processor->engine->v3Enabled.load());
+
+    click (editor->manualButton);
+    click (editor->websiteButton);
+    ASSERT_EQ (openedUrls.size(), 2);
+    for (const auto& url : openedUrls)
+        EXPECT_TRUE (url.startsWith ("https://example.com/")) << url;
+    EXPECT_NE (openedUrls[0], openedUrls[1]);
+}
+
+//==============================================================================
+// Keyboard commands.
+
+TEST_F (Commands, InfoCommandShowsAndHidesThePanelAndStoresIt)
+{
+    for (bool shown : { true, false })
+    {
+        SCOPED_TRACE (shown);
+        command (65233);
+        EXPECT_EQ (editor->infoButton.getToggleState(), shown);
+        EXPECT_EQ (editor->infoButton.getButtonText(), shown ? "-" : "+");
+        EXPECT_EQ (editor->infoPanel.isVisible(), shown);
+        EXPECT_EQ (static_cast<bool> (processor->apvts.state.getProperty ("uiInfoPanelVisible")), shown);
+        EXPECT_EQ (editor->clickFlash.getBounds(), editor->infoButton.getBounds());
+        EXPECT_TRUE (editor->clickFlash.isVisible());
+    }
+}
+
+TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
+{
+    processor->setSlotPresetInfo (0, "Factory/Smooth", false, true, {});
+
+    command (65234); // to B
+    EXPECT_FALSE (processor->isActiveSlotA());
+    EXPECT_TRUE (editor->slotBButton.isSelected());
+    command (65234); // back to A
+    EXPECT_TRUE (processor->isActiveSlotA());
+    EXPECT_TRUE (editor->slotAButton.isSelected());
+    EXPECT_FALSE (editor->slotBButton.isSelected());
+    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
+    EXPECT_FALSE (editor->slotFlash.isVisible()) << "switching by key shows no red flash";
+
+    setPlain (ids::threshold, -18.0f);
+    settle();
+    const auto before = snapshot (*processor);
+    command (65236);
+    EXPECT_EQ (snapshot (*processor), before);
+    EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
+    EXPECT_TRUE (editor->slotFlash.isVisible());
+    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (editor->slotFlash.pulsesLeft, 2);
+}
+
+TEST_F (Commands, ParameterCommandsActAsOneGestureEach)
+{
+    struct Case
+    {
+        int command;
+        const char* id;
+        std::vector<float> rawValues; // after each press
+    };
+
+    for (const auto& c : { Case { 65235, ids::bypassOn, { 1.0f, 0.0f } }, Case { 65237, ids::mode, { 1, 2, 3, 0 } },
+                           Case { 65238, ids::dualMono, { 1.0f, 0.0f } } })
+    {
+        SCOPED_TRACE (c.id);
+        GestureCounter gestures (*processor->apvts.getParameter (c.id));
+        for (size_t i = 0; i < c.rawValues.size(); ++i)
+        {
+            command (c.command);
+            EXPECT_FLOAT_EQ (raw (c.id), c.rawValues[i]);
+        }
+        EXPECT_EQ (gestures.begins, static_cast<int> (c.rawValues.size()));
+        EXPECT_EQ (gestures.ends, static_cast<int> (c.rawValues.size()));
+    }
+}
+
+TEST_F (Commands, DualMonoCommandDoesNothingOnAMonoLayout)
+{
+    editor.reset();
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (mono));
+    open();
+    settle();
+
+    const float before = raw (ids::dualMono);
+    quench (editor->clickFlash);
+    command (65238);
+    EXPECT_EQ (raw (ids::dualMono), before);
+    EXPECT_FALSE (editor->clickFlash.isVisible());
+}
+
+TEST_F (Commands, V3CommandTogglesThePanelWhichANewEditorStartsHidden)
+{
+    EXPECT_FALSE (editor->v3Panel.isVisible());
+    command (65245);
+    EXPECT_TRUE (editor->v3PanelVisible);
+    EXPECT_TRUE (editor->v3Panel.isVisible());
+    command (65245);
+    EXPECT_FALSE (editor->v3Panel.isVisible());
+    command (65245);
+
+    editor.reset();
+    open();
+    EXPECT_FALSE (editor->v3PanelVisible);
+    EXPECT_FALSE (editor->v3Panel.isVisible());
+}
+
+TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
+{
+    const auto before = snapshot (*processor);
+    editor->isClosing.store (true);
+    for (int id : { 65233, 65234, 65235, 65236, 65237, 65238, 65242, 65243, 65244, 65245 })
+        command (id);
+    EXPECT_EQ (snapshot (*processor), before);
+    EXPECT_FALSE (editor->v3PanelVisible);
+    EXPECT_FALSE (editor->infoButton.getToggleState());
+    EXPECT_TRUE (processor->isActiveSlotA());
+    editor->isClosing.store (false);
+}
+
+TEST_F (Commands, KeysReachTheCommandsOnlyWhileShortcutsAreOnAndNoDialogIsOpen)
+{
+    auto& listener = *editor->keyListener;
+    const juce::KeyPress lowerB ('b', {}, 'b');
+    const juce::KeyPress upperB ('B', juce::ModifierKeys::shiftModifier, 'B');
+
+    EXPECT_TRUE (listener.keyPressed (lowerB, editor.get()));
+    EXPECT_GT (raw (ids::bypassOn), 0.5f);
+    EXPECT_TRUE (listener.keyPressed (upperB, editor.get()));
+    EXPECT_LT (raw (ids::bypassOn), 0.5f);
+
+    EXPECT_FALSE (listener.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), editor.get()));
+    EXPECT_FALSE (listener.keyPressed (juce::KeyPress ('e', {}, 'e'), editor.get()));
+
+    click (editor->shortcutsButton);
+    EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));
+    click (editor->shortcutsButton);
+
+    editor->openDialogCount.store (1);
+    EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));
+    editor->openDialogCount.store (0);
+    EXPECT_LT (raw (ids::bypassOn), 0.5f);
+}
+} // namespace

@@ -1,0 +1,62 @@
+// Shortcut keys through the editor in a real window: letters typed into a field stay there.
+#include "../editor/EditorFixture.h"
+
+using quor::test::EditorFixture;
+using quor::test::pumpMessages;
+namespace ids = quor::ParamIds;
+
+namespace
+{
+struct ShownEditor : EditorFixture
+{
+    void SetUp() override
+    {
+        open();
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        editor->toFront (true);
+        for (int i = 0; i < 250 && ! editor->hasKeyboardFocus (true); ++i)
+            pumpMessages (20);
+        ASSERT_TRUE (editor->hasKeyboardFocus (true)) << "the window never got the focus";
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        EditorFixture::TearDown();
+    }
+
+    bool press (juce::juce_wchar c) { return editor->getPeer()->handleKeyPress (juce::KeyPress (c, {}, c)); }
+};
+
+TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
+{
+    editor->infoButton.setToggleState (true, juce::sendNotificationSync);
+    auto& label = editor->driveValueLabel;
+    label.showEditor();
+    auto* field = label.getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    for (int i = 0; i < 100 && ! field->hasKeyboardFocus (true); ++i)
+        pumpMessages (20);
+    ASSERT_TRUE (field->hasKeyboardFocus (true));
+    field->setText ({}, false);
+
+    const bool infoShown = editor->infoPanel.isVisible();
+    for (auto c : { 'b', 'i', 'g', 'a' })
+        press (c);
+
+    EXPECT_EQ (field->getText(), "biga");
+    EXPECT_LT (raw (ids::bypassOn), 0.5f);
+    EXPECT_EQ (editor->infoPanel.isVisible(), infoShown);
+    EXPECT_FALSE (editor->v3PanelVisible);
+    EXPECT_TRUE (processor->isActiveSlotA());
+
+    // Once the field is gone, the same letter is a shortcut again.
+    label.hideEditor (true);
+    editor->grabKeyboardFocus();
+    pumpMessages (50);
+    EXPECT_TRUE (press ('b'));
+    EXPECT_GT (raw (ids::bypassOn), 0.5f);
+}
+} // namespace

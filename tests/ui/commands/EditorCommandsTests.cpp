@@ -630,3 +630,36 @@ TEST_F (Commands, KeysReachTheCommandsOnlyWhileShortcutsAreOnAndNoDialogIsOpen)
     EXPECT_LT (raw (ids::bypassOn), 0.5f);
 }
 } // namespace
+
+namespace
+{
+TEST_F (Commands, PresetListKeyClosesThenHoldsOffThenOpens)
+{
+    quor::ui::ManualUiClock clock (5000);
+    command (65242);
+    ASSERT_NE (editor->presetCallout, nullptr);
+    command (65242);
+    EXPECT_EQ (editor->presetCallout, nullptr);
+    clock.advance (100.0);
+    command (65242);
+    EXPECT_EQ (editor->presetCallout, nullptr) << "reopened within 220 ms";
+    clock.advance (200.0);
+    command (65242);
+    EXPECT_NE (editor->presetCallout, nullptr);
+    editor->closePresetCallout();
+}
+
+TEST_F (Commands, ShiftRightOnTheLastPresetWrapsToTheFirst)
+{
+    editor->rescanPresets();
+    ASSERT_GE (editor->presetList.size(), 2u);
+    editor->loadPreset (editor->presetList.back().id);
+    settle();
+    ASSERT_EQ (editor->presetPaths[0], editor->presetList.back().id);
+
+    EXPECT_TRUE (editor->keyListener->keyPressed (
+        juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0), editor.get()));
+    settle();
+    EXPECT_EQ (editor->presetPaths[0], editor->presetList.front().id);
+}
+} // namespace

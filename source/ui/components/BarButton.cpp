@@ -189,8 +189,8 @@ juce::Rectangle<int> BarButton::textArea (int inset) const
 
 void BarButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    const auto& properties = getProperties();
-    const auto isPresetDisplay = propertyIsTrue (properties, "isPresetDisplay");
+    const auto& props = getProperties();
+    const auto isPresetDisplay = propertyIsTrue (props, "isPresetDisplay");
 
     // isEnabled() is false when this button or any of its ancestors is disabled.
     if (! isEnabled())
@@ -202,21 +202,21 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
     const auto bounds = getLocalBounds().toFloat();
     const auto on = getToggleState();
     juce::Colour fill;
-    juce::Colour text;
+    juce::Colour textColour;
 
     if (! usesRolePalette)
     {
         fill = fadeFillOnHover ? Palette::buttonGreyDim.interpolatedWith (Palette::buttonGrey, highlight)
                                : Palette::buttonGrey;
-        text = (on || selected || lightText) ? Palette::textLight : Palette::textDark;
+        textColour = (on || selected || lightText) ? Palette::textLight : Palette::textDark;
     }
     else
     {
-        const auto role = properties["role"].toString();
+        const auto role = props["role"].toString();
         RolePalette palette;
 
         if (role == "clip")
-            palette = paletteForModeIndex (static_cast<int> (properties.getWithDefault ("modeIndex", -1)));
+            palette = paletteForModeIndex (static_cast<int> (props.getWithDefault ("modeIndex", -1)));
         else if (role == "manual" || role == "website" || role == "shortcut")
             palette = pinkPalette (on || selected);
         else
@@ -226,12 +226,12 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
         if (highlight > 0.001f)
             fill = fill.interpolatedWith (hoverToAccent ? Palette::accentPink : palette.hover,
                                           std::clamp (highlight, 0.0f, 1.0f));
-        text = lightText ? juce::Colours::white : palette.text;
+        textColour = lightText ? juce::Colours::white : palette.text;
     }
 
     g.setColour (fill);
     fillShape (g, bounds, cornerRadii);
-    g.setColour (text);
+    g.setColour (textColour);
     g.setFont (font);
 
     if (isPresetDisplay)
@@ -253,12 +253,12 @@ void BarButton::paintDisabled (juce::Graphics& g, bool isPresetDisplay)
     const auto stateMenuButton = propertyIsTrue (getProperties(), "zavStateMenuButton");
     const auto fill =
         stateMenuButton ? Palette::buttonGreyDim : Palette::surfaceDark.withAlpha (static_cast<juce::uint8> (140));
-    const auto text = stateMenuButton ? Palette::textDark : Palette::textDisabled;
+    const auto textColour = stateMenuButton ? Palette::textDark : Palette::textDisabled;
 
     g.setColour (fill);
     fillShape (g, getLocalBounds().toFloat(), cornerRadii);
     g.setFont (font);
-    g.setColour (text);
+    g.setColour (textColour);
 
     auto inset = textInset;
     if (isPresetDisplay && measureTextWidth (font, getButtonText()) > getWidth())

@@ -2,8 +2,8 @@
 
 namespace ZavDialog
 {
-HoverListBox::HoverListBox (const juce::String& name, juce::ListBoxModel* model)
-    : juce::ListBox (name, model)
+HoverListBox::HoverListBox (const juce::String& name, juce::ListBoxModel* listModel)
+    : juce::ListBox (name, listModel)
 {
 }
 
@@ -18,9 +18,9 @@ void HoverListBox::listenToContent()
     if (listeningToContent)
         return;
 
-    if (auto* viewport = getViewport())
+    if (auto* listViewport = getViewport())
     {
-        if (auto* content = viewport->getViewedComponent())
+        if (auto* content = listViewport->getViewedComponent())
         {
             content->addMouseListener (this, true);
             listenedContent = content;
@@ -56,14 +56,14 @@ void HoverListBox::trackHover (const juce::MouseEvent& event)
 
     if (local.x >= 0 && local.x < getWidth())
     {
-        const auto* viewport = getViewport();
-        const auto viewY = viewport != nullptr ? viewport->getViewPositionY() : 0;
-        const auto top = viewport != nullptr ? viewport->getY() : 0;
+        const auto* listViewport = getViewport();
+        const auto viewY = listViewport != nullptr ? listViewport->getViewPositionY() : 0;
+        const auto top = listViewport != nullptr ? listViewport->getY() : 0;
         const auto offset = local.y + viewY - top;
         const auto candidate = offset / getRowHeight(); // rounds towards zero
-        auto* model = getModel();
+        auto* listModel = getModel();
 
-        if (model != nullptr && candidate >= 0 && candidate < model->getNumRows())
+        if (listModel != nullptr && candidate >= 0 && candidate < listModel->getNumRows())
             row = candidate;
     }
 

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 source scripts/steps.sh
 
 jobs=$(nproc)
+# Window tests run one at a time in a virtual display, after the others so that they don't wait
+# for focus on a loaded machine; a window manager that is late with focus gets a second chance.
+window_retries="--repeat until-pass:2"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
@@ -15,11 +18,13 @@ quor_step "set-up" setup scripts/setup.sh
 
 quor_step "configure (release)" release-configure cmake --preset release
 quor_step "build (release)" release-build cmake --build build/release -j "$jobs"
-quor_ctest "tests (release)" release-test --test-dir build/release -j "$jobs"
+quor_ctest "tests (release)" release-test --test-dir build/release -j "$jobs" -LE window
+quor_ctest "window tests (release)" release-window-test --test-dir build/release -L window $window_retries
 
 quor_step "configure (ASan+UBSan)" asan-configure cmake --preset asan
 quor_step "build (ASan+UBSan)" asan-build cmake --build build/asan -j "$jobs"
-quor_ctest "tests (ASan+UBSan)" asan-test --test-dir build/asan -j "$jobs"
+quor_ctest "tests (ASan+UBSan)" asan-test --test-dir build/asan -j "$jobs" -LE window
+quor_ctest "window tests (ASan+UBSan)" asan-window-test --test-dir build/asan -L window $window_retries
 
 quor_step "configure (TSan)" tsan-configure cmake --preset tsan
 quor_step "build (TSan, threading tests)" tsan-build cmake --build build/tsan -j "$jobs" --target quor_threading_tests

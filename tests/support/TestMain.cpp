@@ -70,6 +70,12 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
 
+#if JUCE_MODAL_LOOPS_PERMITTED
+    // Let one-shot delayed calls that the last test started (menu fades, settle delays of a few
+    // hundred milliseconds at most) run, so they are freed before the leak check at exit.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+#endif
+
     juce::File (home).deleteRecursively();
     return result;
 }

@@ -31,12 +31,14 @@ struct OracleCase
 {
     int type;
     bool peak;
+    bool everyStage = true; // else the defaults, where the stages that are off take other paths
 };
 
 std::string caseName (const testing::TestParamInfo<OracleCase>& info)
 {
     static const char* const types[] { "3A", "2A", "1B", "0C" };
-    return std::string ("type") + types[info.param.type] + (info.param.peak ? "_peak" : "_rms");
+    return std::string ("type") + types[info.param.type] + (info.param.peak ? "_peak" : "_rms")
+           + (info.param.everyStage ? "" : "_defaults");
 }
 
 // Silence, a swell from -60 dBFS to +6 dBFS, decaying bursts with sharp attacks, a steady loud tone
@@ -90,7 +92,8 @@ juce::AudioBuffer<float> variedSignal (double rate, int channels, unsigned seed)
 
 void configure (EngineFixture& f, const OracleCase& c, Layout layout, unsigned seed, bool plain)
 {
-    activateEveryStage (f);
+    if (c.everyStage)
+        activateEveryStage (f);
     f.set ("mode", static_cast<float> (c.type));
     f.set ("detectorPeak", c.peak ? 1.0f : 0.0f);
     f.set ("dualMono", layout == Layout::dualMono ? 1.0f : 0.0f);
@@ -183,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P (EveryTypeAndDetector, EngineOracle,
                           testing::Values (OracleCase { 0, true }, OracleCase { 0, false }, OracleCase { 1, true },
                                            OracleCase { 1, false }, OracleCase { 2, true }, OracleCase { 2, false },
                                            OracleCase { 3, true }, OracleCase { 3, false }),
+                          caseName);
+
+INSTANTIATE_TEST_SUITE_P (Defaults, EngineOracle,
+                          testing::Values (OracleCase { 0, true, false }, OracleCase { 1, true, false },
+                                           OracleCase { 2, false, false }, OracleCase { 3, true, false }),
                           caseName);
 
 // The processing call flushes denormals itself: a loud passage followed by a long silence with every

@@ -127,6 +127,13 @@ template <bool stereo, bool steady>
 void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift,
                                    Accumulators& acc) noexcept
 {
+#if QUOR_STEREO_PAIR_SSE
+    if (steady && ! plainFormsForTesting)
+    {
+        runSteadyInPasses<stereo> (channels, numSamples, drift, acc);
+        return;
+    }
+#endif
     using P = StereoPair;
     const int type = blockType;
     const P inputDrift (drift[0], drift[1]);
@@ -374,6 +381,230 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         detector.lastGain[1] = g[1];
     }
 }
+
+#if QUOR_STEREO_PAIR_SSE
+template <bool stereo>
+void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples, const float* drift,
+                                         Accumulators& acc) noexcept
+{
+    using P = StereoPair;
+    constexpr int numChannels = stereo ? 2 : 1;
+    const int type = blockType;
+    const bool feedback = type == type2A;
+    const bool autoRelease = blockAutoRelease;
+    const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
+
+    const float gainIn = inputGainSmoothed.getCurrentValue();
+    const float thresholdDb = thresholdSmoothed.getCurrentValue() + thresholdOffset;
+    const float release = releaseSmoothed.getCurrentValue();
+    const float hardness = kneeHardnessSmoothed.getCurrentValue();
+    const float t = trafoActive ? trafoSmoothed.getCurrentValue() : 0.0f;
+    const float d = driveActive ? driveSmoothed.getCurrentValue() : 0.0f;
+    const float sc = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
+    const bool driveOn = d > 1.0e-6f;
+    const bool trafoOn = t > 1.0e-6f;
+    if (driveOn && d != cachedDrive)
+    {
+        cachedDrive = d;
+        driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
+    }
+
+    // Input gain, input drift, transformer input and the drive's shaper: no memory, so four samples
+    // of a channel at a time. The drive's low peak follows in the sample loop.
+    {
+        const TrafoShape shape = trafoShape (d);
+        const P gain = P::both (gainIn), amount = P::both (t), dd = P::both (d * d);
+        const P drivePeak = P::both (1.0f + 5.25f * d * d), driveLevel = P::both (driveGain);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            float* samples = channels[ch];
+            const P inputDrift = P::both (drift[0 + ch]), driveDrift = P::both (drift[2 + ch]);
+            const P trafoDrift = P::both (drift[6 + ch]);
+            for (int i = 0; i < numSamples; i += 4)
+            {
+                const int count = std::min (4, numSamples - i);
+                P x = loadFour (samples + i, count) * gain;
+                if (driveOn)
+                    x = x * inputDrift;
+                if (trafoOn)
+                    x = transformerIn (x, shape, amount, trafoDrift);
+                if (driveOn)
+                {
+                    // driveShape's pair form, with the drive's constants taken out of the loop.
+                    const P p = drivePeak * driveDrift;
+                    const P s = p * x;
+                    const P s2 = s * s;
+                    const P w = s * (s2 + P::both (50.0f)) / (P::both (16.0f) * s2 + P::both (50.0f))
+                                / (p + P::both (1.0e-9f));
+                    x = (x + (w - x) * dd) * driveLevel;
+                }
+                storeFour (samples + i, x, count);
+            }
+        }
+    }
+
+    // The recursions: the drive's low peak, the detector filters and the envelope.
+    DetectorSample ds;
+    ds.thresholdDb = thresholdDb;
+    ds.detectorBlendRamping = false;
+    ds.detectorBlend = detectorPeakSmoothed.getCurrentValue();
+    ds.kneeHardness = hardness;
+    const P detectorDrift (drift[4], drift[5]);
+    const P sidechain = P::both (sc), driveBlend = P::both (d);
+    const float releaseDrift = drift[9];
+    float* const left = channels[0];
+    float* const right = stereo ? channels[1] : channels[0];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
+        ds.releaseMs = releaseSlow * releaseDrift;
+
+        P x (left[i], right[i]);
+        if (driveOn)
+        {
+            const P z = driveLowPeak.process (x);
+            x = x + (z - x) * driveBlend;
+            left[i] = x.left();
+            if (stereo)
+                right[i] = x.right();
+        }
+
+        const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
+        const P h = detector.sidechainHpf.process (detectorIn);
+        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * sidechain) * detectorDrift;
+
+        detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
+        envelopeAt[0][i] = detector.envelope[0];
+        envelopeAt[1][i] = detector.envelope[1];
+        if (feedback)
+        {
+            float changes[2];
+            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, detector.lastGain,
+                              changes);
+            gainAt[0][i] = detector.lastGain[0];
+            gainAt[1][i] = detector.lastGain[1];
+            changeAt[0][i] = changes[0];
+            changeAt[1][i] = changes[1];
+        }
+
+        if (autoRelease)
+        {
+            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
+            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
+            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
+        }
+    }
+
+    // Gains of the sub-block; linked and mono blocks share one envelope, so R reads L's gains.
+    const bool independent = stereo && detector.dualMonoApplied;
+    if (! feedback)
+    {
+        detector.gainsOfBlock (envelopeAt[0], thresholdDb, hardness, gainAt[0], changeAt[0], numSamples);
+        if (independent)
+            detector.gainsOfBlock (envelopeAt[1], thresholdDb, hardness, gainAt[1], changeAt[1], numSamples);
+    }
+    const int rightGains = (feedback || independent) ? 1 : 0;
+    const float* gains[2] { gainAt[0], gainAt[rightGains] };
+    const float* changes[2] { changeAt[0], changeAt[rightGains] };
+
+    // The detail lift moves sample by sample; its gains are noted for the gain pass.
+    const bool detailMoving = detailActive;
+    if (detailMoving)
+    {
+        const bool linked = ! detector.dualMonoApplied;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
+            const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
+            const float db[2] { changes[0][i], changes[1][i] };
+            if (amount > 0.01f)
+                detail.process (amount, envelopes, db, thresholdDb, stereo, linked);
+            else
+                detail.rampOut();
+            detailGainAt[0][i] = detail.detailGain[0];
+            detailGainAt[1][i] = detail.detailGain[1];
+        }
+    }
+
+    // Gain, detail, output drift and the transformer output: four samples of a channel at a time.
+    if (trafoOn)
+        updateTrafoOutGain (d, t);
+    {
+        const auto soft = trafoSoftShape (d, t);
+        const P trafoLevel = P::both (trafoOutGain);
+        const P outputDrift = P::both (drift[8]);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            float* samples = channels[ch];
+            const float* g = gains[ch];
+            const P standingScale = P::both (detail.detailGain[ch]) * outputDrift;
+            for (int i = 0; i < numSamples; i += 4)
+            {
+                const int count = std::min (4, numSamples - i);
+                const P scale = detailMoving ? loadFour (detailGainAt[ch] + i, count) * outputDrift : standingScale;
+                P y = loadFour (samples + i, count) * loadFour (g + i, count) * scale;
+                if (trafoOn)
+                    y = transformerSoft (y, soft) * trafoLevel;
+                storeFour (samples + i, y, count);
+            }
+        }
+    }
+
+    // The tone equaliser, unless its bank stands flat.
+    const bool toneMoving = toneEqualiser.toneBankMix.isSmoothing();
+    const auto standingToneMix = toneMoving ? ToneEqualiser::SampleMix {} : toneEqualiser.nextMix();
+    if (toneMoving || ! toneEqualiser.isPassThrough (standingToneMix))
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mix = toneMoving ? toneEqualiser.nextMix() : standingToneMix;
+            const P y = toneEqualiser.process (P (left[i], right[i]), mix);
+            left[i] = y.left();
+            if (stereo)
+                right[i] = y.right();
+        }
+    }
+
+    // Statistics for the meters and the automatic gain.
+    if (rightGains == 0)
+    {
+        // One envelope for both channels: the right channel's statistics repeat the left's.
+        float minDb = acc.minDb[0], minLinked = acc.minDb[2];
+        double sum = acc.reductionSum[0];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float db = changes[0][i];
+            minDb = std::min (minDb, db);
+            sum += std::max (-db, 0.0f);
+            if (autoRelease)
+                minLinked = std::min (minLinked, db);
+        }
+        acc.minDb[0] = acc.minDb[1] = minDb;
+        acc.minDb[2] = minLinked;
+        acc.reductionSum[0] = acc.reductionSum[1] = acc.reductionSum[2] = sum;
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float db0 = changes[0][i], db1 = changes[1][i];
+            acc.minDb[0] = std::min (acc.minDb[0], db0);
+            acc.minDb[1] = std::min (acc.minDb[1], db1);
+            acc.reductionSum[0] += std::max (-db0, 0.0f);
+            acc.reductionSum[1] += std::max (-db1, 0.0f);
+            acc.reductionSum[2] += std::max (-std::min (db0, db1), 0.0f);
+            if (autoRelease)
+                acc.minDb[2] = std::min (acc.minDb[2], std::min (db0, db1));
+        }
+    }
+
+    if (! feedback && numSamples > 0)
+    {
+        detector.lastGain[0] = gains[0][numSamples - 1];
+        detector.lastGain[1] = gains[1][numSamples - 1];
+    }
+}
+#endif
 
 template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const float*) noexcept;
 template CompressionStatistics CompressionPath::run<false> (float*, float*, int, const float*) noexcept;

@@ -124,6 +124,11 @@ private:
     template <bool stereo, bool steady>
     void runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
 
+    /** The steady sub-block in passes: the stages without memory four samples of a channel at a
+        time, the recursions sample by sample. The same samples as runSubBlock's steady form. */
+    template <bool stereo>
+    void runSteadyInPasses (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+
     void updateTrafoOutGain (float drive, float amount) noexcept
     {
         if (drive == cachedTrafoDrive && amount == cachedTrafoAmount)
@@ -143,6 +148,7 @@ private:
     float envelopeAt[2][subBlockSize] {};
     float gainAt[2][subBlockSize] {};
     float changeAt[2][subBlockSize] {};
+    float detailGainAt[2][subBlockSize] {};
 
     double sampleRate = 44100.0;
     int blockType = type3A;

@@ -112,4 +112,31 @@ inline void storePair (float* p, StereoPair x) noexcept
     p[1] = x.r;
 #endif
 }
+
+#if QUOR_STEREO_PAIR_SSE
+/** Up to four consecutive samples of one channel in the four lanes; missing ones read as 0. The
+    pair operations act on each lane alone, so four samples in time go through them as well. */
+inline StereoPair loadFour (const float* p, int count = 4) noexcept
+{
+    if (count >= 4)
+        return StereoPair (_mm_loadu_ps (p));
+    alignas (16) float lanes[4] { 0.0f, 0.0f, 0.0f, 0.0f };
+    for (int k = 0; k < count; ++k)
+        lanes[k] = p[k];
+    return StereoPair (_mm_load_ps (lanes));
+}
+
+inline void storeFour (float* p, StereoPair x, int count = 4) noexcept
+{
+    if (count >= 4)
+    {
+        _mm_storeu_ps (p, x.v);
+        return;
+    }
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, x.v);
+    for (int k = 0; k < count; ++k)
+        p[k] = lanes[k];
+}
+#endif
 } // namespace quor

@@ -54,26 +54,7 @@ juce::Image renderShadowImage (int width, int height, float cornerRadius, juce::
     }
 
     if (image.getWidth() > 0 && image.getHeight() > 0 && blurRadius > 0)
-    {
-        const auto radius = static_cast<unsigned> (
-            std::clamp (blurRadius, static_cast<int> (stackBlurMinRadius), static_cast<int> (stackBlurMaxRadius)));
-
-        switch (image.getFormat())
-        {
-            case juce::Image::RGB:
-                stackBlurRGB (image, radius);
-                break;
-            case juce::Image::ARGB:
-                stackBlurARGB (image, radius);
-                break;
-            case juce::Image::SingleChannel:
-                stackBlurSingleChannel (image, radius);
-                break;
-            case juce::Image::UnknownFormat:
-            default:
-                break;
-        }
-    }
+        stackBlur (image, blurRadius);
 
     return image;
 }

@@ -102,7 +102,7 @@ namespace
         }
     }
 
-    void stackBlur (juce::Image& image, juce::Image::PixelFormat expectedFormat, int channels, unsigned radius)
+    void blurInPlace (juce::Image& image, juce::Image::PixelFormat expectedFormat, int channels, unsigned radius)
     {
         if (! image.isValid() || image.getFormat() != expectedFormat)
             return;
@@ -125,10 +125,33 @@ namespace
 
 void stackBlurSingleChannel (juce::Image& image, unsigned radius)
 {
-    stackBlur (image, juce::Image::SingleChannel, 1, radius);
+    blurInPlace (image, juce::Image::SingleChannel, 1, radius);
 }
 
-void stackBlurRGB (juce::Image& image, unsigned radius) { stackBlur (image, juce::Image::RGB, 3, radius); }
+void stackBlurRGB (juce::Image& image, unsigned radius) { blurInPlace (image, juce::Image::RGB, 3, radius); }
 
-void stackBlurARGB (juce::Image& image, unsigned radius) { stackBlur (image, juce::Image::ARGB, 4, radius); }
+void stackBlurARGB (juce::Image& image, unsigned radius) { blurInPlace (image, juce::Image::ARGB, 4, radius); }
+
+void stackBlur (juce::Image& image, int radius)
+{
+    // Clamped while signed: a negative radius must not turn into a huge unsigned one.
+    const auto r = static_cast<unsigned> (
+        std::clamp (radius, static_cast<int> (stackBlurMinRadius), static_cast<int> (stackBlurMaxRadius)));
+
+    switch (image.getFormat())
+    {
+        case juce::Image::RGB:
+            stackBlurRGB (image, r);
+            break;
+        case juce::Image::ARGB:
+            stackBlurARGB (image, r);
+            break;
+        case juce::Image::SingleChannel:
+            stackBlurSingleChannel (image, r);
+            break;
+        case juce::Image::UnknownFormat:
+        default:
+            break;
+    }
+}
 } // namespace quor::ui

@@ -17,4 +17,8 @@ void stackBlurRGB (juce::Image& image, unsigned radius);
 /** Blurs an ARGB image in place with the integer Stack Blur, each stored (premultiplied) channel
     on its own. */
 void stackBlurARGB (juce::Image& image, unsigned radius);
+
+/** Blurs an image in place with the routine for its pixel format; `radius` is clamped to
+    stackBlurMinRadius..stackBlurMaxRadius. An image of unknown format is left alone. */
+void stackBlur (juce::Image& image, int radius);
 } // namespace quor::ui

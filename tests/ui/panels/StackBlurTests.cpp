@@ -32,25 +32,6 @@ const char* nameOf (juce::Image::PixelFormat format)
     return format == juce::Image::ARGB ? "ARGB" : format == juce::Image::RGB ? "RGB" : "SingleChannel";
 }
 
-void blur (juce::Image& image, unsigned radius)
-{
-    switch (image.getFormat())
-    {
-        case juce::Image::ARGB:
-            stackBlurARGB (image, radius);
-            break;
-        case juce::Image::RGB:
-            stackBlurRGB (image, radius);
-            break;
-        case juce::Image::SingleChannel:
-            stackBlurSingleChannel (image, radius);
-            break;
-        case juce::Image::UnknownFormat:
-        default:
-            break;
-    }
-}
-
 /** The stored bytes of an image, channel by channel, without the line padding. */
 std::vector<uint8_t> bytesOf (const juce::Image& image)
 {
@@ -185,7 +166,7 @@ TEST (StackBlur, MatchesThePlainWeightedSumForEverySizeFormatAndRadius)
                 juce::Image image (format, size.width, size.height, false, juce::SoftwareImageType());
                 setBytes (image, input);
 
-                blur (image, static_cast<unsigned> (radius));
+                stackBlur (image, radius);
 
                 EXPECT_EQ (bytesOf (image),
                            referenceBlur (input, size.width, size.height, channelsOf (format), radius));
@@ -196,7 +177,8 @@ TEST (StackBlur, ConstantImageStaysConstantAtEveryRadius)
 {
     // A multiplier one too small in a table turns 255 into 254, one too large wraps it to 0.
     for (auto format : allFormats)
-        for (unsigned radius = stackBlurMinRadius; radius <= stackBlurMaxRadius; ++radius)
+        for (int radius = static_cast<int> (stackBlurMinRadius); radius <= static_cast<int> (stackBlurMaxRadius);
+             ++radius)
         {
             SCOPED_TRACE (testing::Message() << nameOf (format) << " radius " << radius);
             const int channels = channelsOf (format);
@@ -207,7 +189,7 @@ TEST (StackBlur, ConstantImageStaysConstantAtEveryRadius)
                     input.push_back (c == channels - 1 ? 255 : static_cast<uint8_t> (37 * (c + 1)));
             setBytes (image, input);
 
-            blur (image, radius);
+            stackBlur (image, radius);
 
             ASSERT_EQ (bytesOf (image), input);
         }
@@ -230,7 +212,7 @@ TEST (StackBlur, ImpulseSpreadsSymmetricallyWithinTheRadius)
                 data.getPixelPointer (centre, centre)[c] = 255;
         }
 
-        blur (image, radius);
+        stackBlur (image, radius);
 
         const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
         const auto value = [&] (int x, int y) { return data.getPixelPointer (x, y)[channels - 1]; };
@@ -275,8 +257,8 @@ TEST (StackBlur, SectionOfALargerImageHonoursTheLineStride)
             ASSERT_GT (data.lineStride, data.width * data.pixelStride);
         }
 
-        blur (part, 5);
-        blur (alone, 5);
+        stackBlur (part, 5);
+        stackBlur (alone, 5);
 
         EXPECT_EQ (bytesOf (part), bytesOf (alone));
 
@@ -316,6 +298,32 @@ TEST (StackBlur, RadiiOutsideTheTablesAreClamped)
 
         EXPECT_EQ (bytesOf (asked), bytesOf (used));
     }
+}
+
+TEST (StackBlur, TheFormatSwitchClampsASignedRadiusBeforeConvertingIt)
+{
+    struct Case
+    {
+        int asked, used;
+    };
+    // A negative radius converted first would wrap to a huge one and blur at 254.
+    const Case cases[] = { { -300, 2 }, { -1, 2 }, { 0, 2 }, { 1, 2 }, { 255, 254 }, { 100000, 254 } };
+
+    for (auto format : allFormats)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << nameOf (format) << " radius " << c.asked);
+            const auto input = randomBytes (format, 9, 7, 31);
+            juce::Image image (format, 9, 7, false, juce::SoftwareImageType());
+            setBytes (image, input);
+
+            stackBlur (image, c.asked);
+
+            EXPECT_EQ (bytesOf (image), referenceBlur (input, 9, 7, channelsOf (format), c.used));
+        }
+
+    juce::Image invalid;
+    stackBlur (invalid, 4); // no crash on a null image
 }
 
 TEST (StackBlur, ARoutineLeavesAnImageOfAnotherFormatAlone)

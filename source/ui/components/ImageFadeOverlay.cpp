@@ -1,9 +1,5 @@
 #include "ui/components/ImageFadeOverlay.h"
 
-#include "ui/components/UiClock.h"
-
-#include <algorithm>
-
 namespace quor::ui
 {
 ImageFadeOverlay::ImageFadeOverlay()
@@ -36,28 +32,16 @@ void ImageFadeOverlay::hideInstantly()
 
 void ImageFadeOverlay::fadeTo (float target)
 {
-    fadeStartOpacity = opacity;
-    fadeTargetOpacity = std::clamp (target, 0.0f, 1.0f);
-    fadeStartMs = UiClock::millisecondCounter();
-    fadeDurationMs = 150;
+    fade.start (opacity, target, 150);
     startTimer (16);
 }
 
 void ImageFadeOverlay::timerCallback()
 {
-    float t = 1.0f;
+    const auto step = fade.now();
+    opacity = step.value;
 
-    if (fadeDurationMs > 0)
-    {
-        // Unsigned difference: survives the millisecond counter's wrap.
-        const auto elapsed = UiClock::elapsedMs (fadeStartMs, UiClock::millisecondCounter());
-        t = std::clamp (static_cast<float> (elapsed) / static_cast<float> (fadeDurationMs), 0.0f, 1.0f);
-    }
-
-    const auto eased = t * t * (3.0f - 2.0f * t);
-    opacity = fadeStartOpacity + (fadeTargetOpacity - fadeStartOpacity) * eased;
-
-    if (eased >= 1.0f)
+    if (step.finished)
         stopTimer();
 
     repaint();

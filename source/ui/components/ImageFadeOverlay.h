@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/components/SmoothstepFade.h"
 
-#include <cstdint>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quor::ui
 {
@@ -31,10 +31,7 @@ public:
 
     juce::Image image;
     float opacity = 0.0f;
-    float fadeStartOpacity = 0.0f;
-    float fadeTargetOpacity = 0.0f;
-    uint32_t fadeStartMs = 0;
-    int fadeDurationMs = 0;
+    SmoothstepFade fade;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageFadeOverlay)

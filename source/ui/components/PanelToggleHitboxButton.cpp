@@ -1,9 +1,5 @@
 #include "ui/components/PanelToggleHitboxButton.h"
 
-#include "ui/components/UiClock.h"
-
-#include <algorithm>
-
 namespace quor::ui
 {
 PanelToggleHitboxButton::PanelToggleHitboxButton (const juce::String& buttonName)
@@ -15,9 +11,7 @@ PanelToggleHitboxButton::~PanelToggleHitboxButton() { stopTimer(); }
 
 void PanelToggleHitboxButton::animateHoverTo (float target)
 {
-    hoverFrom = hoverAmount;
-    hoverTarget = std::clamp (target, 0.0f, 1.0f);
-    hoverStartMs = UiClock::millisecondCounter();
+    hover.start (hoverAmount, target, 150);
     startTimer (16);
 }
 
@@ -43,12 +37,10 @@ void PanelToggleHitboxButton::mouseUp (const juce::MouseEvent& event) { juce::Te
 
 void PanelToggleHitboxButton::timerCallback()
 {
-    // Unsigned difference: survives the millisecond counter's wrap.
-    const auto elapsed = UiClock::elapsedMs (hoverStartMs, UiClock::millisecondCounter());
-    const auto t = std::clamp (static_cast<float> (elapsed) / 150.0f, 0.0f, 1.0f);
-    hoverAmount = hoverFrom + (hoverTarget - hoverFrom) * t * t * (3.0f - 2.0f * t);
+    const auto step = hover.now();
+    hoverAmount = step.value;
 
-    if (t >= 1.0f)
+    if (step.finished)
         stopTimer();
 
     repaint();

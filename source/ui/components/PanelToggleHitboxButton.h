@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/components/SmoothstepFade.h"
 
-#include <cstdint>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quor::ui
 {
@@ -24,9 +24,7 @@ public:
     void timerCallback() override;
 
     float hoverAmount = 0.0f;
-    float hoverFrom = 0.0f;
-    float hoverTarget = 0.0f;
-    uint32_t hoverStartMs = 0;
+    SmoothstepFade hover;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelToggleHitboxButton)

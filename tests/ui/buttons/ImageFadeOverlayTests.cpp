@@ -23,7 +23,7 @@ TEST (ImageFadeOverlay, FollowsTheSmoothstepCurveAcrossCounterWraps)
         ManualUiClock clock (startMs);
         ImageFadeOverlay overlay;
         overlay.fadeTo (1.0f);
-        EXPECT_EQ (overlay.fadeDurationMs, 150);
+        EXPECT_EQ (overlay.fade.durationMs, 150);
 
         double elapsed = 0.0;
         for (const double ms : { 0.0, 30.0, 75.0, 120.0, 149.0 })
@@ -58,7 +58,7 @@ TEST (ImageFadeOverlay, FadesFromTheCurrentOpacityToTheClampedTarget)
         ImageFadeOverlay overlay;
         overlay.opacity = c.start;
         overlay.fadeTo (c.target);
-        EXPECT_EQ (overlay.fadeTargetOpacity, c.expectedEnd);
+        EXPECT_EQ (overlay.fade.to, c.expectedEnd);
 
         clock.advance (75.0);
         overlay.timerCallback();
@@ -92,7 +92,7 @@ TEST (ImageFadeOverlay, InstantChangesStopARunningFade)
 TEST (ImageFadeOverlay, WithoutAFadeTheTimerSettlesAtOnce)
 {
     ImageFadeOverlay overlay;
-    overlay.fadeTargetOpacity = 0.6f;
+    overlay.fade.to = 0.6f;
     overlay.startTimer (16);
     overlay.timerCallback();
     EXPECT_EQ (overlay.opacity, 0.6f);

@@ -53,7 +53,7 @@ TEST (PanelToggleHitboxButton, HoverGlidesInAndOutWithSmoothstep)
 
     button.mouseEnter (mouseEventOn (button, { 5.0f, 5.0f }, {}));
     EXPECT_TRUE (button.isTimerRunning());
-    EXPECT_EQ (button.hoverTarget, 1.0f);
+    EXPECT_EQ (button.hover.to, 1.0f);
 
     clock.advance (75.0);
     button.timerCallback();
@@ -65,17 +65,17 @@ TEST (PanelToggleHitboxButton, HoverGlidesInAndOutWithSmoothstep)
 
     // Leaving in the middle glides back from the value reached.
     button.mouseExit (mouseEventOn (button, { 500.0f, 5.0f }, {}));
-    EXPECT_NEAR (button.hoverFrom, 0.896f, 1e-5f);
-    EXPECT_EQ (button.hoverTarget, 0.0f);
+    EXPECT_NEAR (button.hover.from, 0.896f, 1e-5f);
+    EXPECT_EQ (button.hover.to, 0.0f);
     clock.advance (150.0);
     button.timerCallback();
     EXPECT_EQ (button.hoverAmount, 0.0f);
     EXPECT_FALSE (button.isTimerRunning());
 
     button.mouseDown (mouseEventOn (button, { 5.0f, 5.0f }));
-    EXPECT_EQ (button.hoverTarget, 1.0f);
+    EXPECT_EQ (button.hover.to, 1.0f);
     button.mouseUp (mouseEventOn (button, { 5.0f, 5.0f }));
-    EXPECT_EQ (button.hoverTarget, 1.0f);
+    EXPECT_EQ (button.hover.to, 1.0f);
 }
 
 TEST (PanelToggleHitboxButton, ClampsItsTarget)

@@ -141,7 +141,7 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
         settle();
         EXPECT_EQ (editor->modeButton.getButtonText(), row.text);
         for (int i = 0; i < 3; ++i)
-            EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fadeTargetOpacity, row.targets[i]) << "entry " << i;
+            EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fade.to, row.targets[i]) << "entry " << i;
     }
 }
 

@@ -1,11 +1,10 @@
 quor_add_test(quor_ui_dialogs_tests
     ${CMAKE_CURRENT_LIST_DIR}/DialogHostTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogContentTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PresetCalloutTests.cpp)
-target_link_libraries(quor_ui_dialogs_tests PRIVATE quor_ui)
+    ${CMAKE_CURRENT_LIST_DIR}/PresetCalloutTests.cpp
+    LIBS quor_ui)
 
-quor_add_window_test(quor_ui_dialogs_window_tests ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTests.cpp)
-target_link_libraries(quor_ui_dialogs_window_tests PRIVATE quor_ui)
+quor_add_window_test(quor_ui_dialogs_window_tests ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTests.cpp LIBS quor_ui)
 
 # Pictures of the dialogs and the preset callout, for looking at (not a test).
 add_executable(quor_dialog_pictures ${CMAKE_CURRENT_LIST_DIR}/DialogPictures.cpp)

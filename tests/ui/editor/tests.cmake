@@ -2,17 +2,16 @@
 quor_add_test(quor_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorWindowTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRefreshTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorValueTextTests.cpp)
-target_link_libraries(quor_editor_tests PRIVATE quor_editor)
+    ${CMAKE_CURRENT_LIST_DIR}/EditorValueTextTests.cpp
+    LIBS quor_editor)
 
 quor_add_test(quor_editor_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorThreadingTests.cpp
-    LABELS threading)
-target_link_libraries(quor_editor_threading_tests PRIVATE quor_editor)
+    LABELS threading
+    LIBS quor_editor)
 
 # Focus and keys in a real window.
-quor_add_window_test(quor_editor_window_tests ${CMAKE_CURRENT_LIST_DIR}/EditorFocusTests.cpp)
-target_link_libraries(quor_editor_window_tests PRIVATE quor_editor)
+quor_add_window_test(quor_editor_window_tests ${CMAKE_CURRENT_LIST_DIR}/EditorFocusTests.cpp LIBS quor_editor)
 
 # Pictures of the editor's views and its CPU cost in a real window (a tool, not a test):
 #   tests/support/run-in-display.sh "$PWD"/build/release/tests/quor_editor_shots <folder>

@@ -72,21 +72,35 @@ TEST (ImageFadeOverlay, FadesFromTheCurrentOpacityToTheClampedTarget)
 
 TEST (ImageFadeOverlay, InstantChangesStopARunningFade)
 {
-    ManualUiClock clock;
-    ImageFadeOverlay overlay;
-    overlay.fadeTo (1.0f);
-    clock.advance (50.0);
-    overlay.timerCallback();
-    ASSERT_GT (overlay.opacity, 0.0f);
+    struct Case
+    {
+        const char* what;
+        float fadeTarget;
+        double fadeMs; // how far the fade has run
+        void (ImageFadeOverlay::*instantly)();
+        float expected;
+    };
+    const Case cases[] = { { "hide during a fade in", 1.0f, 50.0, &ImageFadeOverlay::hideInstantly, 0.0f },
+                           { "show while a fade to hidden runs", 0.0f, 0.0, &ImageFadeOverlay::showInstantly, 1.0f } };
 
-    overlay.hideInstantly();
-    EXPECT_EQ (overlay.opacity, 0.0f);
-    EXPECT_FALSE (overlay.isTimerRunning());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ManualUiClock clock;
+        ImageFadeOverlay overlay;
+        overlay.fadeTo (c.fadeTarget);
+        if (c.fadeMs > 0.0)
+        {
+            clock.advance (c.fadeMs);
+            overlay.timerCallback();
+        }
+        ASSERT_TRUE (overlay.isTimerRunning());
+        ASSERT_NE (overlay.opacity, c.expected);
 
-    overlay.fadeTo (0.0f);
-    overlay.showInstantly();
-    EXPECT_EQ (overlay.opacity, 1.0f);
-    EXPECT_FALSE (overlay.isTimerRunning());
+        (overlay.*c.instantly)();
+        EXPECT_EQ (overlay.opacity, c.expected);
+        EXPECT_FALSE (overlay.isTimerRunning());
+    }
 }
 
 TEST (ImageFadeOverlay, WithoutAFadeTheTimerSettlesAtOnce)

@@ -71,30 +71,35 @@ void click (PresetCalloutContent& content, int row)
                                                        juce::Time(), 1, false));
 }
 
-TEST (PresetCalloutRows, TwentyFactoryPresetsGiveTwentyFourRowsAndFourHundredPixels)
+TEST (PresetCalloutRows, CountAndHeightFollowTheList)
 {
-    std::vector<Row> rows;
-    rows.push_back (header ("Factory"));
+    std::vector<Row> factory;
+    factory.push_back (header ("Factory"));
     for (const auto* name : quor::test::factoryPresetNames())
-        rows.push_back (preset ("Factory", name, juce::String (name) == "Default"));
-    addActions (rows);
+        factory.push_back (preset ("Factory", name, juce::String (name) == "Default"));
+    addActions (factory);
 
-    Calls calls;
-    auto content = makeContent (rows, calls);
-    EXPECT_EQ (content->getNumRows(), 24);
-    EXPECT_EQ (content->getHeight(), 400);
-    EXPECT_EQ (content->getListBox().getRowHeight(), 28);
-    EXPECT_EQ (content->getListBox().getName(), "PresetList");
-}
+    // An empty list still shows the three action rows.
+    std::vector<Row> empty;
+    addActions (empty);
 
-TEST (PresetCalloutRows, AnEmptyListStillShowsTheThreeActionRows)
-{
-    std::vector<Row> rows;
-    addActions (rows);
-    Calls calls;
-    auto content = makeContent (rows, calls);
-    EXPECT_EQ (content->getNumRows(), 3);
-    EXPECT_EQ (content->getHeight(), 92);
+    struct Case
+    {
+        const char* what;
+        const std::vector<Row>& rows;
+        int expectedRows, expectedHeight;
+    };
+
+    for (const auto& c : { Case { "twenty factory presets", factory, 24, 400 }, Case { "no presets", empty, 3, 92 } })
+    {
+        SCOPED_TRACE (c.what);
+        Calls calls;
+        auto content = makeContent (c.rows, calls);
+        EXPECT_EQ (content->getNumRows(), c.expectedRows);
+        EXPECT_EQ (content->getHeight(), c.expectedHeight);
+        EXPECT_EQ (content->getListBox().getRowHeight(), 28);
+        EXPECT_EQ (content->getListBox().getName(), "PresetList");
+    }
 }
 
 TEST (PresetCalloutFolders, CollapsingShrinksTheListAndItsHeight)
@@ -110,20 +115,28 @@ TEST (PresetCalloutFolders, CollapsingShrinksTheListAndItsHeight)
     content->setSize (232, content->getHeight());
     ASSERT_EQ (content->getNumRows(), 25);
 
-    click (*content, indexOfHeader (*content, "User"));
-    EXPECT_EQ (content->getNumRows(), 20);
-    EXPECT_EQ (content->getHeight(), 400);
-    EXPECT_FALSE (expansion.at ("User"));
+    struct Step
+    {
+        const char* folder;
+        int expectedRows, expectedHeight;
+        bool factoryOpen, userOpen;
+    };
+    // At most fourteen rows show, 28 pixels each plus 8.
+    const Step steps[] = { { "User", 20, 400, true, false },
+                           { "Factory", 5, 5 * 28 + 8, false, false },
+                           { "User", 10, 10 * 28 + 8, false, true } };
 
-    click (*content, indexOfHeader (*content, "Factory"));
-    EXPECT_EQ (content->getNumRows(), 5);
-    EXPECT_EQ (content->getHeight(), 5 * 28 + 8);
-    EXPECT_EQ (content->getWidth(), 232);
-    EXPECT_EQ (calls.closes, 0);
-
-    click (*content, indexOfHeader (*content, "User"));
-    EXPECT_EQ (content->getNumRows(), 10);
-    EXPECT_EQ (content->getHeight(), 10 * 28 + 8);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (testing::Message() << step.folder << " to " << step.expectedRows << " rows");
+        click (*content, indexOfHeader (*content, step.folder));
+        EXPECT_EQ (content->getNumRows(), step.expectedRows);
+        EXPECT_EQ (content->getHeight(), step.expectedHeight);
+        EXPECT_EQ (expansion.at ("Factory"), step.factoryOpen);
+        EXPECT_EQ (expansion.at ("User"), step.userOpen);
+        EXPECT_EQ (content->getWidth(), 232);
+        EXPECT_EQ (calls.closes, 0);
+    }
 }
 
 TEST (PresetCalloutFolders, ExpansionOutlivesTheContentAndNewFoldersStartOpen)
@@ -210,35 +223,40 @@ TEST (PresetCalloutClicks, RowsCallTheirCallbackThenClose)
     addFolder (rows, "User", 2);
     addActions (rows);
 
+    // The action rows' places, which do not depend on whether delete is enabled.
+    Calls unused;
+    const auto layout = makeContent (rows, unused);
+    const int separator = indexOfType (*layout, Row::separator);
+    const int save = indexOfType (*layout, Row::savePreset);
+    const int remove = indexOfType (*layout, Row::deleteCurrentPreset);
+
+    struct Case
     {
-        Calls calls;
-        auto content = makeContent (rows, calls);
-        click (*content, 2);
-        EXPECT_EQ (calls.selected, std::vector<juce::String> { "User/User 2" });
-        EXPECT_EQ (calls.closes, 1);
-    }
+        const char* what;
+        std::vector<int> clicks;
+        bool deleteEnabled;
+        std::vector<juce::String> expectedSelected;
+        int expectedSaves, expectedDeletes, expectedCloses;
+    };
+    const Case cases[] = {
+        { "a preset", { 2 }, true, { "User/User 2" }, 0, 0, 1 },
+        { "save", { save }, true, {}, 1, 0, 1 },
+        { "delete", { remove }, true, {}, 0, 1, 1 },
+        { "disabled delete", { remove }, false, {}, 0, 0, 1 },
+        { "the separator and rows that are not there", { separator, 99, -1 }, true, {}, 0, 0, 0 },
+    };
+
+    for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.what);
         Calls calls;
-        auto content = makeContent (rows, calls);
-        click (*content, indexOfType (*content, Row::savePreset));
-        EXPECT_EQ (calls.saves, 1);
-        EXPECT_EQ (calls.closes, 1);
-    }
-    for (auto enabled : { true, false })
-    {
-        Calls calls;
-        auto content = makeContent (rows, calls, enabled);
-        click (*content, indexOfType (*content, Row::deleteCurrentPreset));
-        EXPECT_EQ (calls.deletes, enabled ? 1 : 0);
-        EXPECT_EQ (calls.closes, 1);
-    }
-    {
-        Calls calls;
-        auto content = makeContent (rows, calls);
-        click (*content, indexOfType (*content, Row::separator));
-        click (*content, 99);
-        click (*content, -1);
-        EXPECT_EQ (calls.closes, 0);
+        auto content = makeContent (rows, calls, c.deleteEnabled);
+        for (const int row : c.clicks)
+            click (*content, row);
+        EXPECT_EQ (calls.selected, c.expectedSelected);
+        EXPECT_EQ (calls.saves, c.expectedSaves);
+        EXPECT_EQ (calls.deletes, c.expectedDeletes);
+        EXPECT_EQ (calls.closes, c.expectedCloses);
     }
 }
 

@@ -60,9 +60,56 @@ public:
     }
 
 private:
+    friend class ChainedBiquads;
+
     juce::IIRCoefficients coefficients;
     StereoPair c[5];
     alignas (8) float v1[2] {};
     alignas (8) float v2[2] {};
 };
+
+#if QUOR_STEREO_PAIR_SSE
+/** Two stereo biquads in series, the second one sample behind the first, in one register: lanes
+    0-1 run the first filter on sample i while lanes 2-3 run the second on sample i - 1. Each lane
+    computes exactly what StereoBiquad::process computes. The filters' memories are taken in on
+    construction and handed back by `store`. */
+class ChainedBiquads
+{
+public:
+    ChainedBiquads (StereoBiquad& firstFilter, StereoBiquad& secondFilter) noexcept
+        : first (firstFilter), second (secondFilter)
+    {
+        for (int k = 0; k < 5; ++k)
+            c[k] = _mm_movelh_ps (first.c[k].v, second.c[k].v);
+        v1 = _mm_movelh_ps (loadPair (first.v1).v, loadPair (second.v1).v);
+        v2 = _mm_movelh_ps (loadPair (first.v2).v, loadPair (second.v2).v);
+    }
+
+    /** `x` holds the first filter's input in lanes 0-1 and the second's in lanes 2-3. */
+    __m128 process (__m128 x) noexcept
+    {
+        __m128 out = _mm_add_ps (_mm_mul_ps (c[0], x), v1);
+       #if JUCE_INTEL
+        out = _mm_and_ps (_mm_cmpgt_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), out), _mm_set1_ps (1.0e-8f)), out);
+       #endif
+        v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c[1], x), _mm_mul_ps (c[3], out)), v2);
+        v2 = _mm_sub_ps (_mm_mul_ps (c[2], x), _mm_mul_ps (c[4], out));
+        return out;
+    }
+
+    void store() noexcept
+    {
+        storePair (first.v1, StereoPair (v1));
+        storePair (second.v1, StereoPair (_mm_movehl_ps (v1, v1)));
+        storePair (first.v2, StereoPair (v2));
+        storePair (second.v2, StereoPair (_mm_movehl_ps (v2, v2)));
+    }
+
+private:
+    StereoBiquad& first;
+    StereoBiquad& second;
+    __m128 c[5];
+    __m128 v1, v2;
+};
+#endif
 } // namespace quor

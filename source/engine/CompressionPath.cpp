@@ -454,11 +454,10 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     const float releaseDrift = drift[9];
     float* const left = channels[0];
     float* const right = stereo ? channels[1] : channels[0];
-    for (int i = 0; i < numSamples; ++i)
-    {
-        releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
-        ds.releaseMs = releaseSlow * releaseDrift;
 
+    // The drive's low peak on sample i, written back.
+    const auto driven = [&] (int i) noexcept
+    {
         P x (left[i], right[i]);
         if (driveOn)
         {
@@ -468,11 +467,15 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
             if (stereo)
                 right[i] = x.right();
         }
+        return x;
+    };
 
-        const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
-        const P h = detector.sidechainHpf.process (detectorIn);
-        const P v = modeEqualiser.process (detectorIn + (h - detectorIn) * sidechain) * detectorDrift;
-
+    // The detector on sample i, from the mode equaliser's output.
+    const auto detect = [&] (int i, P modeOut) noexcept
+    {
+        releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
+        ds.releaseMs = releaseSlow * releaseDrift;
+        const P v = modeOut * detectorDrift;
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
@@ -486,13 +489,42 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
             changeAt[0][i] = changes[0];
             changeAt[1][i] = changes[1];
         }
-
         if (autoRelease)
         {
             acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
             acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
             acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
         }
+    };
+
+    if (feedback)
+    {
+        // "2A" feeds each gain into the next detector input, so the filters go sample by sample.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const P x = driven (i);
+            const P detectorIn = x * loadPair (detector.lastGain);
+            const P h = detector.sidechainHpf.process (detectorIn);
+            detect (i, modeEqualiser.process (detectorIn + (h - detectorIn) * sidechain));
+        }
+    }
+    else if (numSamples > 0)
+    {
+        // The sidechain high-pass and the mode equaliser side by side, the equaliser one sample behind.
+        P previous = driven (0);
+        P previousHigh = detector.sidechainHpf.process (previous);
+        ChainedBiquads filters (detector.sidechainHpf, modeEqualiser.modeEq);
+        for (int i = 1; i < numSamples; ++i)
+        {
+            const P x = driven (i);
+            const P modeIn = previous + (previousHigh - previous) * sidechain;
+            const __m128 out = filters.process (_mm_movelh_ps (x.v, modeIn.v));
+            previousHigh = P (out);
+            detect (i - 1, P (_mm_movehl_ps (out, out)));
+            previous = x;
+        }
+        filters.store();
+        detect (numSamples - 1, modeEqualiser.process (previous + (previousHigh - previous) * sidechain));
     }
 
     // Gains of the sub-block; linked and mono blocks share one envelope, so R reads L's gains.

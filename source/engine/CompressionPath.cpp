@@ -476,7 +476,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
         ds.releaseMs = releaseSlow * releaseDrift;
         const P v = modeOut * detectorDrift;
-        detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
+        detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
         if (feedback)

@@ -298,7 +298,9 @@ public:
     inline void processSample (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease,
                                float gains[2]) noexcept;
 
-    /** Level detection and envelope for one sample, without the gains. */
+    /** Level detection and envelope for one sample, without the gains. `quick` takes the release
+        coefficient near the threshold on a shorter chain (see quickProximityCoef). */
+    template <bool quick = false>
     inline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease) noexcept;
 
     /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
@@ -411,8 +413,10 @@ public:
 private:
     inline void detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
                               float rms[2]) noexcept;
+    template <bool quick>
     inline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
+    inline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
     /** Counts the first and second release phases down and moves on to the next. */
     inline void advanceReleasePhase (int channel) noexcept;
@@ -430,6 +434,12 @@ private:
 
     float cachedReleaseMs[2] { -1.0f, -1.0f };
     float cachedReleaseCoef[2] { 1.0f, 1.0f };
+
+    // Release time of quickProximityCoef, whether the proximity can take it outside the 10 to 1500 ms
+    // bounds, and -ln(1000) over its length in samples.
+    float quickReleaseMs = -1.0f;
+    bool quickReleaseInBounds = false;
+    float quickReleaseExponent = 0.0f;
 
     // Linear bounds of the 6 dB window around the threshold, with 0.01 dB to spare for fastDb's error.
     float cachedProximityThresholdDb = std::numeric_limits<float>::quiet_NaN();
@@ -537,6 +547,44 @@ inline void DetectorAndGainComputer::advanceReleasePhase (int channel) noexcept
     }
 }
 
+// The proximity's release coefficient with the same steps as the plain form but shorter dependency
+// chains: the logarithm's polynomials in pairs of powers, a multiplication for the division by 6, and
+// one float division for the release time's length in samples. The coefficient itself comes from the
+// same padeExp, so it lands on the plain form's value but for a rare difference in the last bit. This
+// matters because the coefficient sits on the envelope's sample-to-sample chain.
+inline float DetectorAndGainComputer::quickProximityCoef (float sum, const DetectorSample& s) noexcept
+{
+    if (s.releaseMs != quickReleaseMs)
+    {
+        quickReleaseMs = s.releaseMs;
+        quickReleaseInBounds = s.releaseMs * 0.85f >= 10.01f && s.releaseMs <= 1500.0f;
+        constexpr double ln1000 = 6.9077553749;
+        quickReleaseExponent = static_cast<float> (-ln1000 / (static_cast<double> (s.releaseMs) * sampleRate * 0.001));
+    }
+
+    const float x = std::max (sum, 1.0e-20f);
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    const auto exponentField = static_cast<int> ((bits >> 23) & 0xffu);
+    if (! quickReleaseInBounds || exponentField == 0 || exponentField == 0xff)
+    {
+        const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (fastDb (sum) - s.thresholdDb) / 6.0f);
+        return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
+    }
+
+    const std::uint32_t mantissaBits = (bits & 0x807fffffu) | (126u << 23);
+    float m;
+    std::memcpy (&m, &mantissaBits, sizeof (m));
+    const float u = m - 1.0f;
+    const float u2 = u * u;
+    const float num = u * ((7560.0f + 15120.0f * u) + u2 * ((9870.0f + 2310.0f * u) + 137.0f * u2));
+    const float den = (7560.0f + 18900.0f * u) + u2 * ((16800.0f + 6300.0f * u) + u2 * (900.0f + 30.0f * u));
+    const float log2 = num / den * 1.442695f + static_cast<float> (exponentField - 126);
+    const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (6.0206f * log2 - s.thresholdDb) * (1.0f / 6.0f));
+    return padeExp (quickReleaseExponent / (1.0f - 0.15f * p));
+}
+
+template <bool quick>
 inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels[2], float attack,
                                                               const DetectorSample& s, bool stereo,
                                                               bool linked) noexcept
@@ -560,6 +608,8 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
         const float sum = envelope[0] + 1.0e-20f;
         if (sum < proximityLow || sum > proximityHigh)
             return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs)); // no proximity: p is 0
+        if constexpr (quick)
+            return quickProximityCoef (sum, s);
         const float e = fastDb (sum);
         const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (e - s.thresholdDb) / 6.0f);
         return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
@@ -620,6 +670,7 @@ inline void DetectorAndGainComputer::processSample (float vL, float vR, const De
     lastGain[1] = gains[1];
 }
 
+template <bool quick>
 inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
                                                      bool autoRelease) noexcept
 {
@@ -640,6 +691,6 @@ inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const D
 
     const float attack =
         s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend)) : attackCoef;
-    updateStandardEnvelopes (levels, attack, s, stereo, linked);
+    updateStandardEnvelopes<quick> (levels, attack, s, stereo, linked);
 }
 } // namespace quor

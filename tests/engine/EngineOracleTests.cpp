@@ -32,13 +32,15 @@ struct OracleCase
     int type;
     bool peak;
     bool everyStage = true; // else the defaults, where the stages that are off take other paths
+    float releaseMs = 0.0f; // 0 keeps the setting's own value
 };
 
 std::string caseName (const testing::TestParamInfo<OracleCase>& info)
 {
     static const char* const types[] { "3A", "2A", "1B", "0C" };
     return std::string ("type") + types[info.param.type] + (info.param.peak ? "_peak" : "_rms")
-           + (info.param.everyStage ? "" : "_defaults");
+           + (info.param.everyStage ? "" : "_defaults")
+           + (info.param.releaseMs > 0.0f ? "_release" + std::to_string (static_cast<int> (info.param.releaseMs)) : "");
 }
 
 // Silence, a swell from -60 dBFS to +6 dBFS, decaying bursts with sharp attacks, a steady loud tone
@@ -95,6 +97,8 @@ void configure (EngineFixture& f, const OracleCase& c, Layout layout, unsigned s
     if (c.everyStage)
         activateEveryStage (f);
     f.set ("mode", static_cast<float> (c.type));
+    if (c.releaseMs > 0.0f)
+        f.set ("releaseMs", c.releaseMs);
     f.set ("detectorPeak", c.peak ? 1.0f : 0.0f);
     f.set ("dualMono", layout == Layout::dualMono ? 1.0f : 0.0f);
     f.set ("kneeHard", 0.0f);
@@ -190,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P (EveryTypeAndDetector, EngineOracle,
 
 INSTANTIATE_TEST_SUITE_P (Defaults, EngineOracle,
                           testing::Values (OracleCase { 0, true, false }, OracleCase { 1, true, false },
-                                           OracleCase { 2, false, false }, OracleCase { 3, true, false }),
+                                           OracleCase { 2, false, false }, OracleCase { 3, true, false },
+                                           // The shortest and the longest release that the threshold's
+                                           // proximity shortens without reaching the time's bounds.
+                                           OracleCase { 0, true, false, 12.0f }, OracleCase { 0, false, false, 1500.0f }),
                           caseName);
 
 // The processing call flushes denormals itself: a loud passage followed by a long silence with every

@@ -158,6 +158,13 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
                         && ! outHpfOnSmoothed.isSmoothing() && ! outLpfOnSmoothed.isSmoothing()
                         && ! limiterOnSmoothed.isSmoothing() && ! limiterReleaseSmoothed.isSmoothing();
 
+    // Steady blocks run as passes over the block where SSE is there; the per-sample loop is their reference.
+#if QUOR_STEREO_PAIR_SSE
+    if (steady && ! plainFormsForTesting)
+        numChannels > 1 ? runSteadyInPasses<2> (channels, dry, numSamples, colourOn, peaks)
+                        : runSteadyInPasses<1> (channels, dry, numSamples, colourOn, peaks);
+    else
+#endif
     if (numChannels > 1)
         steady ? run<2, true> (channels, dry, numSamples, colourOn, peaks)
                : run<2, false> (channels, dry, numSamples, colourOn, peaks);
@@ -316,4 +323,209 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
         limiterGain[1] = localGain[1];
     }
 }
+
+#if QUOR_STEREO_PAIR_SSE
+// The steady loop of `run` split into passes: the filters (both in one register, the low-pass one
+// sample behind), then mix, gain and the limiter's target gain two frames per instruction, the
+// limiter's release alone per frame, and clip, blends and peak two frames per instruction again.
+// Every lane does the same float operations in the same order as `run`, so the samples are the same.
+template <int numChannels>
+void OutputStage::runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples,
+                                     bool colourOn, float peaks[2]) noexcept
+{
+    using V = StereoPair; // all four lanes are used here
+    constexpr bool stereo = numChannels > 1;
+    const float* const dryL = dry[0];
+    const float* const dryR = stereo ? dry[1] : dry[0];
+
+    const bool limiterActive =
+        limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+    if (! limiterActive)
+        limiterGain[0] = limiterGain[1] = 1.0f;
+    // A mono block leaves the right gain alone; its right lane just follows the left one here.
+    const float rightGainBefore = limiterGain[1];
+    V previousGain = stereo ? loadPair (limiterGain) : V::both (limiterGain[0]);
+
+    const float wetShare = resetFadeSmoothed.getCurrentValue() * mixSmoothed.getCurrentValue();
+    const V dryWeight = V::both (1.0f - wetShare), wetWeight = V::both (wetShare), gain = V::both (blockGain);
+    const float bypass = bypassMixSmoothed.getCurrentValue();
+    const V bypassDry = V::both (1.0f - bypass), bypassWet = V::both (bypass);
+    const float limiterOn = limiterOnSmoothed.getCurrentValue();
+    const V limiterKeep = V::both (1.0f - limiterOn), limiterTake = V::both (limiterOn);
+    const V ceiling = V::both (limiterCeiling), clip = V::both (limiterClip), negativeClip = V() - clip;
+    const V release = V::both (limiterReleaseSmoothed.getCurrentValue());
+    const V hpOn = V::both (outHpfOnSmoothed.getCurrentValue());
+    const V lpOn = V::both (outLpfOnSmoothed.getCurrentValue());
+
+    // Lanes 0-1 the high-pass at frame i, lanes 2-3 the low-pass at frame i - 1.
+    const auto lanes = [] (float a, float b) { return _mm_setr_ps (a, a, b, b); };
+    const __m128 fG = lanes (outputHpf.getG(), outputLpf.getG());
+    const __m128 fH = lanes (outputHpf.getH(), outputLpf.getH());
+    const __m128 fGR2 = lanes (outputHpf.getGPlusR2(), outputLpf.getGPlusR2());
+    const __m128 fOn = _mm_movelh_ps (hpOn.v, lpOn.v);
+    const __m128 takesHighPass = _mm_castsi128_ps (_mm_setr_epi32 (outputHpf.isHighPass() ? -1 : 0,
+                                                                   outputHpf.isHighPass() ? -1 : 0,
+                                                                   outputLpf.isHighPass() ? -1 : 0,
+                                                                   outputLpf.isHighPass() ? -1 : 0));
+
+    const auto wetFrame = [&] (int i) noexcept {
+        float l = channels[0][i];
+        float r = stereo ? channels[1][i] : l;
+        if (colourOn)
+        {
+            float x[2] { l, r };
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
+                x[ch] = saturateNormalised (x[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
+            }
+            l = x[0];
+            r = stereo ? x[1] : x[0];
+        }
+        return V (_mm_unpacklo_ps (_mm_set_ss (l), _mm_set_ss (r)));
+    };
+    const auto dryFrame = [&] (int i) noexcept {
+        return V (_mm_unpacklo_ps (_mm_set_ss (dryL[i]), _mm_set_ss (dryR[i])));
+    };
+    const auto mixed = [&] (V d, V x) noexcept { return (d * dryWeight + x * wetWeight) * gain; };
+    const auto targetGain = [&] (V o) noexcept { return ceiling / max (abs (o), ceiling); };
+    const auto finished = [&] (V d, V o, V g) noexcept {
+        if (limiterActive)
+        {
+            const V y = min (max (g * o, negativeClip), clip);
+            o = o * limiterKeep + y * limiterTake;
+        }
+        return d * bypassDry + o * bypassWet;
+    };
+
+    V peak;
+    for (int start = 0; start < numSamples; start += passFrames)
+    {
+        const int n = std::min (passFrames, numSamples - start);
+
+        // Filters. The first frame's high-pass and the last frame's low-pass run on their own.
+        V x = wetFrame (start);
+        V blended = x + (outputHpf.process (x) - x) * hpOn;
+        __m128 s1 = _mm_movelh_ps (outputHpf.getS1().v, outputLpf.getS1().v);
+        __m128 s2 = _mm_movelh_ps (outputHpf.getS2().v, outputLpf.getS2().v);
+        for (int i = 1; i < n; ++i)
+        {
+            const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, blended.v);
+            const __m128 yHP = _mm_mul_ps (fH, _mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (s1, fGR2)), s2));
+            const __m128 gHP = _mm_mul_ps (yHP, fG);
+            const __m128 yBP = _mm_add_ps (gHP, s1);
+            s1 = _mm_add_ps (gHP, yBP);
+            const __m128 gBP = _mm_mul_ps (yBP, fG);
+            const __m128 yLP = _mm_add_ps (gBP, s2);
+            s2 = _mm_add_ps (gBP, yLP);
+            const __m128 y = _mm_or_ps (_mm_and_ps (takesHighPass, yHP), _mm_andnot_ps (takesHighPass, yLP));
+            blended = V (_mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (y, v), fOn)));
+            _mm_storeh_pi (reinterpret_cast<__m64*> (filteredPairs + 2 * (i - 1)), blended.v);
+        }
+        outputHpf.setState (V (s1), V (s2));
+        outputLpf.setState (V (_mm_movehl_ps (s1, s1)), V (_mm_movehl_ps (s2, s2)));
+        blended = V (_mm_movelh_ps (blended.v, _mm_setzero_ps()));
+        storePair (filteredPairs + 2 * (n - 1), blended + (outputLpf.process (blended) - blended) * lpOn);
+
+        // Mix, gain and the limiter's target, four frames at a time.
+        const int whole = n & ~3;
+        for (int i = 0; i < whole; i += 4)
+        {
+            const __m128 l = _mm_loadu_ps (dryL + start + i), r = _mm_loadu_ps (dryR + start + i);
+            const V d0 (_mm_unpacklo_ps (l, r)), d1 (_mm_unpackhi_ps (l, r));
+            const V o0 = mixed (d0, V (_mm_load_ps (filteredPairs + 2 * i)));
+            const V o1 = mixed (d1, V (_mm_load_ps (filteredPairs + 2 * i + 4)));
+            _mm_store_ps (dryPairs + 2 * i, d0.v);
+            _mm_store_ps (dryPairs + 2 * i + 4, d1.v);
+            _mm_store_ps (mixedPairs + 2 * i, o0.v);
+            _mm_store_ps (mixedPairs + 2 * i + 4, o1.v);
+            if (limiterActive)
+            {
+                _mm_store_ps (gainPairs + 2 * i, targetGain (o0).v);
+                _mm_store_ps (gainPairs + 2 * i + 4, targetGain (o1).v);
+            }
+        }
+        for (int i = whole; i < n; ++i)
+        {
+            const V d = dryFrame (start + i);
+            const V o = mixed (d, loadPair (filteredPairs + 2 * i));
+            storePair (dryPairs + 2 * i, d);
+            storePair (mixedPairs + 2 * i, o);
+            if (limiterActive)
+                storePair (gainPairs + 2 * i, targetGain (o));
+        }
+
+        // The limiter's release, the only recursion left. A gain resting at 1 under targets of
+        // exactly 1 stays exactly 1, so such frames are passed over.
+        if (limiterActive)
+        {
+            const __m128 one = _mm_set1_ps (1.0f);
+            const auto step = [&] (int i) noexcept {
+                const V r = loadPair (gainPairs + 2 * i);
+                previousGain = select (previousGain > r, r, r + (previousGain - r) * release);
+                storePair (gainPairs + 2 * i, previousGain);
+            };
+            const auto atOne = [&] { return (_mm_movemask_ps (_mm_cmpeq_ps (previousGain.v, one)) & 3) == 3; };
+            bool resting = atOne();
+            for (int i = 0; i < whole; i += 4)
+            {
+                if (resting)
+                {
+                    const __m128 a = _mm_cmpeq_ps (_mm_load_ps (gainPairs + 2 * i), one);
+                    const __m128 b = _mm_cmpeq_ps (_mm_load_ps (gainPairs + 2 * i + 4), one);
+                    if (_mm_movemask_ps (_mm_and_ps (a, b)) == 15)
+                        continue;
+                }
+                step (i);
+                step (i + 1);
+                step (i + 2);
+                step (i + 3);
+                resting = atOne();
+            }
+            for (int i = whole; i < n; ++i)
+                step (i);
+        }
+
+        // Clip, blends, peak, and back to the channels.
+        for (int i = 0; i < whole; i += 4)
+        {
+            V g0, g1;
+            if (limiterActive)
+            {
+                g0 = V (_mm_load_ps (gainPairs + 2 * i));
+                g1 = V (_mm_load_ps (gainPairs + 2 * i + 4));
+            }
+            const V out0 = finished (V (_mm_load_ps (dryPairs + 2 * i)), V (_mm_load_ps (mixedPairs + 2 * i)), g0);
+            const V out1 =
+                finished (V (_mm_load_ps (dryPairs + 2 * i + 4)), V (_mm_load_ps (mixedPairs + 2 * i + 4)), g1);
+            peak = max (peak, abs (out0));
+            peak = max (peak, abs (out1));
+            _mm_storeu_ps (channels[0] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (2, 0, 2, 0)));
+            if (stereo)
+                _mm_storeu_ps (channels[1] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+        for (int i = whole; i < n; ++i)
+        {
+            const V g = limiterActive ? loadPair (gainPairs + 2 * i) : V();
+            const V out = finished (loadPair (dryPairs + 2 * i), loadPair (mixedPairs + 2 * i), g);
+            peak = max (peak, abs (out));
+            channels[0][start + i] = out.left();
+            if (stereo)
+                channels[1][start + i] = out.right();
+        }
+    }
+
+    // Lanes 2-3 hold the peaks of the odd frames; of non-negative values the order of max is free.
+    peak = max (peak, V (_mm_movehl_ps (peak.v, peak.v)));
+    peaks[0] = peak.left();
+    if (stereo)
+        peaks[1] = peak.right();
+
+    if (limiterActive)
+    {
+        limiterGain[0] = previousGain.left();
+        limiterGain[1] = stereo ? previousGain.right() : rightGainBefore;
+    }
+}
+#endif
 } // namespace quor

@@ -85,9 +85,25 @@ public:
     juce::SmoothedValue<float> limiterOnSmoothed { 1.0f };
     juce::SmoothedValue<float> limiterReleaseSmoothed;
 
+    /** Runs every block through the per-sample loop that the passes over steady blocks must match. */
+    bool plainFormsForTesting = false;
+
 private:
     template <int numChannels, bool steady>
     void run (float* const* channels, const float* const* dry, int numSamples, bool colourOn, float peaks[2]) noexcept;
+
+#if QUOR_STEREO_PAIR_SSE
+    template <int numChannels>
+    void runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
+                            float peaks[2]) noexcept;
+
+    // Frames of a steady block go through the passes in chunks of this many, L and R interleaved.
+    static constexpr int passFrames = 256;
+    alignas (16) float filteredPairs[2 * passFrames] {};
+    alignas (16) float dryPairs[2 * passFrames] {};
+    alignas (16) float mixedPairs[2 * passFrames] {};
+    alignas (16) float gainPairs[2 * passFrames] {};
+#endif
 
     const ColourTables& colourTables;
     double sampleRate = 44100.0;

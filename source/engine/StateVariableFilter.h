@@ -45,6 +45,19 @@ public:
 
     void reset() noexcept { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
 
+    /** Coefficients and states, for loops that run the same steps on several filters at once. */
+    float getG() const noexcept { return g; }
+    float getH() const noexcept { return h; }
+    float getGPlusR2() const noexcept { return g + R2; }
+    bool isHighPass() const noexcept { return type == Type::highpass; }
+    StereoPair getS1() const noexcept { return loadPair (s1); }
+    StereoPair getS2() const noexcept { return loadPair (s2); }
+    void setState (StereoPair newS1, StereoPair newS2) noexcept
+    {
+        storePair (s1, newS1);
+        storePair (s2, newS2);
+    }
+
     /** Both channels. */
     StereoPair process (StereoPair x) noexcept
     {

@@ -104,6 +104,7 @@ void configure (EngineFixture& f, const OracleCase& c, Layout layout, unsigned s
     f.set ("kneeHard", 0.0f);
     f.processor.getDriftForTesting().setSeedForTesting (seed);
     f.engine.compression.plainFormsForTesting = plain;
+    f.engine.output.plainFormsForTesting = plain;
 }
 
 // Relative to the sample, with a floor at -120 dBFS: the low shelves and the output filters carry a

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -291,4 +293,122 @@ TEST (OutputStage, SaturationKeepsSmallSignalsAtUnitGain)
         EXPECT_NEAR (OutputStage::saturateNormalised (0.0f, g, b, 0.01f), 0.0f, 1.0e-9f);
         EXPECT_LT (OutputStage::saturateNormalised (4.0f, g, b, 1.0f), 1.0f);
     }
+}
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+// Loud noise with runs of +0 and -0, so that the limiter works and signed zeros meet every blend.
+std::vector<float> testSignal (unsigned seed, int samples, float amplitude)
+{
+    auto v = noise (seed, samples, amplitude);
+    for (size_t i = 0; i < v.size(); i += 7)
+        v[i] = (i / 7) % 2 == 0 ? 0.0f : -0.0f;
+    return v;
+}
+} // namespace
+
+// Steady blocks run as passes over the block; they must give what the per-sample loop gives, bit for
+// bit, and leave the filters and the limiter where it leaves them.
+TEST (OutputStage, SteadyPassesMatchThePerSampleLoopBitForBit)
+{
+    const auto seed = test::testSeed();
+    const struct
+    {
+        const char* name;
+        float hpOn, lpOn, mix, gain, bypass;
+        int limiter;
+        bool colour;
+    } rows[] = {
+        { "defaults", 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1, false },
+        { "filters on, loud, Safe", 1.0f, 1.0f, 1.0f, 4.0f, 1.0f, 1, false },
+        { "filters on, loud, Aggro, colour", 1.0f, 1.0f, 1.0f, 4.0f, 1.0f, 2, true },
+        { "half mix, limiter off", 0.0f, 1.0f, 0.5f, 2.0f, 1.0f, 0, false },
+        { "mix 0, quiet, colour", 1.0f, 0.0f, 0.0f, 0.25f, 1.0f, 1, true },
+        { "bypassed", 1.0f, 1.0f, 0.7f, 3.0f, 0.0f, 2, false },
+        { "partly bypassed, blends part-way", 0.3f, 0.6f, 0.8f, 1.5f, 0.4f, 1, true },
+    };
+    for (const auto& r : rows)
+        for (int channels : { 1, 2 })
+            for (int length : { 1, 3, 4, 5, 511, 512, 8192 })
+            {
+                SCOPED_TRACE (testing::Message() << r.name << ", " << channels << " ch, " << length << " samples");
+                Harness fast (48000.0, r.limiter), plain (48000.0, r.limiter);
+                plain.stage.plainFormsForTesting = true;
+                for (auto* h : { &fast, &plain })
+                {
+                    auto& s = h->stage;
+                    s.outHpfOnSmoothed.setCurrentAndTargetValue (r.hpOn);
+                    s.outLpfOnSmoothed.setCurrentAndTargetValue (r.lpOn);
+                    s.outHpfHzSmoothed.setCurrentAndTargetValue (300.0f);
+                    s.outLpfHzSmoothed.setCurrentAndTargetValue (5000.0f);
+                    s.mixSmoothed.setCurrentAndTargetValue (r.mix);
+                    s.outputGainSmoothed.setCurrentAndTargetValue (r.gain);
+                    s.bypassMixSmoothed.setCurrentAndTargetValue (r.bypass);
+                    s.limiterGain[0] = 0.75f; // a limiter still releasing from the block before
+                    s.limiterGain[1] = 0.5f;
+                }
+
+                // Two blocks, so that the second starts from the states the first left.
+                for (int block = 0; block < 2; ++block)
+                {
+                    const unsigned blockSeed = seed + static_cast<unsigned> (block) * 4u;
+                    std::vector<float> out[2][2], dry[2];
+                    for (int ch = 0; ch < 2; ++ch)
+                    {
+                        dry[ch] = testSignal (blockSeed + 2u + static_cast<unsigned> (ch), length, 0.8f);
+                        out[0][ch] = out[1][ch] = testSignal (blockSeed + static_cast<unsigned> (ch), length, 1.5f);
+                    }
+                    float peaks[2][2];
+                    Harness* harnesses[2] { &fast, &plain };
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        float* ptrs[2] { out[k][0].data(), channels > 1 ? out[k][1].data() : nullptr };
+                        const float* dryPtrs[2] { dry[0].data(), channels > 1 ? dry[1].data() : nullptr };
+                        harnesses[k]->stage.prepareGainRamp (length);
+                        harnesses[k]->stage.process (ptrs, dryPtrs, channels, length, r.colour, peaks[k]);
+                    }
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int i = 0; i < length; ++i)
+                            ASSERT_EQ (bitsOf (out[0][ch][(size_t) i]), bitsOf (out[1][ch][(size_t) i]))
+                                << "block " << block << ", channel " << ch << ", sample " << i;
+                    for (int ch = 0; ch < 2; ++ch)
+                    {
+                        EXPECT_EQ (bitsOf (peaks[0][ch]), bitsOf (peaks[1][ch])) << "peak " << ch;
+                        EXPECT_EQ (bitsOf (fast.stage.limiterGain[ch]), bitsOf (plain.stage.limiterGain[ch]))
+                            << "limiter gain " << ch;
+                    }
+                }
+                const auto sameState = [] (StereoPair a, StereoPair b) {
+                    return bitsOf (a.left()) == bitsOf (b.left()) && bitsOf (a.right()) == bitsOf (b.right());
+                };
+                EXPECT_TRUE (sameState (fast.stage.outputHpf.getS1(), plain.stage.outputHpf.getS1()));
+                EXPECT_TRUE (sameState (fast.stage.outputHpf.getS2(), plain.stage.outputHpf.getS2()));
+                EXPECT_TRUE (sameState (fast.stage.outputLpf.getS1(), plain.stage.outputLpf.getS1()));
+                EXPECT_TRUE (sameState (fast.stage.outputLpf.getS2(), plain.stage.outputLpf.getS2()));
+                EXPECT_EQ (fast.stage.colourPhase[0], plain.stage.colourPhase[0]);
+                EXPECT_EQ (fast.stage.colourPhase[1], plain.stage.colourPhase[1]);
+
+                // The filter states: a third block of an impulse through the filters alone shows them.
+                for (auto* h : { &fast, &plain })
+                {
+                    h->stage.outHpfOnSmoothed.setCurrentAndTargetValue (1.0f);
+                    h->stage.outLpfOnSmoothed.setCurrentAndTargetValue (1.0f);
+                    h->stage.mixSmoothed.setCurrentAndTargetValue (1.0f);
+                    h->stage.outputGainSmoothed.setCurrentAndTargetValue (1.0f);
+                    h->stage.bypassMixSmoothed.setCurrentAndTargetValue (1.0f);
+                    h->setLimiter (0);
+                }
+                std::vector<float> impulse (64, 0.0f);
+                impulse[0] = 1.0f;
+                const auto a = fast.run (impulse), b = plain.run (impulse);
+                for (size_t i = 0; i < a.size(); ++i)
+                    ASSERT_EQ (bitsOf (a[i]), bitsOf (b[i])) << "after the blocks, sample " << i;
+            }
 }

@@ -1,5 +1,6 @@
 #include "engine/CompressorEngine.h"
 
+#include "engine/StereoPair.h"
 #include "parameters/ParameterLayout.h"
 
 namespace quor
@@ -37,15 +38,29 @@ namespace
     // Nothing in the path overflows below this (about +120 dBFS), even with the largest input gain.
     constexpr float inputLimit = 1.0e6f;
 
+    void sanitiseSample (float& x) noexcept
+    {
+        const float magnitude = std::abs (x);
+        if (! (magnitude <= inputLimit))
+            x = magnitude < std::numeric_limits<float>::infinity() ? std::copysign (inputLimit, x) : 0.0f;
+    }
+
     void sanitise (float* samples, int numSamples) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
+        int i = 0;
+#if QUOR_STEREO_PAIR_SSE
+        // Nearly every sample is in range: check four at once and fix only groups with an outlier.
+        const __m128 limit = _mm_set1_ps (inputLimit), signBit = _mm_set1_ps (-0.0f);
+        for (; i + 4 <= numSamples; i += 4)
         {
-            const float x = samples[i];
-            const float magnitude = std::abs (x);
-            if (! (magnitude <= inputLimit))
-                samples[i] = magnitude < std::numeric_limits<float>::infinity() ? std::copysign (inputLimit, x) : 0.0f;
+            const __m128 magnitude = _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i));
+            if (_mm_movemask_ps (_mm_cmple_ps (magnitude, limit)) != 15)
+                for (int k = i; k < i + 4; ++k)
+                    sanitiseSample (samples[k]);
         }
+#endif
+        for (; i < numSamples; ++i)
+            sanitiseSample (samples[i]);
     }
 
     float sidechainCutoffHz (int index) noexcept { return index >= 1 ? static_cast<float> (scHpfIndexToHz (index)) : 10.0f; }

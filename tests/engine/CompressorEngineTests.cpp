@@ -223,6 +223,32 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
     }
 }
 
+// Samples are checked in groups of four: outliers in every lane of a group, several in one group, in
+// the samples left over after the last whole group, and the limit itself, which passes unchanged.
+TEST (CompressorEngine, SanitisingFindsOutliersAnywhereInTheBlock)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { int channel, sample; float bad, standIn; } hits[] = {
+        { 0, 0, nan, 0.0f },       { 0, 1, 1.0e20f, 1.0e6f }, { 0, 2, -inf, 0.0f },      { 0, 3, -1.0e7f, -1.0e6f },
+        { 1, 5, inf, 0.0f },       { 1, 6, nan, 0.0f },       { 0, 36, 3.0e6f, 1.0e6f }, { 1, 36, -nan, 0.0f },
+        { 0, 40, 1.0e6f, 1.0e6f }, { 1, 41, -1.0e6f, -1.0e6f }, { 1, 73, -inf, 0.0f },
+    };
+    EngineFixture hit, reference;
+    for (auto* f : { &hit, &reference })
+        f->prepare();
+    auto input = makeSine (2, 37 * 4, 440.0, 0.3f, 48000.0);
+    auto standIn = input;
+    for (const auto& h : hits)
+    {
+        input.setSample (h.channel, h.sample, h.bad);
+        standIn.setSample (h.channel, h.sample, h.standIn);
+    }
+    // Blocks of 37: nine whole groups and one sample left over.
+    const auto out = hit.run (input, 37);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_TRUE (sameSamples (out, reference.run (standIn, 37)));
+}
+
 TEST (CompressorEngine, BypassGivesTheDrySignalExactlyAfterItsRamp)
 {
     const auto seed = testSeed();

@@ -80,14 +80,7 @@ public:
 
     float changeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
     {
-        if (thresholdDb != cachedThresholdDb || hardness != cachedHardness)
-        {
-            cachedThresholdDb = thresholdDb;
-            cachedHardness = hardness;
-            const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
-            const float kneeStartDb = thresholdDb - (kneeWidth < 1.0e-6f ? 0.0f : 0.5f * kneeWidth);
-            unityBelow = std::pow (10.0f, (kneeStartDb - 0.001f) / 20.0f);
-        }
+        updateKneeStart (thresholdDb, hardness);
         if (envelope + 1.0e-20f < unityBelow)
             return 0.0f;
         return computeGainChangeDb (envelope, thresholdDb, type, hardness);
@@ -99,6 +92,17 @@ public:
                     int n) noexcept;
 
 private:
+    void updateKneeStart (float thresholdDb, float hardness) noexcept
+    {
+        if (thresholdDb == cachedThresholdDb && hardness == cachedHardness)
+            return;
+        cachedThresholdDb = thresholdDb;
+        cachedHardness = hardness;
+        const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
+        const float kneeStartDb = thresholdDb - (kneeWidth < 1.0e-6f ? 0.0f : 0.5f * kneeWidth);
+        unityBelow = std::pow (10.0f, (kneeStartDb - 0.001f) / 20.0f);
+    }
+
     float cachedThresholdDb = std::numeric_limits<float>::quiet_NaN();
     float cachedHardness = std::numeric_limits<float>::quiet_NaN();
     float unityBelow = 0.0f;
@@ -119,9 +123,18 @@ inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, 
     const __m128 halfWidth = _mm_set1_ps (0.5f * kneeWidth), negHalfWidth = _mm_set1_ps (-0.5f * kneeWidth);
     const __m128 twoWidth = _mm_set1_ps (2.0f * kneeWidth);
     const __m128 signBit = _mm_set1_ps (-0.0f);
+    updateKneeStart (thresholdDb, hardness);
+    const __m128 kneeStart = _mm_set1_ps (unityBelow);
     for (; i + 4 <= n; i += 4)
     {
         const __m128 sum = _mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f));
+        // Four envelopes under the knee's start: no change, as changeDb's shortcut says.
+        if (_mm_movemask_ps (_mm_cmplt_ps (sum, kneeStart)) == 0xf)
+        {
+            _mm_storeu_ps (changes + i, zero);
+            _mm_storeu_ps (gains + i, one);
+            continue;
+        }
         const __m128 x = _mm_max_ps (sum, _mm_set1_ps (1.0e-20f)); // std::max (x, 1e-20): x unless below
         const __m128i bits = _mm_castps_si128 (x);
         const __m128i exponentField = _mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff));

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -106,6 +109,51 @@ TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
         const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
         ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
         ASSERT_EQ (shortcut.changeDb (env, thr, i % 4, k), computeGainChangeDb (env, thr, i % 4, k));
+    }
+}
+
+// The four-at-a-time gains against the per-sample ones, bit for bit: runs of envelopes under the
+// knee (the quads that skip the curve), runs across it, quads that mix both, and the numbers that
+// send a quad back to the per-sample form (zero, subnormal, infinity, NaN).
+TEST (FastPaths, BlockGainsGiveExactlyThePerSampleGains)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> offsetDb (-30.0f, 30.0f), threshold (-40.0f, 0.0f);
+    std::uniform_int_distribution<int> length (1, 41), kind (0, 9);
+    std::vector<float> envelopes (300), changes (300), gains (300);
+    for (int round = 0; round < 4000; ++round)
+    {
+        const float thr = threshold (rng), k = (round % 2 == 0) ? 1.0f : 0.0f;
+        const int type = round % 4, n = round % 7 == 0 ? length (rng) : 300;
+        float level = offsetDb (rng);
+        for (int i = 0; i < n; ++i)
+        {
+            if (i % 9 == 0)
+                level = offsetDb (rng); // a new run, under, across or over the knee
+            switch (kind (rng))
+            {
+                case 0: envelopes[(size_t) i] = round % 5 == 0 ? 0.0f : 1.0e-40f; break;
+                case 1: envelopes[(size_t) i] = round % 11 == 0 ? std::numeric_limits<float>::infinity() : 1.0e-9f; break;
+                default: envelopes[(size_t) i] = std::pow (10.0f, (thr + level + 0.1f * offsetDb (rng)) / 20.0f);
+            }
+        }
+        const auto bitsOf = [] (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; };
+        GainComputer block, single;
+        block.changesDb (envelopes.data(), thr, type, k, changes.data(), gains.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float change = single.changeDb (envelopes[(size_t) i], thr, type, k);
+            // An infinite envelope (never reached in use: levels stop at 10) gives NaN either way.
+            if (std::isnan (change))
+            {
+                ASSERT_TRUE (std::isnan (changes[(size_t) i]) && std::isnan (gains[(size_t) i]));
+                continue;
+            }
+            ASSERT_EQ (bitsOf (changes[(size_t) i]), bitsOf (change))
+                << "envelope " << envelopes[(size_t) i] << " threshold " << thr;
+            ASSERT_EQ (gains[(size_t) i], gainOfChangeDb (change)) << "envelope " << envelopes[(size_t) i];
+        }
     }
 }
 

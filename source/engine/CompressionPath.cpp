@@ -585,7 +585,11 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     // The tone equaliser, unless its bank stands flat.
     const bool toneMoving = toneEqualiser.toneBankMix.isSmoothing();
     const auto standingToneMix = toneMoving ? ToneEqualiser::SampleMix {} : toneEqualiser.nextMix();
-    if (toneMoving || ! toneEqualiser.isPassThrough (standingToneMix))
+    if (! toneMoving)
+    {
+        toneEqualiser.processStanding (left, right, numSamples, standingToneMix);
+    }
+    else
     {
         for (int i = 0; i < numSamples; ++i)
         {

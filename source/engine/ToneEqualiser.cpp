@@ -99,4 +99,61 @@ void ToneEqualiser::designPendingIfIdle()
         designToneEq (pendingTilt, pendingClarity, pendingDepth);
     }
 }
+#if QUOR_STEREO_PAIR_SSE
+// The four bands run in series (1, 2, 3, 0). Here each band works on its own sample of a pipeline:
+// band 1 on sample i, band 2 on i - 1, band 3 on i - 2 and band 0 on i - 3, two bands to a register.
+// Every band still sees its samples in order, so the result is the per-sample one.
+void ToneEqualiser::processStanding (float* left, float* right, int numSamples, const SampleMix& m) noexcept
+{
+    using P = StereoPair;
+    auto& bank = m.useBankB ? toneBankB : toneBankA;
+    const bool passThrough = bankPassThrough[m.useBankB ? 1 : 0];
+    if (passThrough)
+        return;
+
+    const auto write = [left, right] (int i, P y) noexcept
+    {
+        right[i] = y.right();
+        left[i] = y.left();
+    };
+    if (numSamples < 4)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            write (i, runChain (bank, false, P (left[i], right[i])));
+        return;
+    }
+
+    // Filling the pipeline: samples 0 to 2 enter.
+    P o1 = bank[1].process (P (left[0], right[0]));
+    P o2 = bank[2].process (o1);
+    o1 = bank[1].process (P (left[1], right[1]));
+    P o3 = bank[3].process (o2);
+    o2 = bank[2].process (o1);
+    o1 = bank[1].process (P (left[2], right[2]));
+
+    {
+        ChainedBiquads front (bank[1], bank[2]), back (bank[3], bank[0]);
+        for (int i = 3; i < numSamples; ++i)
+        {
+            const __m128 frontOut = front.process (_mm_movelh_ps (P (left[i], right[i]).v, o1.v));
+            const __m128 backOut = back.process (_mm_movelh_ps (o2.v, o3.v));
+            o1 = P (frontOut);
+            o2 = P (_mm_movehl_ps (frontOut, frontOut));
+            o3 = P (backOut);
+            write (i - 3, P (_mm_movehl_ps (backOut, backOut)));
+        }
+        front.store();
+        back.store();
+    }
+
+    // Draining it: the last three samples leave.
+    const int n = numSamples;
+    write (n - 3, bank[0].process (o3));
+    o3 = bank[3].process (o2);
+    o2 = bank[2].process (o1);
+    write (n - 2, bank[0].process (o3));
+    o3 = bank[3].process (o2);
+    write (n - 1, bank[0].process (o3));
+}
+#endif
 } // namespace quor

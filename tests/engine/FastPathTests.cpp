@@ -254,6 +254,62 @@ TEST (FastPaths, FlatToneBankPassesThroughExactlyLikeItsFilters)
     }
 }
 
+#if QUOR_STEREO_PAIR_SSE
+// The pipelined run of a standing bank against the bank sample by sample, bit for bit: runs shorter
+// than the pipeline, runs that fill it exactly, long ones, one after another on the same memories,
+// mono (one pointer twice) and stereo, and both banks.
+TEST (FastPaths, PipelinedToneBankGivesExactlyTheSampleBySampleResult)
+{
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    for (const bool stereo : { true, false })
+        for (const bool secondBank : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << (stereo ? "stereo" : "mono") << (secondBank ? ", bank B" : ", bank A"));
+            ToneEqualiser fast, plain;
+            for (auto* eq : { &fast, &plain })
+            {
+                eq->prepare (48000.0);
+                eq->designToneEqNow (4.0f, -3.0f, 5.0f);
+                if (secondBank)
+                {
+                    // A redesign crossfades to bank B; the crossfade runs out before the runs start.
+                    eq->designToneEq (-2.0f, 6.0f, -4.0f);
+                    for (int i = 0; i < 48000; ++i)
+                        eq->nextMix();
+                }
+            }
+            const auto mix = fast.nextMix();
+            ASSERT_FALSE (mix.crossfading);
+            ASSERT_EQ (mix.useBankB, secondBank);
+            for (const int length : { 1, 2, 3, 4, 5, 7, 64, 1, 255, 3, 256, 2, 1000 })
+            {
+                std::vector<float> l ((size_t) length), r ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                {
+                    l[(size_t) i] = dist (rng);
+                    r[(size_t) i] = stereo ? dist (rng) : l[(size_t) i];
+                }
+                auto expectedL = l, expectedR = r;
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto y = plain.process (StereoPair (expectedL[(size_t) i], expectedR[(size_t) i]), plain.nextMix());
+                    expectedL[(size_t) i] = y.left();
+                    expectedR[(size_t) i] = stereo ? y.right() : y.left();
+                }
+                fast.processStanding (l.data(), stereo ? r.data() : l.data(), length, mix);
+                for (int i = 0; i < length; ++i)
+                {
+                    ASSERT_EQ (l[(size_t) i], expectedL[(size_t) i]) << "length " << length << ", sample " << i;
+                    if (stereo)
+                        ASSERT_EQ (r[(size_t) i], expectedR[(size_t) i]) << "length " << length << ", sample " << i;
+                }
+            }
+        }
+}
+#endif
+
 // The standard envelope written plainly: release proximity from fastDb and t60Coef on every sample.
 TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
 {

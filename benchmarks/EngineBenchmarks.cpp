@@ -64,11 +64,33 @@ void activateEveryStage (QuorAudioProcessor& p)
     p.setV3Enabled (true);
 }
 
+// The settings of the every-stage row of benchmarks/peer/compare.sh: the "2A" type, whose gain feeds
+// the detector, without the colour.
+void activateTheCompareRow (QuorAudioProcessor& p)
+{
+    const auto set = [&p] (const char* id, float v) { p.apvts.getRawParameterValue (id)->store (v); };
+    set ("autoRelease", 1.0f);
+    set ("autoGainOn", 1.0f);
+    set ("mix", 0.5f);
+    set ("outputHpf", 40.0f);
+    set ("outputLpf", 16000.0f);
+    set ("mode", 1.0f);
+    set ("safeMode", 2.0f);
+    set ("scHpf", 90.0f);
+    set ("tilt", 3.0f);
+    set ("clarity", 2.0f);
+    set ("depth", -4.0f);
+    set ("drive", 0.6f);
+    set ("detail", 5.0f);
+    set ("kneeHard", 0.0f);
+}
+
 enum class Path
 {
     engineAtDefaults,
     callbackAtDefaults,
-    callbackWithEveryStage
+    callbackWithEveryStage,
+    callbackLikeTheCompareRow
 };
 
 // With every stage on, blocks go through the processor's callback, so the drive-driven drift feeds
@@ -78,6 +100,8 @@ void runBlocks (benchmark::State& state, Path path)
     QuorAudioProcessor processor;
     if (path == Path::callbackWithEveryStage)
         activateEveryStage (processor);
+    if (path == Path::callbackLikeTheCompareRow)
+        activateTheCompareRow (processor);
     processor.getDriftForTesting().setSeedForTesting (20240611);
     processor.prepareToPlay (sampleRate, blockSize);
     auto& engine = *processor.engine;
@@ -103,6 +127,7 @@ void runBlocks (benchmark::State& state, Path path)
 
 void engineAtDefaults (benchmark::State& state) { runBlocks (state, Path::engineAtDefaults); }
 void engineWithEveryStage (benchmark::State& state) { runBlocks (state, Path::callbackWithEveryStage); }
+void engineLikeTheCompareRow (benchmark::State& state) { runBlocks (state, Path::callbackLikeTheCompareRow); }
 // The processor's whole audio callback: drift model and engine.
 void processBlockAtDefaults (benchmark::State& state) { runBlocks (state, Path::callbackAtDefaults); }
 
@@ -235,6 +260,7 @@ void yardstickGain (benchmark::State& state)
 BENCHMARK (yardstickGain);
 BENCHMARK (engineAtDefaults);
 BENCHMARK (engineWithEveryStage);
+BENCHMARK (engineLikeTheCompareRow);
 BENCHMARK (processBlockAtDefaults);
 BENCHMARK (engineDecayingTail);
 BENCHMARK (compressionPathAtDefaults);

@@ -456,7 +456,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     float* const right = stereo ? channels[1] : channels[0];
 
     // The drive's low peak on sample i, written back.
-    const auto driven = [&] (int i) noexcept
+    const auto driven = [&] (int i) noexcept QUOR_INLINE_LAMBDA
     {
         P x (left[i], right[i]);
         if (driveOn)
@@ -471,7 +471,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     };
 
     // The detector on sample i, from the mode equaliser's output.
-    const auto detect = [&] (int i, P modeOut) noexcept
+    const auto detect = [&] (int i, P modeOut) noexcept QUOR_INLINE_LAMBDA
     {
         releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
         ds.releaseMs = releaseSlow * releaseDrift;

@@ -602,7 +602,7 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
                                                               const DetectorSample& s, bool stereo,
                                                               bool linked) noexcept
 {
-    const auto attackStep = [attack] (float env, float level) noexcept
+    const auto attackStep = [attack] (float env, float level) noexcept QUOR_INLINE_LAMBDA
     {
         // Large jumps attack faster than the nominal time.
         const float k = 0.1f + 1.8f * (level - env);
@@ -610,7 +610,7 @@ inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels
     };
 
     // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
-    const auto releaseCoefL = [this, &s]() noexcept
+    const auto releaseCoefL = [this, &s]() noexcept QUOR_INLINE_LAMBDA
     {
         if (s.thresholdDb != cachedProximityThresholdDb)
         {

@@ -10,6 +10,14 @@
  #define QUOR_STEREO_PAIR_SSE 0
 #endif
 
+// Marks a lambda of a per-sample loop to be inlined at every call: as a call, its captures go
+// through memory and its constants are loaded again on every sample.
+#if defined(__GNUC__)
+ #define QUOR_INLINE_LAMBDA __attribute__ ((always_inline))
+#else
+ #define QUOR_INLINE_LAMBDA
+#endif
+
 namespace quor
 {
 /** The left and the right sample of one moment, computed together: one SSE instruction per

@@ -314,7 +314,7 @@ public:
     /** Level detection and envelope for one sample, without the gains. `quick` takes the release
         coefficient near the threshold on a shorter chain (see quickProximityCoef). */
     template <bool quick = false>
-    inline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease) noexcept;
+    forcedinline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease) noexcept;
 
     /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
     void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2]) noexcept
@@ -424,10 +424,10 @@ public:
     int blockType = type3A;
 
 private:
-    inline void detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
+    forcedinline void detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
                               float rms[2]) noexcept;
     template <bool quick>
-    inline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
+    forcedinline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
     inline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
@@ -480,7 +480,7 @@ private:
 };
 
 //==============================================================================
-inline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease,
+forcedinline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease,
                                                    float levels[2], float rms[2]) noexcept
 {
     // A pure peak detector does not need the root; the RMS states keep running all the same.
@@ -592,13 +592,17 @@ inline float DetectorAndGainComputer::quickProximityCoef (float sum, const Detec
     const float u2 = u * u;
     const float num = u * ((7560.0f + 15120.0f * u) + u2 * ((9870.0f + 2310.0f * u) + 137.0f * u2));
     const float den = (7560.0f + 18900.0f * u) + u2 * ((16800.0f + 6300.0f * u) + u2 * (900.0f + 30.0f * u));
-    const float log2 = num / den * 1.442695f + static_cast<float> (exponentField - 126);
-    const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (6.0206f * log2 - s.thresholdDb) * (1.0f / 6.0f));
-    return padeExp (quickReleaseExponent / (1.0f - 0.15f * p));
+
+    // 1 - 0.15 p with p = 1 - |dB - threshold| / 6 clamped to [0, 1], its constants folded together:
+    // 0.85 + min (|a log2 - b|, 0.15), where the exponent's share of a log2 - b comes off the chain.
+    constexpr float a = 0.15f * 6.0206f / 6.0f;
+    const float offset = a * static_cast<float> (exponentField - 126) - 0.025f * s.thresholdDb;
+    const float q = 0.85f + std::min (std::abs (num / den * (a * 1.442695f) + offset), 0.15f);
+    return padeExp (quickReleaseExponent / q);
 }
 
 template <bool quick>
-inline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels[2], float attack,
+forcedinline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels[2], float attack,
                                                               const DetectorSample& s, bool stereo,
                                                               bool linked) noexcept
 {
@@ -684,7 +688,7 @@ inline void DetectorAndGainComputer::processSample (float vL, float vR, const De
 }
 
 template <bool quick>
-inline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
+forcedinline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
                                                      bool autoRelease) noexcept
 {
     float levels[2];

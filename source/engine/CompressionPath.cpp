@@ -545,17 +545,11 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     {
         const bool linked = ! detector.dualMonoApplied;
         for (int i = 0; i < numSamples; ++i)
-        {
-            const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
-            const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
-            const float db[2] { changes[0][i], changes[1][i] };
-            if (amount > 0.01f)
-                detail.process (amount, envelopes, db, thresholdDb, stereo, linked);
-            else
-                detail.rampOut();
-            detailGainAt[0][i] = detail.detailGain[0];
-            detailGainAt[1][i] = detail.detailGain[1];
-        }
+            detailAmountAt[i] = std::max (detailSmoothed.getNextValue(), 0.0f);
+        const float* const envelopes[2] { envelopeAt[0], envelopeAt[1] };
+        float* const detailGains[2] { detailGainAt[0], detailGainAt[1] };
+        detail.processBlock (detailAmountAt, envelopes, changes, thresholdDb, stereo, linked, detailGains,
+                             numSamples);
     }
 
     // Gain, detail, output drift and the transformer output: four samples of a channel at a time.

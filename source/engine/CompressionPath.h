@@ -149,6 +149,7 @@ private:
     float gainAt[2][subBlockSize] {};
     float changeAt[2][subBlockSize] {};
     float detailGainAt[2][subBlockSize] {};
+    float detailAmountAt[subBlockSize] {};
 
     double sampleRate = 44100.0;
     int blockType = type3A;

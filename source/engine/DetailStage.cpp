@@ -1,7 +1,88 @@
 #include "engine/DetailStage.h"
 
+#include "engine/FastLog2Four.h"
+
 namespace quor
 {
+namespace
+{
+// Samples per pass of the block form; its scratch lives on the stack.
+constexpr int chunkSize = 64;
+
+// fastDb (envelope + 1e-20) of a run, as `process` takes the level.
+void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
+{
+    int i = 0;
+#if QUOR_STEREO_PAIR_SSE
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128 db;
+        if (fastDbFour (_mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f)), db))
+            _mm_storeu_ps (levelsDb + i, db);
+        else
+            for (int k = i; k < i + 4; ++k)
+                levelsDb[k] = fastDb (envelopes[k] + 1.0e-20f);
+    }
+#endif
+    for (; i < n; ++i)
+        levelsDb[i] = fastDb (envelopes[i] + 1.0e-20f);
+}
+
+// The targets of `process` for both armed states: they depend on the sample alone, the armed state
+// is the recursion's. `gainDbRight` is the second channel of a linked pair, else null.
+void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
+                float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
+{
+#if QUOR_STEREO_PAIR_SSE
+    // The scalar expressions operation for operation; jlimit (lo, hi, v) is min (max (v, lo), hi).
+    using P = StereoPair;
+    const P zero, one = P::both (1.0f), threshold = P::both (thresholdDb);
+    const auto reductionOf = [zero] (const float* gainDb, int count)
+    {
+        const P negated (_mm_xor_ps (loadFour (gainDb, count).v, _mm_set1_ps (-0.0f)));
+        return min (max (negated, zero), P::both (24.0f));
+    };
+    for (int i = 0; i < n; i += 4)
+    {
+        const int count = std::min (4, n - i);
+        const P amount = loadFour (amounts + i, count);
+        const P s = min (max (amount / P::both (10.0f), zero), one);
+        const P liftDb = (one - P::both (0.08f) * s * s) * amount;
+        const P rangeDb = P::both (9.0f) + P::both (3.0f) * s;
+        const P e = loadFour (levelsDb + i, count);
+        const P b = min (max ((threshold - e) / rangeDb, zero), one);
+        const P curve = selectOrZero (e < threshold, liftDb * b * b * (P::both (3.0f) - P::both (2.0f) * b));
+        P gr = reductionOf (gainDbLeft + i, count);
+        if (gainDbRight != nullptr)
+            gr = max (gr, reductionOf (gainDbRight + i, count));
+        const P reduction = P::both (0.85f) * gr;
+        storeFour (targetsArmed + i, max (zero, curve - reduction), count);
+        storeFour (targetsDisarmed + i, max (zero, zero - reduction), count);
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        const float amount = amounts[i];
+        const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
+        const float liftDb = (1.0f - 0.08f * s * s) * amount;
+        const float rangeDb = 9.0f + 3.0f * s;
+        const float e = levelsDb[i];
+        float curve = 0.0f;
+        if (e < thresholdDb)
+        {
+            const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - e) / rangeDb);
+            curve = liftDb * b * b * (3.0f - 2.0f * b);
+        }
+        float gr = juce::jlimit (0.0f, 24.0f, -gainDbLeft[i]);
+        if (gainDbRight != nullptr)
+            gr = std::max (gr, juce::jlimit (0.0f, 24.0f, -gainDbRight[i]));
+        targetsArmed[i] = std::max (0.0f, curve - 0.85f * gr);
+        targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
+    }
+#endif
+}
+} // namespace
+
 void DetailStage::reset() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
@@ -21,18 +102,6 @@ void DetailStage::prepareBlock (double sampleRate, float releaseTargetMs) noexce
     riseLimitDb = static_cast<float> (24.0 / sampleRate);
     fallLimitArmedDb = static_cast<float> (96.0 / sampleRate);
     fallLimitDisarmedDb = static_cast<float> (600.0 / sampleRate);
-}
-
-void DetailStage::step (int channel, float target, float coef, float fallLimit) noexcept
-{
-    const float boost = detailBoostDb[channel];
-    float y = target + (boost - target) * coef;
-    const float floorDb = boost - fallLimit;
-    if (y < floorDb)
-        y = floorDb;
-    else
-        y = std::min (y, boost + riseLimitDb);
-    detailBoostDb[channel] = std::max (y, 0.0f);
 }
 
 void DetailStage::process (float amount, const float envelope[2], const float gainDb[2], float thresholdDb, bool stereo,
@@ -84,6 +153,114 @@ void DetailStage::process (float amount, const float envelope[2], const float ga
     detailGain[1] = detailGain[0];
     detailBoostDb[1] = detailBoostDb[0];
     detailArmed[1] = detailArmed[0];
+}
+
+void DetailStage::runChannel (int ch, const float* amounts, const float* levelsDb, const float* targetsArmed,
+                              const float* targetsDisarmed, float thresholdDb, float* gains, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    // The recursion alone, its boosts noted in `gains` for now.
+    const float armAt = thresholdDb - 0.25f, disarmAt = thresholdDb + 0.25f;
+    float boost = detailBoostDb[ch];
+    bool armed = detailArmed[ch];
+    for (int i = 0; i < n; ++i)
+    {
+        if (amounts[i] > 0.01f)
+        {
+            const float e = levelsDb[i];
+            if (e <= armAt)
+                armed = true;
+            else if (e >= disarmAt)
+                armed = false;
+            const float target = armed ? targetsArmed[i] : targetsDisarmed[i];
+            const float coef = ! armed ? disarmedCoef : (target > boost ? riseCoef : fallCoef);
+            boost = nextBoost (boost, target, coef, armed ? fallLimitArmedDb : fallLimitDisarmedDb);
+        }
+        else
+        {
+            boost = nextBoost (boost, 0.0f, disarmedCoef, fallLimitDisarmedDb);
+        }
+        gains[i] = boost;
+    }
+    detailBoostDb[ch] = boost;
+    detailArmed[ch] = armed;
+
+    // Then the gains, off the recursion's path; the same memo as gainOfBoost.
+    float lastDb = lastBoostDb[ch], lastGain = lastBoostGain[ch];
+    for (int i = 0; i < n; ++i)
+    {
+        if (gains[i] != lastDb)
+        {
+            lastDb = gains[i];
+            lastGain = std::pow (10.0f, lastDb / 20.0f);
+        }
+        gains[i] = lastGain;
+    }
+    lastBoostDb[ch] = lastDb;
+    lastBoostGain[ch] = lastGain;
+    detailGain[ch] = lastGain;
+}
+
+void DetailStage::processBlock (const float* amounts, const float* const envelopes[2], const float* const gainDb[2],
+                                float thresholdDb, bool stereo, bool linked, float* const gains[2], int n) noexcept
+{
+    float levelsDb[chunkSize], targetsArmed[chunkSize], targetsDisarmed[chunkSize];
+    const bool independent = stereo && ! linked;
+    // Linked and mono: the right channel glides on its own until the first lifted sample, which
+    // hands it the left channel's state; from then on both move alike.
+    bool rightFollows = false;
+
+    for (int start = 0; start < n; start += chunkSize)
+    {
+        const int count = std::min (chunkSize, n - start);
+        const float* const amountsHere = amounts + start;
+
+        if (independent)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                levelsOf (envelopes[ch] + start, levelsDb, count);
+                targetsOf (amountsHere, levelsDb, gainDb[ch] + start, nullptr, thresholdDb, targetsArmed,
+                           targetsDisarmed, count);
+                runChannel (ch, amountsHere, levelsDb, targetsArmed, targetsDisarmed, thresholdDb, gains[ch] + start,
+                            count);
+            }
+            continue;
+        }
+
+        levelsOf (envelopes[0] + start, levelsDb, count);
+        if (stereo)
+        {
+            // A linked detector mostly hands both channels the same envelope: only others take the log.
+            const float* const left = envelopes[0] + start;
+            const float* const right = envelopes[1] + start;
+            for (int i = 0; i < count; ++i)
+                if (right[i] != left[i])
+                    levelsDb[i] = std::max (levelsDb[i], fastDb (right[i] + 1.0e-20f));
+        }
+        targetsOf (amountsHere, levelsDb, gainDb[0] + start, stereo ? gainDb[1] + start : nullptr, thresholdDb,
+                   targetsArmed, targetsDisarmed, count);
+        runChannel (0, amountsHere, levelsDb, targetsArmed, targetsDisarmed, thresholdDb, gains[0] + start, count);
+
+        int own = 0;
+        if (! rightFollows)
+        {
+            while (own < count && ! (amountsHere[own] > 0.01f))
+                ++own;
+            runChannel (1, amountsHere, levelsDb, targetsArmed, targetsDisarmed, thresholdDb, gains[1] + start, own);
+            rightFollows = own < count;
+        }
+        std::copy (gains[0] + start + own, gains[0] + start + count, gains[1] + start + own);
+    }
+
+    if (rightFollows)
+    {
+        detailGain[1] = detailGain[0];
+        detailBoostDb[1] = detailBoostDb[0];
+        detailArmed[1] = detailArmed[0];
+    }
 }
 
 void DetailStage::rampOut() noexcept

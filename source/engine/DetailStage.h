@@ -24,6 +24,12 @@ public:
     /** One sample with amount at or below 0.01: both channels glide to no lift. */
     void rampOut() noexcept;
 
+    /** A run of samples, the same as `process` for each sample whose amount lies above 0.01 and
+        `rampOut` for the others; every sample's detailGain goes to gains[0] and gains[1]. The
+        envelopes and gain changes are per channel, as for `process`. */
+    void processBlock (const float* amounts, const float* const envelopes[2], const float* const gainDb[2],
+                       float thresholdDb, bool stereo, bool linked, float* const gains[2], int n) noexcept;
+
     /** Carries the lift across a switch between linked and dual-mono stereo. */
     void switchedToIndependent() noexcept;
     void switchedToLinked() noexcept;
@@ -40,7 +46,26 @@ public:
     float fallLimitDisarmedDb = 0.0f;
 
 private:
-    void step (int channel, float target, float coef, float fallLimit) noexcept;
+    void step (int channel, float target, float coef, float fallLimit) noexcept
+    {
+        detailBoostDb[channel] = nextBoost (detailBoostDb[channel], target, coef, fallLimit);
+    }
+
+    float nextBoost (float boost, float target, float coef, float fallLimit) const noexcept
+    {
+        float y = target + (boost - target) * coef;
+        const float floorDb = boost - fallLimit;
+        if (y < floorDb)
+            y = floorDb;
+        else
+            y = std::min (y, boost + riseLimitDb);
+        return std::max (y, 0.0f);
+    }
+
+    /** One channel over a run: boosts from the targets where the amount lies above 0.01, the
+        glide to no lift elsewhere, then the gains. */
+    void runChannel (int channel, const float* amounts, const float* levelsDb, const float* targetsArmed,
+                     const float* targetsDisarmed, float thresholdDb, float* gains, int n) noexcept;
 
     // 10^(boost/20) of a channel, computed again only when its boost moved: it rests for long stretches.
     float gainOfBoost (int channel) noexcept

@@ -1,6 +1,15 @@
 #include "engine/DetailStage.h"
 
+#include "TestSeed.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 using namespace quor;
 
@@ -142,4 +151,168 @@ TEST (DetailStage, RampingOutGlidesBothChannelsToNoLift)
     EXPECT_NEAR (h.detail.detailBoostDb[1], 0.0f, 1.0e-6f);
     EXPECT_NEAR (h.detail.detailGain[0], 1.0f, 1.0e-6f);
     EXPECT_EQ (h.detail.detailArmed[0], armedBefore);
+}
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+struct BlockCase
+{
+    const char* name;
+    bool stereo, linked;
+    double sampleRate;
+    float thresholdDb;
+    float levelLowDb, levelHighDb; // the envelope wanders between these
+    bool sameEnvelopes; // the right channel's envelope is the left one's
+    float gainLowDb, gainHighDb;
+    float amount; // the steady amount, or the peak of a ramp through 0.01
+    bool amountRamps;
+    bool unusualEnvelopes; // zero, subnormal, huge, inf and NaN now and then
+    bool startApart; // the channels start from different lifts
+};
+
+struct Inputs
+{
+    std::vector<float> amounts, envelopes[2], gainDb[2];
+};
+
+Inputs makeInputs (const BlockCase& c, std::mt19937& rng, int length)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    std::normal_distribution<float> wander (0.0f, (c.levelHighDb - c.levelLowDb) / 150.0f);
+    const auto envelopeOf = [] (float db) { return std::pow (10.0f, db / 20.0f); };
+    const float unusual[] { 0.0f, 1.0e-42f, 3.0e-39f, std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+
+    Inputs in;
+    in.amounts.resize ((size_t) length);
+    float levelDb[2] { c.levelLowDb, c.levelHighDb };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        in.envelopes[ch].resize ((size_t) length);
+        in.gainDb[ch].resize ((size_t) length);
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        float amount = c.amount;
+        if (c.amountRamps)
+        {
+            // A triangle from zero to the peak and back, after a stretch at zero.
+            const int phase = std::max (i - 100, 0) % 700;
+            amount = c.amount * static_cast<float> (phase < 350 ? phase : 700 - phase) / 350.0f;
+            if (unit (rng) < 0.01f)
+                amount = 0.01f;
+        }
+        in.amounts[(size_t) i] = amount;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float& db = levelDb[ch];
+            db += wander (rng);
+            if (unit (rng) < 0.002f)
+                db = c.levelLowDb + (c.levelHighDb - c.levelLowDb) * unit (rng);
+            db = std::clamp (db, c.levelLowDb, c.levelHighDb);
+            float envelope = envelopeOf (db);
+            if (c.unusualEnvelopes && unit (rng) < 0.02f)
+                envelope = unusual[std::min (static_cast<int> (unit (rng) * 6.0f), 5)];
+            in.envelopes[ch][(size_t) i] = envelope;
+            // Mostly light reduction, now and then anywhere in the range.
+            const float spread = unit (rng) < 0.05f ? c.gainHighDb - c.gainLowDb : std::min (c.gainHighDb - c.gainLowDb, 2.0f);
+            in.gainDb[ch][(size_t) i] = c.gainHighDb - spread * unit (rng);
+        }
+        if (c.sameEnvelopes)
+            in.envelopes[1][(size_t) i] = in.envelopes[0][(size_t) i];
+    }
+    return in;
+}
+} // namespace
+
+// The block form against process and rampOut sample by sample, in runs of 1 to 257 samples.
+TEST (DetailStage, BlockFormGivesExactlyTheSampleBySampleResult)
+{
+    const BlockCase cases[] {
+        { "below threshold, linked", true, true, 48000.0, -18.0f, -45.0f, -20.0f, true, -3.0f, 0.0f, 5.0f, false,
+          false, false },
+        { "around threshold, dual mono", true, false, 44100.0, -18.0f, -19.5f, -16.5f, false, -6.0f, 0.0f, 8.0f,
+          false, false, false },
+        { "around threshold, linked, different envelopes", true, true, 48000.0, -12.0f, -15.0f, -11.0f, false,
+          -2.0f, 0.0f, 10.0f, false, false, false },
+        { "above threshold, mono", false, true, 96000.0, -24.0f, -30.0f, 0.0f, true, -30.0f, 3.0f, 10.0f, false,
+          false, false },
+        { "amount through 0.01, linked", true, true, 48000.0, -18.0f, -30.0f, -10.0f, false, -4.0f, 0.0f, 0.5f, true,
+          false, false },
+        { "amount through 0.01, dual mono", true, false, 44100.0, -18.0f, -30.0f, -15.0f, false, -4.0f, 0.0f, 0.3f,
+          true, false, false },
+        { "apart at the start, linked", true, true, 48000.0, -18.0f, -40.0f, -17.0f, true, -1.0f, 0.0f, 6.0f, true,
+          false, true },
+        { "apart at the start, mono", false, true, 44100.0, -18.0f, -40.0f, -17.0f, true, -1.0f, 0.0f, 0.2f, true,
+          false, true },
+        { "unusual envelopes, dual mono", true, false, 48000.0, -18.0f, -40.0f, -10.0f, false, -8.0f, 0.0f, 4.0f,
+          true, true, false },
+        { "unusual envelopes, linked", true, true, 48000.0, -18.0f, -40.0f, -10.0f, false, -8.0f, 0.0f, 9.0f, false,
+          true, true },
+    };
+
+    const auto seed = test::testSeed();
+    std::mt19937 rng (seed);
+    constexpr int length = 12000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const Inputs in = makeInputs (c, rng, length);
+
+        DetailStage start;
+        start.reset();
+        start.prepareBlock (c.sampleRate, 150.0f);
+        if (c.startApart)
+        {
+            const float envelopes[2] { 0.02f, 0.1f }, gainDb[2] { 0.0f, 0.0f };
+            for (int i = 0; i < 20000; ++i)
+                start.process (10.0f, envelopes, gainDb, c.thresholdDb, true, false);
+            ASSERT_NE (start.detailBoostDb[0], start.detailBoostDb[1]);
+        }
+
+        // Each sample's gains, and the state after each run, against the plain forms' after the same samples.
+        DetailStage plain = start, block = start;
+        float maxGain = 0.0f;
+        std::uniform_int_distribution<int> runLength (1, 257);
+        std::vector<float> gains[2] { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+        for (int begin = 0; begin < length;)
+        {
+            const int n = std::min (runLength (rng), length - begin);
+            const auto at = (size_t) begin;
+            const float* const envelopes[2] { &in.envelopes[0][at], &in.envelopes[1][at] };
+            const float* const gainDb[2] { &in.gainDb[0][at], &in.gainDb[1][at] };
+            float* const out[2] { &gains[0][at], &gains[1][at] };
+            block.processBlock (&in.amounts[at], envelopes, gainDb, c.thresholdDb, c.stereo, c.linked, out, n);
+            for (int i = begin; i < begin + n; ++i)
+            {
+                const auto k = (size_t) i;
+                const float e[2] { in.envelopes[0][k], in.envelopes[1][k] };
+                const float g[2] { in.gainDb[0][k], in.gainDb[1][k] };
+                if (in.amounts[k] > 0.01f)
+                    plain.process (in.amounts[k], e, g, c.thresholdDb, c.stereo, c.linked);
+                else
+                    plain.rampOut();
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (bitsOf (gains[ch][k]), bitsOf (plain.detailGain[ch]))
+                        << "sample " << i << " channel " << ch << ": " << gains[ch][k] << " vs " << plain.detailGain[ch];
+                maxGain = std::max (maxGain, plain.detailGain[0]);
+            }
+            begin += n;
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                ASSERT_EQ (bitsOf (block.detailGain[ch]), bitsOf (plain.detailGain[ch])) << "after " << begin;
+                ASSERT_EQ (bitsOf (block.detailBoostDb[ch]), bitsOf (plain.detailBoostDb[ch])) << "after " << begin;
+                ASSERT_EQ (block.detailArmed[ch], plain.detailArmed[ch]) << "after " << begin;
+            }
+        }
+        EXPECT_GT (maxGain, 1.0f); // the lift did move
+    }
 }

@@ -162,7 +162,21 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
         return;
 
     // The recursion alone, its boosts noted in `gains` for now.
+    // Locals, as the stores to `gains` could otherwise alias the members.
     const float armAt = thresholdDb - 0.25f, disarmAt = thresholdDb + 0.25f;
+    const float rise = riseCoef, fall = fallCoef, disarmed = disarmedCoef;
+    const float fallArmed = fallLimitArmedDb, fallDisarmed = fallLimitDisarmedDb, riseLimit = riseLimitDb;
+    const auto next = [riseLimit] (float boost, float target, float coef, float fallLimit)
+    {
+        // nextBoost, operation for operation.
+        float y = target + (boost - target) * coef;
+        const float floorDb = boost - fallLimit;
+        if (y < floorDb)
+            y = floorDb;
+        else
+            y = std::min (y, boost + riseLimit);
+        return std::max (y, 0.0f);
+    };
     float boost = detailBoostDb[ch];
     bool armed = detailArmed[ch];
     for (int i = 0; i < n; ++i)
@@ -175,12 +189,12 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
             else if (e >= disarmAt)
                 armed = false;
             const float target = armed ? targetsArmed[i] : targetsDisarmed[i];
-            const float coef = ! armed ? disarmedCoef : (target > boost ? riseCoef : fallCoef);
-            boost = nextBoost (boost, target, coef, armed ? fallLimitArmedDb : fallLimitDisarmedDb);
+            const float coef = ! armed ? disarmed : (target > boost ? rise : fall);
+            boost = next (boost, target, coef, armed ? fallArmed : fallDisarmed);
         }
         else
         {
-            boost = nextBoost (boost, 0.0f, disarmedCoef, fallLimitDisarmedDb);
+            boost = next (boost, 0.0f, disarmed, fallDisarmed);
         }
         gains[i] = boost;
     }
@@ -236,7 +250,16 @@ void DetailStage::processBlock (const float* amounts, const float* const envelop
             // A linked detector mostly hands both channels the same envelope: only others take the log.
             const float* const left = envelopes[0] + start;
             const float* const right = envelopes[1] + start;
-            for (int i = 0; i < count; ++i)
+            int i = 0;
+#if QUOR_STEREO_PAIR_SSE
+            // Four at a time past the equal ones; cmpneq holds for NaN as != does.
+            for (; i + 4 <= count; i += 4)
+                if (_mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (right + i), _mm_loadu_ps (left + i))) != 0)
+                    for (int k = i; k < i + 4; ++k)
+                        if (right[k] != left[k])
+                            levelsDb[k] = std::max (levelsDb[k], fastDb (right[k] + 1.0e-20f));
+#endif
+            for (; i < count; ++i)
                 if (right[i] != left[i])
                     levelsDb[i] = std::max (levelsDb[i], fastDb (right[i] + 1.0e-20f));
         }

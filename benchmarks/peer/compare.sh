@@ -31,9 +31,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-zam=$(dpkg -L zam-plugins | grep -E '/ZamCompX2\.vst3$' | head -n 1 || true)
+# ZamCompX2 is stereo only; a mono run takes its mono twin, ZamComp.
+zamName=$([ "$channels" -eq 1 ] && echo ZamComp || echo ZamCompX2)
+zam=$(dpkg -L zam-plugins | grep -E "/$zamName\.vst3\$" | head -n 1 || true)
 if [ -z "$zam" ]; then
-    echo "compare: this zam-plugins package has no VST3 build of ZamCompX2 (dpkg -L zam-plugins lists none)" >&2
+    echo "compare: this zam-plugins package has no VST3 build of $zamName (dpkg -L zam-plugins lists none)" >&2
     exit 1
 fi
 suffix=$([ "$channels" -eq 1 ] && echo mono || echo stereo)
@@ -56,8 +58,8 @@ mkdir -p "$HOME"
 # defaults would leave much of this signal untouched (darc's default ratio compresses nothing).
 # ZamCompX2's parameter goes by its VST3 id, the LV2 ones by name (LSP's threshold is linear).
 zam_threshold=$("$host" list "$zam" 2>/dev/null | awk '$4 == "Threshold" { print "--set " $2 "=-18"; exit }')
-[ -n "$zam_threshold" ] || echo "compare: no Threshold parameter found on ZamCompX2; it runs at its defaults"
-names=("Quor, defaults" "Quor, every stage" "ZamCompX2" "LSP Compressor" "x42 darc")
+[ -n "$zam_threshold" ] || echo "compare: no Threshold parameter found on $zamName; it runs at its defaults"
+names=("Quor, defaults" "Quor, every stage" "$zamName" "LSP Compressor" "x42 darc")
 modules=("$quor" "$quor" "$zam" "$lsp" "$darc")
 options=(
     ""
@@ -99,7 +101,7 @@ for round in $(seq 1 "$rounds"); do
 done
 
 echo
-printf '%-20s %14s %12s %16s\n' "best of $rounds" "ns per frame" "/ ZamCompX2" "/ leanest peer"
+printf '%-20s %14s %12s %16s\n' "best of $rounds" "ns per frame" "/ $zamName" "/ leanest peer"
 leanest=$(printf '%s\n' "${best[2]}" "${best[3]}" "${best[4]}" | sort -g | head -n 1)
 for i in "${!names[@]}"; do
     awk -v name="${names[$i]}" -v ns="${best[$i]}" -v zam="${best[2]}" -v lean="$leanest" \

@@ -135,6 +135,10 @@ private:
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;
 
+    // The last gain settings taken in and their linear gains.
+    float intakeInputGainDb = std::numeric_limits<float>::quiet_NaN(), intakeInputGain = 1.0f;
+    float intakeOutputGainDb = std::numeric_limits<float>::quiet_NaN(), intakeOutputGain = 1.0f;
+
     // Copies of the automatic gain state for the editor, written once per block.
     struct AutoGainDebug
     {

@@ -95,6 +95,11 @@ void DetailStage::reset() noexcept
 
 void DetailStage::prepareBlock (double sampleRate, float releaseTargetMs) noexcept
 {
+    // The coefficients only depend on these two; most blocks repeat them.
+    if (sampleRate == preparedSampleRate && releaseTargetMs == preparedReleaseMs)
+        return;
+    preparedSampleRate = sampleRate;
+    preparedReleaseMs = releaseTargetMs;
     riseCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.09)));
     const double fallMs = std::max (120.0, 2.5 * static_cast<double> (releaseTargetMs));
     fallCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * fallMs / 1000.0)));

@@ -46,6 +46,9 @@ public:
     float fallLimitDisarmedDb = 0.0f;
 
 private:
+    double preparedSampleRate = 0.0;
+    float preparedReleaseMs = -1.0f;
+
     void step (int channel, float target, float coef, float fallLimit) noexcept
     {
         detailBoostDb[channel] = nextBoost (detailBoostDb[channel], target, coef, fallLimit);

@@ -37,8 +37,14 @@ void AnalogDrift::stepWalker (Walker& w, juce::Random& rng, int blockSize, doubl
         --w.holdBlocks;
     }
 
-    const auto coef = std::exp (-(double) blockSize / juce::jmax (w.timeMs * 0.001 * sampleRate, 1.0));
-    w.value = w.value + (w.target - w.value) * (float) (1.0 - coef);
+    if (blockSize != w.coefBlockSize || w.timeMs != w.coefTimeMs || sampleRate != w.coefSampleRate)
+    {
+        w.coefBlockSize = blockSize;
+        w.coefTimeMs = w.timeMs;
+        w.coefSampleRate = sampleRate;
+        w.coef = std::exp (-(double) blockSize / juce::jmax (w.timeMs * 0.001 * sampleRate, 1.0));
+    }
+    w.value = w.value + (w.target - w.value) * (float) (1.0 - w.coef);
     w.value = juce::jlimit (1.0f - 5.0f * w.amount, 1.0f + 5.0f * w.amount, w.value);
 }
 

@@ -17,6 +17,12 @@ public:
         float timeMs = 6.0f;
         float amount = 0.0003f;
         int holdBlocks = 0;
+
+        // The glide coefficient per block and what it was made for: it only changes with them.
+        double coef = 0.0;
+        int coefBlockSize = 0;
+        float coefTimeMs = -1.0f;
+        double coefSampleRate = 0.0;
     };
 
     using Record = std::array<float, 12>;

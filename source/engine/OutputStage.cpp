@@ -399,7 +399,77 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
     };
 
     V peak;
-    for (int start = 0; start < numSamples; start += passFrames)
+    const __m128 one = _mm_set1_ps (1.0f);
+    const auto releaseStep = [&] (float* gains, int i) noexcept {
+        const V r = loadPair (gains + 2 * i);
+        previousGain = select (previousGain > r, r, r + (previousGain - r) * release);
+        storePair (gains + 2 * i, previousGain);
+    };
+    // On its own the release chain is the whole cost, so frames it would not change are passed over:
+    // a gain resting at 1 under targets of exactly 1 stays exactly 1.
+    const auto releaseAlone = [&] (float* gains, int from, int n) noexcept {
+        const auto atOne = [&] { return (_mm_movemask_ps (_mm_cmpeq_ps (previousGain.v, one)) & 3) == 3; };
+        int i = from;
+        for (; i < n && (i & 3) != 0; ++i)
+            releaseStep (gains, i);
+        const int whole = n & ~3;
+        bool resting = atOne();
+        for (; i < whole; i += 4)
+        {
+            if (resting)
+            {
+                const __m128 a = _mm_cmpeq_ps (_mm_load_ps (gains + 2 * i), one);
+                const __m128 b = _mm_cmpeq_ps (_mm_load_ps (gains + 2 * i + 4), one);
+                if (_mm_movemask_ps (_mm_and_ps (a, b)) == 15)
+                    continue;
+            }
+            releaseStep (gains, i);
+            releaseStep (gains, i + 1);
+            releaseStep (gains, i + 2);
+            releaseStep (gains, i + 3);
+            resting = atOne();
+        }
+        for (; i < n; ++i)
+            releaseStep (gains, i);
+    };
+
+    // Clip, blends, peak, and back to the channels.
+    const auto finishChunk = [&] (int buffer, int start, int n) noexcept {
+        const float* const dryIn = dryPairs[buffer];
+        const float* const mixedIn = mixedPairs[buffer];
+        const float* const gains = gainPairs[buffer];
+        const int whole = n & ~3;
+        for (int i = 0; i < whole; i += 4)
+        {
+            V g0, g1;
+            if (limiterActive)
+            {
+                g0 = V (_mm_load_ps (gains + 2 * i));
+                g1 = V (_mm_load_ps (gains + 2 * i + 4));
+            }
+            const V out0 = finished (V (_mm_load_ps (dryIn + 2 * i)), V (_mm_load_ps (mixedIn + 2 * i)), g0);
+            const V out1 = finished (V (_mm_load_ps (dryIn + 2 * i + 4)), V (_mm_load_ps (mixedIn + 2 * i + 4)), g1);
+            peak = max (peak, abs (out0));
+            peak = max (peak, abs (out1));
+            _mm_storeu_ps (channels[0] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (2, 0, 2, 0)));
+            if (stereo)
+                _mm_storeu_ps (channels[1] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+        for (int i = whole; i < n; ++i)
+        {
+            const V g = limiterActive ? loadPair (gains + 2 * i) : V();
+            const V out = finished (loadPair (dryIn + 2 * i), loadPair (mixedIn + 2 * i), g);
+            peak = max (peak, abs (out));
+            channels[0][start + i] = out.left();
+            if (stereo)
+                channels[1][start + i] = out.right();
+        }
+    };
+
+    // A chunk's release recursion runs inside the filter loop of the chunk after it, so that the two
+    // loop-carried chains are in flight together; only the last chunk's release runs on its own.
+    int pendingStart = 0, pendingFrames = 0, pendingBuffer = 0;
+    for (int start = 0, buffer = 0; start < numSamples; start += passFrames, buffer ^= 1)
     {
         const int n = std::min (passFrames, numSamples - start);
 
@@ -408,8 +478,7 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         V blended = x + (outputHpf.process (x) - x) * hpOn;
         __m128 s1 = _mm_movelh_ps (outputHpf.getS1().v, outputLpf.getS1().v);
         __m128 s2 = _mm_movelh_ps (outputHpf.getS2().v, outputLpf.getS2().v);
-        for (int i = 1; i < n; ++i)
-        {
+        const auto filterStep = [&] (int i) noexcept {
             const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, blended.v);
             const __m128 yHP = _mm_mul_ps (fH, _mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (s1, fGR2)), s2));
             const __m128 gHP = _mm_mul_ps (yHP, fG);
@@ -421,100 +490,69 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
             const __m128 y = _mm_or_ps (_mm_and_ps (takesHighPass, yHP), _mm_andnot_ps (takesHighPass, yLP));
             blended = V (_mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (y, v), fOn)));
             _mm_storeh_pi (reinterpret_cast<__m64*> (filteredPairs + 2 * (i - 1)), blended.v);
+        };
+        float* const pendingGains = gainPairs[pendingBuffer];
+        const int fused = limiterActive ? std::min (n - 1, pendingFrames) : 0;
+        int i = 1;
+        for (; i <= fused; ++i)
+        {
+            filterStep (i);
+            releaseStep (pendingGains, i - 1);
         }
+        for (; i < n; ++i)
+            filterStep (i);
         outputHpf.setState (V (s1), V (s2));
         outputLpf.setState (V (_mm_movehl_ps (s1, s1)), V (_mm_movehl_ps (s2, s2)));
         blended = V (_mm_movelh_ps (blended.v, _mm_setzero_ps()));
         storePair (filteredPairs + 2 * (n - 1), blended + (outputLpf.process (blended) - blended) * lpOn);
 
+        if (pendingFrames > 0)
+        {
+            if (limiterActive)
+                releaseAlone (pendingGains, fused, pendingFrames);
+            finishChunk (pendingBuffer, pendingStart, pendingFrames);
+        }
+
         // Mix, gain and the limiter's target, four frames at a time.
+        float* const dryOut = dryPairs[buffer];
+        float* const mixedOut = mixedPairs[buffer];
+        float* const gainOut = gainPairs[buffer];
         const int whole = n & ~3;
-        for (int i = 0; i < whole; i += 4)
+        for (int j = 0; j < whole; j += 4)
         {
-            const __m128 l = _mm_loadu_ps (dryL + start + i), r = _mm_loadu_ps (dryR + start + i);
+            const __m128 l = _mm_loadu_ps (dryL + start + j), r = _mm_loadu_ps (dryR + start + j);
             const V d0 (_mm_unpacklo_ps (l, r)), d1 (_mm_unpackhi_ps (l, r));
-            const V o0 = mixed (d0, V (_mm_load_ps (filteredPairs + 2 * i)));
-            const V o1 = mixed (d1, V (_mm_load_ps (filteredPairs + 2 * i + 4)));
-            _mm_store_ps (dryPairs + 2 * i, d0.v);
-            _mm_store_ps (dryPairs + 2 * i + 4, d1.v);
-            _mm_store_ps (mixedPairs + 2 * i, o0.v);
-            _mm_store_ps (mixedPairs + 2 * i + 4, o1.v);
+            const V o0 = mixed (d0, V (_mm_load_ps (filteredPairs + 2 * j)));
+            const V o1 = mixed (d1, V (_mm_load_ps (filteredPairs + 2 * j + 4)));
+            _mm_store_ps (dryOut + 2 * j, d0.v);
+            _mm_store_ps (dryOut + 2 * j + 4, d1.v);
+            _mm_store_ps (mixedOut + 2 * j, o0.v);
+            _mm_store_ps (mixedOut + 2 * j + 4, o1.v);
             if (limiterActive)
             {
-                _mm_store_ps (gainPairs + 2 * i, targetGain (o0).v);
-                _mm_store_ps (gainPairs + 2 * i + 4, targetGain (o1).v);
+                _mm_store_ps (gainOut + 2 * j, targetGain (o0).v);
+                _mm_store_ps (gainOut + 2 * j + 4, targetGain (o1).v);
             }
         }
-        for (int i = whole; i < n; ++i)
+        for (int j = whole; j < n; ++j)
         {
-            const V d = dryFrame (start + i);
-            const V o = mixed (d, loadPair (filteredPairs + 2 * i));
-            storePair (dryPairs + 2 * i, d);
-            storePair (mixedPairs + 2 * i, o);
+            const V d = dryFrame (start + j);
+            const V o = mixed (d, loadPair (filteredPairs + 2 * j));
+            storePair (dryOut + 2 * j, d);
+            storePair (mixedOut + 2 * j, o);
             if (limiterActive)
-                storePair (gainPairs + 2 * i, targetGain (o));
+                storePair (gainOut + 2 * j, targetGain (o));
         }
-
-        // The limiter's release, the only recursion left. A gain resting at 1 under targets of
-        // exactly 1 stays exactly 1, so such frames are passed over.
-        if (limiterActive)
-        {
-            const __m128 one = _mm_set1_ps (1.0f);
-            const auto step = [&] (int i) noexcept {
-                const V r = loadPair (gainPairs + 2 * i);
-                previousGain = select (previousGain > r, r, r + (previousGain - r) * release);
-                storePair (gainPairs + 2 * i, previousGain);
-            };
-            const auto atOne = [&] { return (_mm_movemask_ps (_mm_cmpeq_ps (previousGain.v, one)) & 3) == 3; };
-            bool resting = atOne();
-            for (int i = 0; i < whole; i += 4)
-            {
-                if (resting)
-                {
-                    const __m128 a = _mm_cmpeq_ps (_mm_load_ps (gainPairs + 2 * i), one);
-                    const __m128 b = _mm_cmpeq_ps (_mm_load_ps (gainPairs + 2 * i + 4), one);
-                    if (_mm_movemask_ps (_mm_and_ps (a, b)) == 15)
-                        continue;
-                }
-                step (i);
-                step (i + 1);
-                step (i + 2);
-                step (i + 3);
-                resting = atOne();
-            }
-            for (int i = whole; i < n; ++i)
-                step (i);
-        }
-
-        // Clip, blends, peak, and back to the channels.
-        for (int i = 0; i < whole; i += 4)
-        {
-            V g0, g1;
-            if (limiterActive)
-            {
-                g0 = V (_mm_load_ps (gainPairs + 2 * i));
-                g1 = V (_mm_load_ps (gainPairs + 2 * i + 4));
-            }
-            const V out0 = finished (V (_mm_load_ps (dryPairs + 2 * i)), V (_mm_load_ps (mixedPairs + 2 * i)), g0);
-            const V out1 =
-                finished (V (_mm_load_ps (dryPairs + 2 * i + 4)), V (_mm_load_ps (mixedPairs + 2 * i + 4)), g1);
-            peak = max (peak, abs (out0));
-            peak = max (peak, abs (out1));
-            _mm_storeu_ps (channels[0] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (2, 0, 2, 0)));
-            if (stereo)
-                _mm_storeu_ps (channels[1] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (3, 1, 3, 1)));
-        }
-        for (int i = whole; i < n; ++i)
-        {
-            const V g = limiterActive ? loadPair (gainPairs + 2 * i) : V();
-            const V out = finished (loadPair (dryPairs + 2 * i), loadPair (mixedPairs + 2 * i), g);
-            peak = max (peak, abs (out));
-            channels[0][start + i] = out.left();
-            if (stereo)
-                channels[1][start + i] = out.right();
-        }
+        pendingStart = start;
+        pendingFrames = n;
+        pendingBuffer = buffer;
     }
-
+    if (pendingFrames > 0)
+    {
+        if (limiterActive)
+            releaseAlone (gainPairs[pendingBuffer], 0, pendingFrames);
+        finishChunk (pendingBuffer, pendingStart, pendingFrames);
+    }
     // Lanes 2-3 hold the peaks of the odd frames; of non-negative values the order of max is free.
     peak = max (peak, V (_mm_movehl_ps (peak.v, peak.v)));
     peaks[0] = peak.left();

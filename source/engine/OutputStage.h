@@ -98,11 +98,12 @@ private:
                             float peaks[2]) noexcept;
 
     // Frames of a steady block go through the passes in chunks of this many, L and R interleaved.
-    static constexpr int passFrames = 256;
+    // Two chunks are in flight at once, so all but the filter output have two buffers.
+    static constexpr int passFrames = 64;
     alignas (16) float filteredPairs[2 * passFrames] {};
-    alignas (16) float dryPairs[2 * passFrames] {};
-    alignas (16) float mixedPairs[2 * passFrames] {};
-    alignas (16) float gainPairs[2 * passFrames] {};
+    alignas (16) float dryPairs[2][2 * passFrames] {};
+    alignas (16) float mixedPairs[2][2 * passFrames] {};
+    alignas (16) float gainPairs[2][2 * passFrames] {};
 #endif
 
     const ColourTables& colourTables;

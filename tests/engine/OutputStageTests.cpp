@@ -336,7 +336,7 @@ TEST (OutputStage, SteadyPassesMatchThePerSampleLoopBitForBit)
     };
     for (const auto& r : rows)
         for (int channels : { 1, 2 })
-            for (int length : { 1, 3, 4, 5, 511, 512, 8192 })
+            for (int length : { 1, 3, 4, 5, 65, 130, 511, 512, 8192 })
             {
                 SCOPED_TRACE (testing::Message() << r.name << ", " << channels << " ch, " << length << " samples");
                 Harness fast (48000.0, r.limiter), plain (48000.0, r.limiter);

@@ -363,10 +363,7 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
     const __m128 fH = lanes (outputHpf.getH(), outputLpf.getH());
     const __m128 fGR2 = lanes (outputHpf.getGPlusR2(), outputLpf.getGPlusR2());
     const __m128 fOn = _mm_movelh_ps (hpOn.v, lpOn.v);
-    const __m128 takesHighPass = _mm_castsi128_ps (_mm_setr_epi32 (outputHpf.isHighPass() ? -1 : 0,
-                                                                   outputHpf.isHighPass() ? -1 : 0,
-                                                                   outputLpf.isHighPass() ? -1 : 0,
-                                                                   outputLpf.isHighPass() ? -1 : 0));
+    jassert (outputHpf.isHighPass() && ! outputLpf.isHighPass());
 
     const auto wetFrame = [&] (int i) noexcept {
         float l = channels[0][i];
@@ -475,11 +472,11 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
 
         // Filters. The first frame's high-pass and the last frame's low-pass run on their own.
         V x = wetFrame (start);
-        V blended = x + (outputHpf.process (x) - x) * hpOn;
+        V highPassed = x + (outputHpf.process (x) - x) * hpOn;
         __m128 s1 = _mm_movelh_ps (outputHpf.getS1().v, outputLpf.getS1().v);
         __m128 s2 = _mm_movelh_ps (outputHpf.getS2().v, outputLpf.getS2().v);
         const auto filterStep = [&] (int i) noexcept {
-            const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, blended.v);
+            const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, highPassed.v);
             const __m128 yHP = _mm_mul_ps (fH, _mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (s1, fGR2)), s2));
             const __m128 gHP = _mm_mul_ps (yHP, fG);
             const __m128 yBP = _mm_add_ps (gHP, s1);
@@ -487,9 +484,11 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
             const __m128 gBP = _mm_mul_ps (yBP, fG);
             const __m128 yLP = _mm_add_ps (gBP, s2);
             s2 = _mm_add_ps (gBP, yLP);
-            const __m128 y = _mm_or_ps (_mm_and_ps (takesHighPass, yHP), _mm_andnot_ps (takesHighPass, yLP));
-            blended = V (_mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (y, v), fOn)));
-            _mm_storeh_pi (reinterpret_cast<__m64*> (filteredPairs + 2 * (i - 1)), blended.v);
+            // Two blends rather than one of a lane-wise choice: what feeds the next frame then waits
+            // on the high-pass alone, not on the low-pass lanes too.
+            highPassed = V (_mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (yHP, v), fOn)));
+            const __m128 lowPassed = _mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (yLP, v), fOn));
+            _mm_storeh_pi (reinterpret_cast<__m64*> (filteredPairs + 2 * (i - 1)), lowPassed);
         };
         float* const pendingGains = gainPairs[pendingBuffer];
         const int fused = limiterActive ? std::min (n - 1, pendingFrames) : 0;
@@ -503,8 +502,8 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
             filterStep (i);
         outputHpf.setState (V (s1), V (s2));
         outputLpf.setState (V (_mm_movehl_ps (s1, s1)), V (_mm_movehl_ps (s2, s2)));
-        blended = V (_mm_movelh_ps (blended.v, _mm_setzero_ps()));
-        storePair (filteredPairs + 2 * (n - 1), blended + (outputLpf.process (blended) - blended) * lpOn);
+        const V last (_mm_movelh_ps (highPassed.v, _mm_setzero_ps()));
+        storePair (filteredPairs + 2 * (n - 1), last + (outputLpf.process (last) - last) * lpOn);
 
         if (pendingFrames > 0)
         {

@@ -431,7 +431,7 @@ private:
     template <bool quick>
     forcedinline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
-    inline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
+    forcedinline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
     /** Counts the first and second release phases down and moves on to the next. */
     inline void advanceReleasePhase (int channel) noexcept;
@@ -567,7 +567,7 @@ inline void DetectorAndGainComputer::advanceReleasePhase (int channel) noexcept
 // one float division for the release time's length in samples. The coefficient itself comes from the
 // same padeExp, so it lands on the plain form's value but for a rare difference in the last bit. This
 // matters because the coefficient sits on the envelope's sample-to-sample chain.
-inline float DetectorAndGainComputer::quickProximityCoef (float sum, const DetectorSample& s) noexcept
+forcedinline float DetectorAndGainComputer::quickProximityCoef (float sum, const DetectorSample& s) noexcept
 {
     if (s.releaseMs != quickReleaseMs)
     {

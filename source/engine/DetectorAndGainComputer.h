@@ -22,7 +22,7 @@ enum CompressorType
 
 /** Gain change in dB of the static curve: program-dependent ratio, soft knee and a lessening of
     deep reductions; between -40.8 dB and 0. */
-inline float computeGainChangeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
+QUOR_FORCE_INLINE float computeGainChangeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
 {
     constexpr float baseRatio[4] { 5.0f, 3.5f, 4.5f, 4.0f };
 
@@ -57,7 +57,7 @@ inline float computeGainChangeDb (float envelope, float thresholdDb, int type, f
 }
 
 /** Linear gain of a gain change in dB: 10^(x/20) through fastExp2, within 1e-6 dB. */
-inline float gainOfChangeDb (float changeDb) noexcept
+QUOR_FORCE_INLINE float gainOfChangeDb (float changeDb) noexcept
 {
     return changeDb == 0.0f ? 1.0f : fastExp2 (changeDb * 0.16609640f);
 }

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
+// For the small maths of the per-sample chains: a call there puts its overhead on every sample.
+#if defined(__GNUC__)
+ #define QUOR_FORCE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define QUOR_FORCE_INLINE inline
+#endif
+
 namespace quor
 {
 /** Pade [4/4] approximation of e^c; accurate for the small negative arguments of one-pole coefficients. */
-inline float padeExp (float c) noexcept
+QUOR_FORCE_INLINE float padeExp (float c) noexcept
 {
     const float c2 = c * c;
     const float even = 1680.0f + 180.0f * c2 + c2 * c2;
@@ -32,7 +39,7 @@ inline float t60Coef (double sampleRate, float ms) noexcept
 }
 
 /** log2 through a rational approximation of ln(1 + u) on the mantissa; for positive x. */
-inline float fastLog2 (float x) noexcept
+QUOR_FORCE_INLINE float fastLog2 (float x) noexcept
 {
     std::uint32_t bits;
     std::memcpy (&bits, &x, sizeof (bits));
@@ -61,7 +68,7 @@ inline float fastLog2 (float x) noexcept
 
 /** 2^x for x from -126 to 0: the power of two from the exponent bits, the fraction through padeExp
     (within 1e-7 of exp2 there). */
-inline float fastExp2 (float x) noexcept
+QUOR_FORCE_INLINE float fastExp2 (float x) noexcept
 {
     x = std::max (x, -126.0f);
     int n = static_cast<int> (x); // towards zero; one less below for negative fractions
@@ -75,7 +82,7 @@ inline float fastExp2 (float x) noexcept
 }
 
 /** Level in dB through fastLog2, floored at 1e-20. */
-inline float fastDb (float x) noexcept { return 6.0206f * fastLog2 (std::max (x, 1.0e-20f)); }
+QUOR_FORCE_INLINE float fastDb (float x) noexcept { return 6.0206f * fastLog2 (std::max (x, 1.0e-20f)); }
 
 /** Linear gain of a dB value; never below 1e-6, so multiplicative smoothers never see 0. */
 inline float dbToGainFloor (float db) noexcept

@@ -793,7 +793,7 @@ forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const flo
     const float h = autoReleaseFloor (juce::jlimit (10.0f, 1500.0f, relMs));
 
     // One envelope: its timing slot, phase channel, level and envelope, with the crest and steadiness seen.
-    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho)
+    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho) QUOR_INLINE_LAMBDA
     {
         const float share1 = juce::jlimit (0.05f, 0.6f, 0.25f + 0.1f * crest);
         const float share2 = juce::jlimit (0.05f, 0.5f, 0.1f + 0.25f * crest);

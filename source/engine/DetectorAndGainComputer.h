@@ -78,7 +78,7 @@ public:
         return gainOfChangeDb (changeDb (envelope, thresholdDb, type, hardness));
     }
 
-    float changeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
+    forcedinline float changeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
     {
         updateKneeStart (thresholdDb, hardness);
         if (envelope + 1.0e-20f < unityBelow)
@@ -434,10 +434,10 @@ private:
     forcedinline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
     /** Counts the first and second release phases down and moves on to the next. */
-    inline void advanceReleasePhase (int channel) noexcept;
+    forcedinline void advanceReleasePhase (int channel) noexcept;
 
     // t60Coef of a release time, remembered per channel: the time only moves while it glides.
-    float releaseCoef (int channel, float ms) noexcept
+    forcedinline float releaseCoef (int channel, float ms) noexcept
     {
         if (ms != cachedReleaseMs[channel])
         {
@@ -545,7 +545,7 @@ inline void DetectorAndGainComputer::releaseWithPhases (int channel, float level
     advanceReleasePhase (channel);
 }
 
-inline void DetectorAndGainComputer::advanceReleasePhase (int channel) noexcept
+forcedinline void DetectorAndGainComputer::advanceReleasePhase (int channel) noexcept
 {
     if (releasePhase[channel] != 1 && releasePhase[channel] != 2)
         return;

@@ -24,14 +24,14 @@ QUOR_FORCE_INLINE float padeExp (float c) noexcept
 }
 
 /** One-pole coefficient that reaches 1/e of a step in the given time. */
-inline float timeCoef (double sampleRate, float ms) noexcept
+QUOR_FORCE_INLINE float timeCoef (double sampleRate, float ms) noexcept
 {
     const double seconds = std::max (static_cast<double> (ms) * 0.001, 5.0e-5);
     return padeExp (static_cast<float> (-1.0 / (seconds * sampleRate)));
 }
 
 /** One-pole coefficient that falls by 60 dB in the given time. */
-inline float t60Coef (double sampleRate, float ms) noexcept
+QUOR_FORCE_INLINE float t60Coef (double sampleRate, float ms) noexcept
 {
     constexpr double ln1000 = 6.9077553749;
     const double samples = std::max (static_cast<double> (ms) * sampleRate * 0.001, 1.0);

@@ -241,23 +241,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
-        if (feedback)
-        {
-            float changes[2];
-            detector.gainsOf (detector.envelope[0], detector.envelope[1], ds.thresholdDb, ds.kneeHardness,
-                              detector.lastGain, changes);
-            gainAt[0][i] = detector.lastGain[0];
-            gainAt[1][i] = detector.lastGain[1];
-            changeAt[0][i] = changes[0];
-            changeAt[1][i] = changes[1];
-        }
-
-        if (autoRelease)
-        {
-            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
-            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
-            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
-        }
+        noteDetectorStep (i, ds.thresholdDb, ds.kneeHardness, feedback, autoRelease, acc);
     }
 
     // With the threshold and knee standing, the gains of the whole sub-block are computed at once.
@@ -479,22 +463,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
-        if (feedback)
-        {
-            float changes[2];
-            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, detector.lastGain,
-                              changes);
-            gainAt[0][i] = detector.lastGain[0];
-            gainAt[1][i] = detector.lastGain[1];
-            changeAt[0][i] = changes[0];
-            changeAt[1][i] = changes[1];
-        }
-        if (autoRelease)
-        {
-            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
-            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
-            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
-        }
+        noteDetectorStep (i, thresholdDb, hardness, feedback, autoRelease, acc);
     };
 
     if (feedback)

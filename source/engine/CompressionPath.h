@@ -121,6 +121,29 @@ private:
     template <bool stereo>
     CompressionStatistics run (float* left, float* right, int numSamples, const float* drift) noexcept;
 
+    /** After the detector's step on sample i: the gains of its envelope for "2A", which feeds them
+        back, and the levels that the program-dependent release reads. */
+    forcedinline void noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback, bool autoRelease,
+                                        Accumulators& acc) noexcept
+    {
+        if (feedback)
+        {
+            float changes[2];
+            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, detector.lastGain,
+                              changes);
+            gainAt[0][i] = detector.lastGain[0];
+            gainAt[1][i] = detector.lastGain[1];
+            changeAt[0][i] = changes[0];
+            changeAt[1][i] = changes[1];
+        }
+        if (autoRelease)
+        {
+            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
+            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
+            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
+        }
+    }
+
     template <bool stereo, bool steady>
     void runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
 

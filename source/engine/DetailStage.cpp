@@ -171,17 +171,6 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
     const float armAt = thresholdDb - 0.25f, disarmAt = thresholdDb + 0.25f;
     const float rise = riseCoef, fall = fallCoef, disarmed = disarmedCoef;
     const float fallArmed = fallLimitArmedDb, fallDisarmed = fallLimitDisarmedDb, riseLimit = riseLimitDb;
-    const auto next = [riseLimit] (float boost, float target, float coef, float fallLimit)
-    {
-        // nextBoost, operation for operation.
-        float y = target + (boost - target) * coef;
-        const float floorDb = boost - fallLimit;
-        if (y < floorDb)
-            y = floorDb;
-        else
-            y = std::min (y, boost + riseLimit);
-        return std::max (y, 0.0f);
-    };
     float boost = detailBoostDb[ch];
     bool armed = detailArmed[ch];
     for (int i = 0; i < n; ++i)
@@ -195,11 +184,11 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
                 armed = false;
             const float target = armed ? targetsArmed[i] : targetsDisarmed[i];
             const float coef = ! armed ? disarmed : (target > boost ? rise : fall);
-            boost = next (boost, target, coef, armed ? fallArmed : fallDisarmed);
+            boost = nextBoost (boost, target, coef, armed ? fallArmed : fallDisarmed, riseLimit);
         }
         else
         {
-            boost = next (boost, 0.0f, disarmed, fallDisarmed);
+            boost = nextBoost (boost, 0.0f, disarmed, fallDisarmed, riseLimit);
         }
         gains[i] = boost;
     }

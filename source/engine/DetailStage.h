@@ -51,17 +51,17 @@ private:
 
     void step (int channel, float target, float coef, float fallLimit) noexcept
     {
-        detailBoostDb[channel] = nextBoost (detailBoostDb[channel], target, coef, fallLimit);
+        detailBoostDb[channel] = nextBoost (detailBoostDb[channel], target, coef, fallLimit, riseLimitDb);
     }
 
-    float nextBoost (float boost, float target, float coef, float fallLimit) const noexcept
+    static float nextBoost (float boost, float target, float coef, float fallLimit, float riseLimit) noexcept
     {
         float y = target + (boost - target) * coef;
         const float floorDb = boost - fallLimit;
         if (y < floorDb)
             y = floorDb;
         else
-            y = std::min (y, boost + riseLimitDb);
+            y = std::min (y, boost + riseLimit);
         return std::max (y, 0.0f);
     }
 

@@ -439,13 +439,15 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     float* const left = channels[0];
     float* const right = stereo ? channels[1] : channels[0];
 
-    // The drive's low peak on sample i, written back.
+    // The drive's low peak on sample i, written back. Like the filters below it works on a local
+    // copy, whose memories can stay in registers across the loop.
+    StereoBiquad lowPeak = driveLowPeak;
     const auto driven = [&] (int i) noexcept QUOR_INLINE_LAMBDA
     {
         P x (left[i], right[i]);
         if (driveOn)
         {
-            const P z = driveLowPeak.process (x);
+            const P z = lowPeak.process (x);
             x = x + (z - x) * driveBlend;
             left[i] = x.left();
             if (stereo)
@@ -469,13 +471,16 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     if (feedback)
     {
         // "2A" feeds each gain into the next detector input, so the filters go sample by sample.
+        StereoBiquad sidechainHpf = detector.sidechainHpf, modeEq = modeEqualiser.modeEq;
         for (int i = 0; i < numSamples; ++i)
         {
             const P x = driven (i);
             const P detectorIn = x * loadPair (detector.lastGain);
-            const P h = detector.sidechainHpf.process (detectorIn);
-            detect (i, modeEqualiser.process (detectorIn + (h - detectorIn) * sidechain));
+            const P h = sidechainHpf.process (detectorIn);
+            detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechain));
         }
+        detector.sidechainHpf = sidechainHpf;
+        modeEqualiser.modeEq = modeEq;
     }
     else if (numSamples > 0)
     {
@@ -495,6 +500,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         filters.store();
         detect (numSamples - 1, modeEqualiser.process (previous + (previousHigh - previous) * sidechain));
     }
+    driveLowPeak = lowPeak;
 
     // Gains of the sub-block; linked and mono blocks share one envelope, so R reads L's gains.
     const bool independent = stereo && detector.dualMonoApplied;

@@ -465,19 +465,20 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];
         envelopeAt[1][i] = detector.envelope[1];
-        noteDetectorStep (i, thresholdDb, hardness, feedback, autoRelease, acc);
+        return noteDetectorStep (i, thresholdDb, hardness, feedback, autoRelease, acc);
     };
 
     if (feedback)
     {
         // "2A" feeds each gain into the next detector input, so the filters go sample by sample.
         StereoBiquad sidechainHpf = detector.sidechainHpf, modeEq = modeEqualiser.modeEq;
+        P lastGain = loadPair (detector.lastGain);
         for (int i = 0; i < numSamples; ++i)
         {
             const P x = driven (i);
-            const P detectorIn = x * loadPair (detector.lastGain);
+            const P detectorIn = x * lastGain;
             const P h = sidechainHpf.process (detectorIn);
-            detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechain));
+            lastGain = detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechain));
         }
         detector.sidechainHpf = sidechainHpf;
         modeEqualiser.modeEq = modeEq;

@@ -122,19 +122,21 @@ private:
     CompressionStatistics run (float* left, float* right, int numSamples, const float* drift) noexcept;
 
     /** After the detector's step on sample i: the gains of its envelope for "2A", which feeds them
-        back, and the levels that the program-dependent release reads. */
-    forcedinline void noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback, bool autoRelease,
-                                        Accumulators& acc) noexcept
+        back (and returns them), and the levels that the program-dependent release reads. */
+    forcedinline StereoPair noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback,
+                                              bool autoRelease, Accumulators& acc) noexcept
     {
+        StereoPair fedBack;
         if (feedback)
         {
-            float changes[2];
-            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, detector.lastGain,
-                              changes);
-            gainAt[0][i] = detector.lastGain[0];
-            gainAt[1][i] = detector.lastGain[1];
+            // Gains in locals first: the next sample's detector input waits on them.
+            float gains[2], changes[2];
+            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, gains, changes);
+            detector.lastGain[0] = gainAt[0][i] = gains[0];
+            detector.lastGain[1] = gainAt[1][i] = gains[1];
             changeAt[0][i] = changes[0];
             changeAt[1][i] = changes[1];
+            fedBack = StereoPair (gains[0], gains[1]);
         }
         if (autoRelease)
         {
@@ -142,6 +144,7 @@ private:
             acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
             acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
         }
+        return fedBack;
     }
 
     template <bool stereo, bool steady>

@@ -72,6 +72,46 @@ void EphemeralOverlay::fadeOutAndHide()
     setVisible (false);
 }
 
+void EphemeralOverlay::startPulses (float alpha, int riseMs, int fallMs, int pulses)
+{
+    mode = pulse;
+    fadeInMs = riseMs;
+    fadeOutMs = fallMs;
+    targetAlpha = std::clamp (alpha, 0.0f, 1.0f);
+    startAlpha = 0.0f;
+    elapsedSeconds = 0.0f;
+    fadingOut = false;
+    pulsesLeft = pulses;
+    setAlpha (0.0f);
+    setVisible (true);
+    toFront (false);
+    startTimer (tickMs);
+}
+
+void EphemeralOverlay::showNow (float alpha)
+{
+    stopTimer();
+    mode = hold;
+    elapsedSeconds = 0.0f;
+    fadingOut = false;
+    targetAlpha = startAlpha = std::clamp (alpha, 0.0f, 1.0f);
+    setAlpha (targetAlpha);
+    setVisible (true);
+    repaint();
+}
+
+void EphemeralOverlay::hideNow()
+{
+    stopTimer();
+    mode = hiding;
+    elapsedSeconds = 0.0f;
+    fadingOut = false;
+    targetAlpha = startAlpha = 0.0f;
+    setAlpha (0.0f);
+    setVisible (false);
+    repaint();
+}
+
 void EphemeralOverlay::timerCallback()
 {
     elapsedSeconds += tickSeconds;

@@ -40,6 +40,16 @@ public:
     /** Fades out from the current alpha over 150 ms, then hides; hides at once when nothing shows. */
     void fadeOutAndHide();
 
+    /** From nothing, `pulses` times: up to `alpha` over `riseMs` and back down over `fallMs`; then
+        hides. Comes in front of its siblings. */
+    void startPulses (float alpha, int riseMs, int fallMs, int pulses);
+
+    /** Shows at `alpha` at once and holds there; any fade ends. */
+    void showNow (float alpha);
+
+    /** Hides at once; any fade ends. */
+    void hideNow();
+
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
 

@@ -985,15 +985,7 @@ void QuorAudioProcessorEditor::setReleaseKnobAuto (bool on, bool animated)
         }
         else
         {
-            releaseCover.stopTimer();
-            releaseCover.mode = quor::ui::EphemeralOverlay::hold;
-            releaseCover.elapsedSeconds = 0.0f;
-            releaseCover.fadingOut = false;
-            releaseCover.targetAlpha = 0.4f;
-            releaseCover.startAlpha = 0.4f;
-            releaseCover.setAlpha (0.4f);
-            releaseCover.setVisible (true);
-            releaseCover.repaint();
+            releaseCover.showNow (0.4f);
         }
     }
     else
@@ -1006,15 +998,7 @@ void QuorAudioProcessorEditor::setReleaseKnobAuto (bool on, bool animated)
             releaseCover.fadeOutAndHide();
         else
         {
-            releaseCover.stopTimer();
-            releaseCover.mode = quor::ui::EphemeralOverlay::hiding;
-            releaseCover.elapsedSeconds = 0.0f;
-            releaseCover.fadingOut = false;
-            releaseCover.targetAlpha = 0.0f;
-            releaseCover.startAlpha = 0.0f;
-            releaseCover.setAlpha (0.0f);
-            releaseCover.setVisible (false);
-            releaseCover.repaint();
+            releaseCover.hideNow();
         }
     }
 

@@ -91,6 +91,8 @@ public:
     // Display refresh.
     /** Starts the 250 ms window in which parameter changes leave the slot-dirty display alone. */
     void suppressParameterFeedback();
+    /** Makes slot 0 (A) or 1 (B) the live one and shows it: selection, preset name, dirty mark. */
+    void switchSlot (int slot);
     [[nodiscard]] bool isStereoInOut() const;
     void updateDualMonoButton();
     void updateV3Button();

@@ -88,21 +88,7 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
     }
 
     overlay.setBounds (control.getBounds());
-    overlay.toFront (false);
-
-    overlay.mode = quor::ui::EphemeralOverlay::pulse;
-    overlay.fadeInMs = 60;
-    overlay.fadeOutMs = 260;
-    overlay.targetAlpha = juce::jlimit (0.0f, 1.0f, alpha);
-    overlay.startAlpha = 0.0f;
-    overlay.elapsedSeconds = 0.0f;
-    overlay.fadingOut = false;
-    overlay.pulsesLeft = pulses;
-
-    overlay.setAlpha (0.0f);
-    overlay.setVisible (true);
-    overlay.toFront (false);
-    overlay.startTimer (16);
+    overlay.startPulses (alpha, 60, 260, pulses);
 }
 
 /** JUCE 7's button attachments announce every parameter change, host automation included, as a
@@ -402,6 +388,22 @@ void QuorAudioProcessorEditor::toggleHelpPanel()
     updateZOrder();
 }
 
+void QuorAudioProcessorEditor::switchSlot (int slot)
+{
+    suppressParameterFeedback();
+    if (slot == 0)
+        processorRef.switchToSlotA();
+    else
+        processorRef.switchToSlotB();
+    slotAButton.setSelected (slot == 0);
+    slotBButton.setSelected (slot == 1);
+    presetPaths[slot] = processorRef.getSlotPresetPath (slot);
+    slotDirtyCache[slot].store (processorRef.isSlotDirty (slot));
+    processorRef.ensureBaseline (slot);
+    updatePresetDisplay();
+    updateAutoReleaseButton();
+}
+
 void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (isClosing.load() || button == nullptr)
@@ -458,19 +460,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &slotAButton || button == &slotBButton)
     {
-        const int s = button == &slotAButton ? 0 : 1;
-        suppressParameterFeedback();
-        if (s == 0)
-            processorRef.switchToSlotA();
-        else
-            processorRef.switchToSlotB();
-        slotAButton.setSelected (s == 0);
-        slotBButton.setSelected (s == 1);
-        presetPaths[s] = processorRef.getSlotPresetPath (s);
-        slotDirtyCache[s].store (processorRef.isSlotDirty (s));
-        processorRef.ensureBaseline (s);
-        updatePresetDisplay();
-        updateAutoReleaseButton();
+        switchSlot (button == &slotAButton ? 0 : 1);
     }
     else if (button == &previousPresetButton || button == &nextPresetButton)
     {
@@ -567,23 +557,8 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdSwitchSlot:
-        {
-            suppressParameterFeedback();
-            if (processorRef.isActiveSlotA())
-                processorRef.switchToSlotB();
-            else
-                processorRef.switchToSlotA();
-
-            const int a = processorRef.isActiveSlotA() ? 0 : 1;
-            slotAButton.setSelected (a == 0);
-            slotBButton.setSelected (a == 1);
-            presetPaths[a] = processorRef.getSlotPresetPath (a);
-            slotDirtyCache[a].store (processorRef.isSlotDirty (a));
-            processorRef.ensureBaseline (a);
-            updatePresetDisplay();
-            updateAutoReleaseButton();
+            switchSlot (processorRef.isActiveSlotA() ? 1 : 0);
             break;
-        }
 
         case ZavDialog::cmdToggleBypass:
             if (auto* bypass = parameter (ids::bypassOn))

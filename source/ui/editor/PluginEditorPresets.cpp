@@ -428,19 +428,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
     processorRef.setSlotPresetPath (slot, id);
 
     presetFlash.setBounds (presetDisplay.getBounds());
-    presetFlash.toFront (false);
-    presetFlash.mode = quor::ui::EphemeralOverlay::pulse;
-    presetFlash.fadeInMs = 50;
-    presetFlash.fadeOutMs = 300;
-    presetFlash.targetAlpha = 0.4f;
-    presetFlash.startAlpha = 0.0f;
-    presetFlash.pulsesLeft = 1;
-    presetFlash.elapsedSeconds = 0.0f;
-    presetFlash.fadingOut = false;
-    presetFlash.setAlpha (0.0f);
-    presetFlash.setVisible (true);
-    presetFlash.toFront (false);
-    presetFlash.startTimer (16);
+    presetFlash.startPulses (0.4f, 50, 300, 1);
 
     processorRef.captureBaseline (slot);
     slotDirtyCache[slot] = processorRef.isSlotDirty (slot);

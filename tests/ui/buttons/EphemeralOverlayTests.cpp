@@ -11,21 +11,6 @@ namespace
 {
 constexpr float alphaStep = 1.0f / 255.0f;
 
-void startPulse (EphemeralOverlay& overlay, int fadeInMs, int fadeOutMs, float targetAlpha, int pulses)
-{
-    overlay.mode = EphemeralOverlay::pulse;
-    overlay.fadeInMs = fadeInMs;
-    overlay.fadeOutMs = fadeOutMs;
-    overlay.targetAlpha = targetAlpha;
-    overlay.pulsesLeft = pulses;
-    overlay.startAlpha = 0.0f;
-    overlay.elapsedSeconds = 0.0f;
-    overlay.fadingOut = false;
-    overlay.setAlpha (0.0f);
-    overlay.setVisible (true);
-    overlay.startTimer (16);
-}
-
 /** Ticks until the timer stops (at most `limit` ticks); returns the alpha after each tick. */
 std::vector<float> runToEnd (EphemeralOverlay& overlay, int limit = 400)
 {
@@ -64,7 +49,7 @@ TEST (EphemeralOverlay, FadeInIsGradualAndLinearInTicks)
 {
     // A 150 ms fade-in to 0.6 reaches 0.6 × (1/60) / 0.15 after one tick, not 0.6 at once.
     EphemeralOverlay overlay;
-    startPulse (overlay, 150, 300, 0.6f, 1);
+    overlay.startPulses (0.6f, 150, 300, 1);
 
     overlay.timerCallback();
     EXPECT_NEAR (overlay.getAlpha(), 0.6f / 9.0f, alphaStep);
@@ -88,7 +73,7 @@ TEST (EphemeralOverlay, PulseCountsPlayFullFadesAndEndHidden)
     {
         SCOPED_TRACE (c.pulses);
         EphemeralOverlay overlay;
-        startPulse (overlay, 60, 260, 0.4f, c.pulses);
+        overlay.startPulses (0.4f, 60, 260, c.pulses);
 
         const auto alphas = runToEnd (overlay);
         ASSERT_FALSE (overlay.isTimerRunning());
@@ -107,7 +92,7 @@ TEST (EphemeralOverlay, PulseCountsPlayFullFadesAndEndHidden)
 TEST (EphemeralOverlay, ZeroDurationFadesCompleteOnTheNextTick)
 {
     EphemeralOverlay overlay;
-    startPulse (overlay, 0, 0, 0.5f, 1);
+    overlay.startPulses (0.5f, 0, 0, 1);
 
     overlay.timerCallback();
     EXPECT_NEAR (overlay.getAlpha(), 0.5f, alphaStep);
@@ -141,7 +126,7 @@ TEST (EphemeralOverlay, FadeInAndHoldStaysAtItsTarget)
 TEST (EphemeralOverlay, FadeInAndHoldDuringAPulseContinuesFromTheCurrentAlpha)
 {
     EphemeralOverlay overlay;
-    startPulse (overlay, 60, 260, 0.4f, 1);
+    overlay.startPulses (0.4f, 60, 260, 1);
     while (! overlay.fadingOut)
         overlay.timerCallback();
     for (int i = 0; i < 6; ++i)
@@ -202,6 +187,34 @@ TEST (EphemeralOverlay, FadeOutAndHideFadesThenHides)
     EXPECT_NEAR (static_cast<double> (alphas.size()), 8.0, 1.0);
     EXPECT_FALSE (overlay.isVisible());
     EXPECT_EQ (overlay.getAlpha(), 0.0f);
+}
+
+// The snaps end whatever fade runs, and a later fade starts from where they left the overlay.
+TEST (EphemeralOverlay, ShowNowAndHideNowEndAnyFadeAtOnce)
+{
+    EphemeralOverlay overlay;
+    overlay.startPulses (0.6f, 150, 300, 2);
+    overlay.timerCallback();
+
+    overlay.showNow (0.4f);
+    EXPECT_FALSE (overlay.isTimerRunning());
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.getAlpha(), 0.4f);
+    EXPECT_EQ (overlay.mode, EphemeralOverlay::hold);
+
+    overlay.fadeOutAndHide();
+    overlay.timerCallback();
+    EXPECT_NEAR (overlay.getAlpha(), 0.4f * 8.0f / 9.0f, alphaStep);
+
+    overlay.hideNow();
+    EXPECT_FALSE (overlay.isTimerRunning());
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_EQ (overlay.getAlpha(), 0.0f);
+
+    overlay.fadeInAndHold (0.5f);
+    EXPECT_EQ (overlay.startAlpha, 0.0f);
+    runToEnd (overlay);
+    EXPECT_NEAR (overlay.getAlpha(), 0.5f, alphaStep);
 }
 
 TEST (EphemeralOverlay, CornerRadiiRoundOnlyTheirOwnCornersWithTheLargestSize)

@@ -34,12 +34,13 @@ juce::AudioBuffer<float> makeInput()
 // Wall time of the timed loop, for the per-frame counters.
 struct LoopClock
 {
+    int framesPerIteration = blockSize;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void report (benchmark::State& state) const
     {
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        const double frames = static_cast<double> (state.iterations()) * blockSize;
+        const double frames = static_cast<double> (state.iterations()) * framesPerIteration;
         state.counters["ns_per_frame"] = seconds * 1.0e9 / frames;
         state.counters["x_realtime"] = frames / sampleRate / seconds;
     }
@@ -95,32 +96,45 @@ enum class Path
 
 // With every stage on, blocks go through the processor's callback, so the drive-driven drift feeds
 // the engine as in use; at the defaults the engine also runs alone.
-void runBlocks (benchmark::State& state, Path path)
+void runBlocks (benchmark::State& state, Path path, int numChannels = 2, int frames = blockSize)
 {
     QuorAudioProcessor processor;
     if (path == Path::callbackWithEveryStage)
         activateEveryStage (processor);
     if (path == Path::callbackLikeTheCompareRow)
         activateTheCompareRow (processor);
+    if (numChannels == 1)
+    {
+        const auto mono = juce::AudioChannelSet::mono();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (mono);
+        layout.outputBuses.add (mono);
+        if (! processor.setBusesLayout (layout))
+        {
+            state.SkipWithError ("the processor refused the mono layout");
+            return;
+        }
+    }
     processor.getDriftForTesting().setSeedForTesting (20240611);
-    processor.prepareToPlay (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, frames);
     auto& engine = *processor.engine;
 
     const auto input = makeInput();
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (numChannels, frames);
     juce::MidiBuffer midi;
     int next = 0;
-    const LoopClock clock;
+    const int blocksInInput = input.getNumSamples() / frames;
+    const LoopClock clock { frames };
     for (auto _ : state)
     {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, input, ch, next * blockSize, blockSize);
+        for (int ch = 0; ch < numChannels; ++ch)
+            block.copyFrom (ch, 0, input, ch, next * frames, frames);
         if (path == Path::engineAtDefaults)
             engine.process (block, midi);
         else
             processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
-        next = (next + 1) % numBlocks;
+        next = (next + 1) % blocksInInput;
     }
     clock.report (state);
 }
@@ -128,8 +142,17 @@ void runBlocks (benchmark::State& state, Path path)
 void engineAtDefaults (benchmark::State& state) { runBlocks (state, Path::engineAtDefaults); }
 void engineWithEveryStage (benchmark::State& state) { runBlocks (state, Path::callbackWithEveryStage); }
 void engineLikeTheCompareRow (benchmark::State& state) { runBlocks (state, Path::callbackLikeTheCompareRow); }
+// Mono: the detector's chain from sample to sample is as long as in stereo, with half the frame.
+void engineAtDefaultsMono (benchmark::State& state) { runBlocks (state, Path::engineAtDefaults, 1); }
+void engineLikeTheCompareRowMono (benchmark::State& state) { runBlocks (state, Path::callbackLikeTheCompareRow, 1); }
 // The processor's whole audio callback: drift model and engine.
 void processBlockAtDefaults (benchmark::State& state) { runBlocks (state, Path::callbackAtDefaults); }
+// Blocks of 32: what each call costs besides its samples weighs 16 times as much.
+void processBlockAtDefaultsBlock32 (benchmark::State& state) { runBlocks (state, Path::callbackAtDefaults, 2, 32); }
+void engineLikeTheCompareRowBlock32 (benchmark::State& state)
+{
+    runBlocks (state, Path::callbackLikeTheCompareRow, 2, 32);
+}
 
 // A loud second, then silence for good: every state decays towards zero. Flushed denormals keep
 // this at the cost of engineWithEveryStage; without the flush the filter and envelope tails would
@@ -261,7 +284,11 @@ BENCHMARK (yardstickGain);
 BENCHMARK (engineAtDefaults);
 BENCHMARK (engineWithEveryStage);
 BENCHMARK (engineLikeTheCompareRow);
+BENCHMARK (engineAtDefaultsMono);
+BENCHMARK (engineLikeTheCompareRowMono);
 BENCHMARK (processBlockAtDefaults);
+BENCHMARK (processBlockAtDefaultsBlock32);
+BENCHMARK (engineLikeTheCompareRowBlock32);
 BENCHMARK (engineDecayingTail);
 BENCHMARK (compressionPathAtDefaults);
 BENCHMARK (compressionPathWithEveryStage);

@@ -73,7 +73,8 @@ AnalogDrift::Record AnalogDrift::nextBlock (bool dualMono, float drive) noexcept
         record[i + 1] = right;
     }
     record[8] = walkers[3].value;
-    record[9] = std::pow (walkers[5].value, 0.3f);
+    // A walker at rest (no drive) stays at exactly 1, whose power is 1: no library call per block then.
+    record[9] = walkers[5].value == 1.0f ? 1.0f : std::pow (walkers[5].value, 0.3f);
 
     random.nextFloat(); // element 10's draw; the value is not used
     const auto w3 = walkers[3].value;
@@ -86,6 +87,8 @@ float driftRatioToDb (float ratio) noexcept
     if (std::isnan (ratio))
         return -0.02f;
     const auto r = juce::jlimit (0.5f, 2.0f, ratio);
+    if (r == 1.0f)
+        return 0.0f; // the resting ratio, without a logarithm
     const auto d = juce::jmax (20.0f * std::log10 (r), -100.0f);
     return juce::jlimit (-0.02f, 0.02f, d);
 }

@@ -100,12 +100,12 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
         autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.025));
     autoGainSignature = signature;
 
-    const float makeupCurveDb = autoGainMakeupDb (s.thresholdDb, autoGainCharacter (s));
     float makeupDb = 0.0f;
     float compDb[2] { 0.0f, 0.0f };
     const bool independent = block.stereo && block.dualMonoSwitch;
     if (on)
     {
+        const float makeupCurveDb = autoGainMakeupDb (s.thresholdDb, autoGainCharacter (s));
         makeupDb = juce::jlimit (0.0f, 18.0f, makeupCurveDb);
         const double samples = std::max (block.numSamples, 1);
         const auto& sums = block.statistics.reductionSumDb;
@@ -116,7 +116,9 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
         }
     }
 
-    const float target = juce::jlimit (autoGainMin, autoGainMax, std::pow (10.0f, makeupDb / 20.0f));
+    // Switched off, the target is unity; short blocks feel a library call per block.
+    const float target =
+        juce::jlimit (autoGainMin, autoGainMax, makeupDb == 0.0f ? 1.0f : std::pow (10.0f, makeupDb / 20.0f));
     for (int ch = 0; ch < 2; ++ch)
     {
         autoGainTarget[ch] = target;

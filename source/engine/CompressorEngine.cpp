@@ -408,13 +408,13 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     const float* dryRead[2] { dry[0], dry[1] };
     output.process (channels, dryRead, stereo ? 2 : 1, numSamples, blockColour, peaks);
 
+    const auto levelOf = [] (float peak) { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f; };
+    const float levels[2] { levelOf (peaks[0]), stereo ? levelOf (peaks[1]) : 0.0f };
     for (int ch = 0; ch < 2; ++ch)
     {
         const int source = stereo ? ch : 0;
         gainReductionDb[ch].store (std::min (block.statistics.minGainDb[source], 0.0f), std::memory_order_relaxed);
-        const float peak = peaks[source];
-        const float level = peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f;
-        outputLevelDb[ch].store (level, std::memory_order_relaxed);
+        outputLevelDb[ch].store (levels[source], std::memory_order_relaxed);
     }
     meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
 

@@ -4,6 +4,8 @@
 
 #include "engine/CompressorEngine.h"
 
+#include <cstring>
+
 namespace quor
 {
 namespace
@@ -31,6 +33,21 @@ double autoGainSignatureOf (const AutoGainSettings& s) noexcept
            + roundTo (s.tilt, 0.1) * 0.02 + roundTo (s.detail, 0.1) * 0.02 + s.type * 9.0
            + (s.detectorPeak ? 11.0 : 0.0) + (s.kneeHard ? 17.0 : 0.0) + (s.autoRelease ? 23.0 : 0.0)
            + (s.dualMono ? 29.0 : 0.0);
+}
+
+double AutoGainSignatureMemo::of (const AutoGainSettings& s) noexcept
+{
+    const std::array<float, 13> now { s.inputGainDb, s.thresholdDb, s.releaseMs, s.scHpf, s.depth, s.clarity, s.tilt,
+                                      s.detail, static_cast<float> (s.type), s.detectorPeak ? 1.0f : 0.0f,
+                                      s.kneeHard ? 1.0f : 0.0f, s.autoRelease ? 1.0f : 0.0f, s.dualMono ? 1.0f : 0.0f };
+    // Compared bit for bit, so that a NaN setting is seen as the same one again.
+    if (! known || std::memcmp (now.data(), inputs.data(), sizeof (inputs)) != 0)
+    {
+        inputs = now;
+        known = true;
+        value = autoGainSignatureOf (s);
+    }
+    return value;
 }
 
 float autoGainCharacter (const AutoGainSettings& s) noexcept
@@ -95,7 +112,7 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
         autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.035));
         autoGainOn = on;
     }
-    const double signature = autoGainSignatureOf (s);
+    const double signature = autoGainSignatureMemo.of (s);
     if (std::isnan (autoGainSignature) || std::abs (signature - autoGainSignature) > 1.0e-6)
         autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.025));
     autoGainSignature = signature;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace quor
 {
 /** The settings of one block as the automatic gain sees them. */
@@ -19,6 +21,19 @@ struct AutoGainSettings
 /** A number that moves whenever a setting that changes the loudness moves; its change starts the
     fast smoothing. */
 double autoGainSignatureOf (const AutoGainSettings& s) noexcept;
+
+/** autoGainSignatureOf, remembered for the settings it last saw: most blocks repeat them, and its
+    roundings are library calls that short blocks would feel. */
+class AutoGainSignatureMemo
+{
+public:
+    double of (const AutoGainSettings& s) noexcept;
+
+private:
+    std::array<float, 13> inputs {};
+    bool known = false;
+    double value = 0.0;
+};
 
 /** How strongly the character of the settings scales the makeup, 0.7 to 1.25. */
 float autoGainCharacter (const AutoGainSettings& s) noexcept;

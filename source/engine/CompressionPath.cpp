@@ -456,11 +456,18 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         return x;
     };
 
+    // The slow release glide: once it has arrived, it stays exactly there.
+    const bool releaseArrived = releaseSlow == release;
+    ds.releaseMs = releaseSlow * releaseDrift;
+
     // The detector on sample i, from the mode equaliser's output.
     const auto detect = [&] (int i, P modeOut) noexcept QUOR_INLINE_LAMBDA
     {
-        releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
-        ds.releaseMs = releaseSlow * releaseDrift;
+        if (! releaseArrived)
+        {
+            releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
+            ds.releaseMs = releaseSlow * releaseDrift;
+        }
         const P v = modeOut * detectorDrift;
         detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
         envelopeAt[0][i] = detector.envelope[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AutoGain.h"
 #include "engine/CompressionPath.h"
 #include "engine/OutputStage.h"
 
@@ -98,6 +99,7 @@ public:
     float autoGainMin = 0.125f;
     float autoGainMax = 8.0f;
     double autoGainSignature = std::numeric_limits<double>::quiet_NaN();
+    AutoGainSignatureMemo autoGainSignatureMemo;
     bool autoGainOn = false;
 
     /** What the block tells the automatic gain pass. */

@@ -202,7 +202,7 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
         if (gains[i] != lastDb)
         {
             lastDb = gains[i];
-            lastGain = std::pow (10.0f, lastDb / 20.0f);
+            lastGain = powerOfTen (lastDb / 20.0f);
         }
         gains[i] = lastGain;
     }

@@ -77,7 +77,7 @@ private:
         if (boost != lastBoostDb[channel])
         {
             lastBoostDb[channel] = boost;
-            lastBoostGain[channel] = std::pow (10.0f, boost / 20.0f);
+            lastBoostGain[channel] = powerOfTen (boost / 20.0f);
         }
         return lastBoostGain[channel];
     }

@@ -75,6 +75,37 @@ TEST (FastPaths, FastExp2TracksExp2)
     EXPECT_EQ (fastExp2 (-3.0f), 0.125f);
 }
 
+// The detail lift's gains: the float nearest to 10^y over its whole range, by a long double reference,
+// and the library's own answer outside it.
+TEST (FastPaths, PowerOfTenIsCorrectlyRounded)
+{
+    // Every 389th float between 1e-6 and 30 in both signs, and then the ends.
+    std::uint32_t from, to;
+    const float low = 1.0e-6f, high = 29.999f;
+    std::memcpy (&from, &low, sizeof (from));
+    std::memcpy (&to, &high, sizeof (to));
+    for (std::uint32_t bits = from; bits <= to; bits += 389)
+    {
+        float y;
+        std::memcpy (&y, &bits, sizeof (y));
+        for (const float v : { y, -y })
+            ASSERT_EQ (powerOfTen (v), static_cast<float> (std::pow (10.0L, static_cast<long double> (v)))) << "y " << v;
+    }
+
+    const struct
+    {
+        float y, expected;
+    } exact[] { { 0.0f, 1.0f }, { -0.0f, 1.0f }, { 1.0f, 10.0f }, { 2.0f, 100.0f }, { 6.0f, 1.0e6f }, { -1.0f, 0.1f } };
+    for (const auto& c : exact)
+        EXPECT_EQ (powerOfTen (c.y), c.expected) << "y " << c.y;
+
+    const float beyond[] { 30.0f, -30.0f, 38.5f, -45.0f, std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity() };
+    for (const float y : beyond)
+        EXPECT_EQ (powerOfTen (y), std::pow (10.0f, y)) << "y " << y;
+    EXPECT_TRUE (std::isnan (powerOfTen (std::numeric_limits<float>::quiet_NaN())));
+}
+
 TEST (FastPaths, GainChangeStandsInForFastDbOfTheGain)
 {
     const auto seed = test::testSeed();

@@ -5,12 +5,8 @@
 
 namespace quor
 {
-namespace
-{
-    float lerp (float from, float to, float amount) noexcept { return from + (to - from) * amount; }
-
-    int roundToInt (float x) noexcept { return static_cast<int> (std::round (x)); }
-} // namespace
+using autoReleaseDetail::lerp;
+using autoReleaseDetail::roundToInt;
 
 ReleaseTiming DetectorAndGainComputer::computeReleaseTiming (int timingType, float level, float gainDb,
                                                              double sampleRate, ReleaseTracker& tracker) noexcept

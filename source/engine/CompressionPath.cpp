@@ -397,8 +397,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     // of a channel at a time. The drive's low peak follows in the sample loop.
     {
         const TrafoShape shape = trafoShape (d);
-        const P gain = P::both (gainIn), amount = P::both (t), dd = P::both (d * d);
-        const P drivePeak = P::both (1.0f + 5.25f * d * d), driveLevel = P::both (driveGain);
+        const P gain = P::both (gainIn), amount = P::both (t), driveLevel = P::both (driveGain);
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* samples = channels[ch];
@@ -413,15 +412,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
                 if (trafoOn)
                     x = transformerIn (x, shape, amount, trafoDrift);
                 if (driveOn)
-                {
-                    // driveShape's pair form, with the drive's constants taken out of the loop.
-                    const P p = drivePeak * driveDrift;
-                    const P s = p * x;
-                    const P s2 = s * s;
-                    const P w = s * (s2 + P::both (50.0f)) / (P::both (16.0f) * s2 + P::both (50.0f))
-                                / (p + P::both (1.0e-9f));
-                    x = (x + (w - x) * dd) * driveLevel;
-                }
+                    x = driveShape (x, d, driveDrift) * driveLevel;
                 storeFour (samples + i, x, count);
             }
         }
@@ -523,8 +514,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     const float* changes[2] { changeAt[0], changeAt[rightGains] };
 
     // The detail lift moves sample by sample; its gains are noted for the gain pass.
-    const bool detailMoving = detailActive;
-    if (detailMoving)
+    if (detailActive)
     {
         const bool linked = ! detector.dualMonoApplied;
         for (int i = 0; i < numSamples; ++i)
@@ -550,7 +540,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
             for (int i = 0; i < numSamples; i += 4)
             {
                 const int count = std::min (4, numSamples - i);
-                const P scale = detailMoving ? loadFour (detailGainAt[ch] + i, count) * outputDrift : standingScale;
+                const P scale = detailActive ? loadFour (detailGainAt[ch] + i, count) * outputDrift : standingScale;
                 P y = loadFour (samples + i, count) * loadFour (g + i, count) * scale;
                 if (trafoOn)
                     y = transformerSoft (y, soft) * trafoLevel;
@@ -559,19 +549,16 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         }
     }
 
-    // The tone equaliser, unless its bank stands flat.
-    const bool toneMoving = toneEqualiser.toneBankMix.isSmoothing();
-    const auto standingToneMix = toneMoving ? ToneEqualiser::SampleMix {} : toneEqualiser.nextMix();
-    if (! toneMoving)
+    // The tone equaliser: a standing bank over the whole run (a flat one passes), a crossfade sample by sample.
+    if (! toneEqualiser.toneBankMix.isSmoothing())
     {
-        toneEqualiser.processStanding (left, right, numSamples, standingToneMix);
+        toneEqualiser.processStanding (left, right, numSamples, toneEqualiser.nextMix());
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto mix = toneMoving ? toneEqualiser.nextMix() : standingToneMix;
-            const P y = toneEqualiser.process (P (left[i], right[i]), mix);
+            const P y = toneEqualiser.process (P (left[i], right[i]), toneEqualiser.nextMix());
             left[i] = y.left();
             if (stereo)
                 right[i] = y.right();

@@ -282,19 +282,8 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
         bypassOn = p.bypassOn;
     }
 
-    // The gains only move with their settings: the power is taken again only then.
-    if (! (p.inputGainDb == intakeInputGainDb))
-    {
-        intakeInputGainDb = p.inputGainDb;
-        intakeInputGain = dbToGainFloor (p.inputGainDb);
-    }
-    if (! (p.outputGainDb == intakeOutputGainDb))
-    {
-        intakeOutputGainDb = p.outputGainDb;
-        intakeOutputGain = dbToGainFloor (p.outputGainDb);
-    }
-    c.inputGainSmoothed.setTargetValue (intakeInputGain);
-    output.outputGainSmoothed.setTargetValue (intakeOutputGain);
+    c.inputGainSmoothed.setTargetValue (intakeInputGain.of (p.inputGainDb));
+    output.outputGainSmoothed.setTargetValue (intakeOutputGain.of (p.outputGainDb));
 
     c.thresholdSmoothed.setTargetValue (p.thresholdDb);
     c.releaseSmoothed.setTargetValue (p.releaseMs);

@@ -137,9 +137,24 @@ private:
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;
 
-    // The last gain settings taken in and their linear gains.
-    float intakeInputGainDb = std::numeric_limits<float>::quiet_NaN(), intakeInputGain = 1.0f;
-    float intakeOutputGainDb = std::numeric_limits<float>::quiet_NaN(), intakeOutputGain = 1.0f;
+    // dbToGainFloor of the last gain setting taken in: the gains only move with their settings, so
+    // the power is taken again only then.
+    struct GainOfDb
+    {
+        float db = std::numeric_limits<float>::quiet_NaN();
+        float gain = 1.0f;
+
+        float of (float newDb) noexcept
+        {
+            if (! (newDb == db))
+            {
+                db = newDb;
+                gain = dbToGainFloor (newDb);
+            }
+            return gain;
+        }
+    };
+    GainOfDb intakeInputGain, intakeOutputGain;
 
     // Copies of the automatic gain state for the editor, written once per block.
     struct AutoGainDebug

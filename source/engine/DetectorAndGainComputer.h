@@ -2,6 +2,7 @@
 
 #include "engine/Biquad.h"
 #include "engine/EngineMath.h"
+#include "engine/FastLog2Four.h"
 #include "engine/StereoPair.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -135,33 +136,15 @@ inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, 
             _mm_storeu_ps (gains + i, one);
             continue;
         }
-        const __m128 x = _mm_max_ps (sum, _mm_set1_ps (1.0e-20f)); // std::max (x, 1e-20): x unless below
-        const __m128i bits = _mm_castps_si128 (x);
-        const __m128i exponentField = _mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff));
-        // Zero, subnormal, inf or NaN in a lane: the scalar form takes the library's way there.
-        const __m128i special = _mm_or_si128 (_mm_cmpeq_epi32 (exponentField, _mm_setzero_si128()),
-                                              _mm_cmpeq_epi32 (exponentField, _mm_set1_epi32 (0xff)));
-        if (_mm_movemask_epi8 (special) != 0)
+        // fastDb of the sum; a zero, subnormal, inf or NaN lane leaves the rest to the scalar form,
+        // which takes the library's way there.
+        __m128 db;
+        if (! fastDbFour (sum, db))
             break;
-
-        const __m128 e = _mm_cvtepi32_ps (_mm_sub_epi32 (exponentField, _mm_set1_epi32 (126)));
-        const __m128 m = _mm_castsi128_ps (_mm_or_si128 (
-            _mm_and_si128 (bits, _mm_set1_epi32 (static_cast<int> (0x807fffffu))), _mm_set1_epi32 (126 << 23)));
-        const __m128 u = _mm_sub_ps (m, one);
         const auto mul = [] (__m128 a, __m128 b) { return _mm_mul_ps (a, b); };
         const auto add = [] (__m128 a, __m128 b) { return _mm_add_ps (a, b); };
         const auto k = [] (float c) { return _mm_set1_ps (c); };
-        const __m128 num =
-            mul (u, add (k (7560.0f),
-                         mul (u, add (k (15120.0f),
-                                      mul (u, add (k (9870.0f), mul (u, add (k (2310.0f), mul (u, k (137.0f))))))))));
-        const __m128 den = add (
-            k (7560.0f),
-            mul (u, add (k (18900.0f),
-                         mul (u, add (k (16800.0f),
-                                      mul (u, add (k (6300.0f), mul (u, add (k (900.0f), mul (u, k (30.0f)))))))))));
-        const __m128 log2 = add (mul (_mm_div_ps (num, den), k (1.442695f)), e);
-        const __m128 levelDb = _mm_max_ps (mul (k (6.0206f), log2), k (-100.0f));
+        const __m128 levelDb = _mm_max_ps (db, k (-100.0f));
         const __m128 over = _mm_sub_ps (levelDb, threshold);
 
         const __m128 ratio = add (base, mul (k (0.125f), _mm_max_ps (over, zero)));
@@ -431,6 +414,12 @@ private:
     template <bool quick>
     forcedinline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
                                          bool linked) noexcept;
+    /** Release coefficient of L for an envelope sum within the 6 dB window around the threshold. */
+    forcedinline float proximityCoef (float sum, const DetectorSample& s) noexcept
+    {
+        const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (fastDb (sum) - s.thresholdDb) / 6.0f);
+        return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
+    }
     forcedinline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
     /** Counts the first and second release phases down and moves on to the next. */
@@ -582,10 +571,7 @@ forcedinline float DetectorAndGainComputer::quickProximityCoef (float sum, const
     std::memcpy (&bits, &x, sizeof (bits));
     const auto exponentField = static_cast<int> ((bits >> 23) & 0xffu);
     if (! quickReleaseInBounds || exponentField == 0 || exponentField == 0xff)
-    {
-        const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (fastDb (sum) - s.thresholdDb) / 6.0f);
-        return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
-    }
+        return proximityCoef (sum, s);
 
     const std::uint32_t mantissaBits = (bits & 0x807fffffu) | (126u << 23);
     float m;
@@ -629,9 +615,7 @@ forcedinline void DetectorAndGainComputer::updateStandardEnvelopes (const float 
             return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs)); // no proximity: p is 0
         if constexpr (quick)
             return quickProximityCoef (sum, s);
-        const float e = fastDb (sum);
-        const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (e - s.thresholdDb) / 6.0f);
-        return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
+        return proximityCoef (sum, s);
     };
 
     if (linked)

@@ -142,6 +142,15 @@ float OutputStage::saturateNormalised (float x, float g, float b, float mix) noe
     return x + (y - x) * mix;
 }
 
+void OutputStage::colourFrame (float samples[2], int numChannels) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
+        samples[ch] = saturateNormalised (samples[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
+    }
+}
+
 void OutputStage::process (float* const* channels, const float* const* dry, int numChannels, int numSamples,
                            bool colourOn, float peaks[2]) noexcept
 {
@@ -275,11 +284,7 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
         if (colourOn)
         {
             float lanes[2] { x.left(), x.right() };
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
-                lanes[ch] = saturateNormalised (lanes[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
-            }
+            colourFrame (lanes, numChannels);
             x = P (lanes[0], stereo ? lanes[1] : lanes[0]);
         }
 
@@ -371,11 +376,7 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         if (colourOn)
         {
             float x[2] { l, r };
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
-                x[ch] = saturateNormalised (x[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
-            }
+            colourFrame (x, numChannels);
             l = x[0];
             r = stereo ? x[1] : x[0];
         }

@@ -46,6 +46,10 @@ public:
     /** Biased soft saturation normalised to unit slope at zero, blended in by `mix`. */
     static float saturateNormalised (float x, float g, float b, float mix) noexcept;
 
+    /** The "v3" colour on one frame: each of the first `numChannels` samples through
+        saturateNormalised, its drive and bias moved by that channel's wavetable. */
+    void colourFrame (float samples[2], int numChannels) noexcept;
+
     /** Advances a colour phase and returns the value of its wavetable. */
     float driftWavetableNext (std::uint32_t& phase, std::uint32_t increment, int table) const noexcept
     {

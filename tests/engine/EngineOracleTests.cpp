@@ -125,6 +125,7 @@ TEST_P (EngineOracle, FastEngineFollowsThePlainFormsAtEverySample)
     const auto& c = GetParam();
     static const unsigned seed = testSeed();
     constexpr int blockSizes[] { 512, 37, 256, 1000, 64 };
+    const float baseReleaseMs = c.releaseMs > 0.0f ? c.releaseMs : 100.0f;
 
     for (double rate : { 44100.0, 48000.0, 96000.0 })
         for (auto layout : { Layout::mono, Layout::linked, Layout::dualMono })
@@ -147,15 +148,18 @@ TEST_P (EngineOracle, FastEngineFollowsThePlainFormsAtEverySample)
             bool knee = false;
             while (start < length)
             {
-                // Settings move now and then, so that ramping blocks run beside steady ones.
+                // Settings move now and then, so that ramping blocks run beside steady ones, and steady
+                // blocks beside the release's slow glide.
                 if (block % 40 == 20)
                 {
                     knee = ! knee;
                     const float threshold = knee ? -30.0f : -18.0f;
+                    const float release = knee ? std::max (0.7f * baseReleaseMs, 10.0f) : baseReleaseMs;
                     for (auto* f : { &fast, &plain })
                     {
                         f->set ("kneeHard", knee ? 1.0f : 0.0f);
                         f->set ("threshold", threshold);
+                        f->set ("releaseMs", release);
                     }
                 }
 

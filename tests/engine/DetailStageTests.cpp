@@ -211,11 +211,18 @@ Inputs makeInputs (const BlockCase& c, std::mt19937& rng, int length)
         }
         in.amounts[(size_t) i] = amount;
 
+        // A quiet passage in every 4000 samples, through one whole ramp: both channels start it at the
+        // lowest level and do not jump, so even the louder channel of a linked pair stays below the
+        // threshold long enough for the lift to arm whatever the seed.
+        const int inCycle = i % 4000;
+        const bool quiet = inCycle >= 1000 && inCycle < 1700;
         for (int ch = 0; ch < 2; ++ch)
         {
             float& db = levelDb[ch];
+            if (inCycle == 1000)
+                db = c.levelLowDb;
             db += wander (rng);
-            if (unit (rng) < 0.002f)
+            if (unit (rng) < 0.002f && ! quiet)
                 db = c.levelLowDb + (c.levelHighDb - c.levelLowDb) * unit (rng);
             db = std::clamp (db, c.levelLowDb, c.levelHighDb);
             float envelope = envelopeOf (db);

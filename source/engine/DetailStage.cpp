@@ -9,6 +9,21 @@ namespace
 // Samples per pass of the block form; its scratch lives on the stack.
 constexpr int chunkSize = 64;
 
+// The lift that a level below the threshold asks for, before the gain reduction takes its share.
+float liftCurveDb (float amount, float levelDb, float thresholdDb) noexcept
+{
+    if (! (levelDb < thresholdDb))
+        return 0.0f;
+    const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
+    const float liftDb = (1.0f - 0.08f * s * s) * amount;
+    const float rangeDb = 9.0f + 3.0f * s;
+    const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - levelDb) / rangeDb);
+    return liftDb * b * b * (3.0f - 2.0f * b);
+}
+
+// The detector's gain change as a reduction of 0 to 24 dB.
+float reductionDb (float gainDb) noexcept { return juce::jlimit (0.0f, 24.0f, -gainDb); }
+
 // fastDb (envelope + 1e-20) of a run, as `process` takes the level.
 void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
 {
@@ -62,21 +77,10 @@ void targetsOf (const float* amounts, const float* levelsDb, const float* gainDb
 #else
     for (int i = 0; i < n; ++i)
     {
-        const float amount = amounts[i];
-        const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
-        const float liftDb = (1.0f - 0.08f * s * s) * amount;
-        const float rangeDb = 9.0f + 3.0f * s;
-        const float e = levelsDb[i];
-        float curve = 0.0f;
-        if (e < thresholdDb)
-        {
-            const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - e) / rangeDb);
-            curve = liftDb * b * b * (3.0f - 2.0f * b);
-        }
-        float gr = juce::jlimit (0.0f, 24.0f, -gainDbLeft[i]);
+        float gr = reductionDb (gainDbLeft[i]);
         if (gainDbRight != nullptr)
-            gr = std::max (gr, juce::jlimit (0.0f, 24.0f, -gainDbRight[i]));
-        targetsArmed[i] = std::max (0.0f, curve - 0.85f * gr);
+            gr = std::max (gr, reductionDb (gainDbRight[i]));
+        targetsArmed[i] = std::max (0.0f, liftCurveDb (amounts[i], levelsDb[i], thresholdDb) - 0.85f * gr);
         targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
     }
 #endif
@@ -112,10 +116,6 @@ void DetailStage::prepareBlock (double sampleRate, float releaseTargetMs) noexce
 void DetailStage::process (float amount, const float envelope[2], const float gainDb[2], float thresholdDb, bool stereo,
                            bool linked) noexcept
 {
-    const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
-    const float liftDb = (1.0f - 0.08f * s * s) * amount;
-    const float rangeDb = 9.0f + 3.0f * s;
-
     const auto runChannel = [&] (int ch, float e, float gr)
     {
         // Hysteresis of 0.25 dB around the threshold.
@@ -124,34 +124,27 @@ void DetailStage::process (float amount, const float envelope[2], const float ga
         else if (e >= thresholdDb + 0.25f)
             detailArmed[ch] = false;
 
-        float curve = 0.0f;
-        if (e < thresholdDb)
-        {
-            const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - e) / rangeDb);
-            curve = liftDb * b * b * (3.0f - 2.0f * b);
-        }
-
         const bool armed = detailArmed[ch];
-        const float target = std::max (0.0f, (armed ? curve : 0.0f) - 0.85f * gr);
+        const float target = std::max (0.0f, (armed ? liftCurveDb (amount, e, thresholdDb) : 0.0f) - 0.85f * gr);
         const float coef = ! armed ? disarmedCoef : (target > detailBoostDb[ch] ? riseCoef : fallCoef);
         step (ch, target, coef, armed ? fallLimitArmedDb : fallLimitDisarmedDb);
         detailGain[ch] = gainOfBoost (ch);
     };
 
     const float eL = fastDb (envelope[0] + 1.0e-20f);
-    const float grL = juce::jlimit (0.0f, 24.0f, -gainDb[0]);
+    const float grL = reductionDb (gainDb[0]);
 
     if (stereo && ! linked)
     {
         runChannel (0, eL, grL);
-        runChannel (1, fastDb (envelope[1] + 1.0e-20f), juce::jlimit (0.0f, 24.0f, -gainDb[1]));
+        runChannel (1, fastDb (envelope[1] + 1.0e-20f), reductionDb (gainDb[1]));
         return;
     }
 
     // A linked detector hands both channels the same envelope: its level is the left one's.
     if (stereo)
         runChannel (0, std::max (eL, envelope[1] == envelope[0] ? eL : fastDb (envelope[1] + 1.0e-20f)),
-                    std::max (grL, juce::jlimit (0.0f, 24.0f, -gainDb[1])));
+                    std::max (grL, reductionDb (gainDb[1])));
     else
         runChannel (0, eL, grL);
 
@@ -195,17 +188,10 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
     detailBoostDb[ch] = boost;
     detailArmed[ch] = armed;
 
-    // Then the gains, off the recursion's path; the same memo as gainOfBoost.
+    // Then the gains, off the recursion's path.
     float lastDb = lastBoostDb[ch], lastGain = lastBoostGain[ch];
     for (int i = 0; i < n; ++i)
-    {
-        if (gains[i] != lastDb)
-        {
-            lastDb = gains[i];
-            lastGain = powerOfTen (lastDb / 20.0f);
-        }
-        gains[i] = lastGain;
-    }
+        gains[i] = gainOf (gains[i], lastDb, lastGain);
     lastBoostDb[ch] = lastDb;
     lastBoostGain[ch] = lastGain;
     detailGain[ch] = lastGain;
@@ -244,18 +230,21 @@ void DetailStage::processBlock (const float* amounts, const float* const envelop
             // A linked detector mostly hands both channels the same envelope: only others take the log.
             const float* const left = envelopes[0] + start;
             const float* const right = envelopes[1] + start;
+            const auto takeRight = [&] (int k)
+            {
+                if (right[k] != left[k])
+                    levelsDb[k] = std::max (levelsDb[k], fastDb (right[k] + 1.0e-20f));
+            };
             int i = 0;
 #if QUOR_STEREO_PAIR_SSE
             // Four at a time past the equal ones; cmpneq holds for NaN as != does.
             for (; i + 4 <= count; i += 4)
                 if (_mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (right + i), _mm_loadu_ps (left + i))) != 0)
                     for (int k = i; k < i + 4; ++k)
-                        if (right[k] != left[k])
-                            levelsDb[k] = std::max (levelsDb[k], fastDb (right[k] + 1.0e-20f));
+                        takeRight (k);
 #endif
             for (; i < count; ++i)
-                if (right[i] != left[i])
-                    levelsDb[i] = std::max (levelsDb[i], fastDb (right[i] + 1.0e-20f));
+                takeRight (i);
         }
         targetsOf (amountsHere, levelsDb, gainDb[0] + start, stereo ? gainDb[1] + start : nullptr, thresholdDb,
                    targetsArmed, targetsDisarmed, count);

@@ -70,16 +70,20 @@ private:
     void runChannel (int channel, const float* amounts, const float* levelsDb, const float* targetsArmed,
                      const float* targetsDisarmed, float thresholdDb, float* gains, int n) noexcept;
 
-    // 10^(boost/20) of a channel, computed again only when its boost moved: it rests for long stretches.
+    // 10^(boost/20), computed again only when the boost moved: it rests for long stretches.
+    static float gainOf (float boostDb, float& lastDb, float& lastGain) noexcept
+    {
+        if (boostDb != lastDb)
+        {
+            lastDb = boostDb;
+            lastGain = powerOfTen (boostDb / 20.0f);
+        }
+        return lastGain;
+    }
+
     float gainOfBoost (int channel) noexcept
     {
-        const float boost = detailBoostDb[channel];
-        if (boost != lastBoostDb[channel])
-        {
-            lastBoostDb[channel] = boost;
-            lastBoostGain[channel] = powerOfTen (boost / 20.0f);
-        }
-        return lastBoostGain[channel];
+        return gainOf (detailBoostDb[channel], lastBoostDb[channel], lastBoostGain[channel]);
     }
 
     float lastBoostDb[2] { 0.0f, 0.0f };

@@ -321,6 +321,27 @@ TEST (CompressorEngine, ToneSmoothersFollowKnobChanges)
     EXPECT_EQ (f.engine.claritySmoothed.getCurrentValue(), 3.0f);
 }
 
+// The input and output gains are worked out from their settings only when a setting moves; every
+// move, back to an earlier value too, reaches the smoothers' targets.
+TEST (CompressorEngine, GainSmoothersTakeEveryNewGainSetting)
+{
+    EngineFixture f;
+    f.prepare();
+    const struct
+    {
+        float inputDb, outputDb;
+    } steps[] { { 0.0f, 0.0f }, { 6.0f, -3.0f }, { 6.0f, -3.0f }, { -12.0f, 9.0f }, { 6.0f, 9.0f }, { 0.0f, 0.0f } };
+    for (const auto& s : steps)
+    {
+        f.set ("inputGain", s.inputDb);
+        f.set ("outputGain", s.outputDb);
+        f.run (makeSine (2, 64, 300.0, 0.1f, 48000.0), 64);
+        SCOPED_TRACE (testing::Message() << s.inputDb << " dB in, " << s.outputDb << " dB out");
+        EXPECT_EQ (f.engine.compression.inputGainSmoothed.getTargetValue(), dbToGainFloor (s.inputDb));
+        EXPECT_EQ (f.engine.output.outputGainSmoothed.getTargetValue(), dbToGainFloor (s.outputDb));
+    }
+}
+
 TEST (CompressorEngine, OutputFilterSwitchedOffKeepsItsCutoff)
 {
     EngineFixture f;

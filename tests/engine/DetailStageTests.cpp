@@ -240,6 +240,33 @@ Inputs makeInputs (const BlockCase& c, std::mt19937& rng, int length)
 }
 } // namespace
 
+// The coefficients are taken again only when the rate or the release target moves: after each
+// preparation they are those of a stage prepared afresh with the same two.
+TEST (DetailStage, CoefficientsFollowTheRateAndTheReleaseTarget)
+{
+    const struct
+    {
+        double rate;
+        float releaseMs;
+    } steps[] { { 48000.0, 100.0f }, { 48000.0, 100.0f }, { 48000.0, 400.0f }, { 96000.0, 400.0f },
+                { 96000.0, 40.0f }, { 44100.0, 40.0f } };
+
+    DetailStage reused;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (testing::Message() << s.rate << " Hz, " << s.releaseMs << " ms");
+        DetailStage fresh;
+        reused.prepareBlock (s.rate, s.releaseMs);
+        fresh.prepareBlock (s.rate, s.releaseMs);
+        EXPECT_EQ (reused.riseCoef, fresh.riseCoef);
+        EXPECT_EQ (reused.fallCoef, fresh.fallCoef);
+        EXPECT_EQ (reused.disarmedCoef, fresh.disarmedCoef);
+        EXPECT_EQ (reused.riseLimitDb, fresh.riseLimitDb);
+        EXPECT_EQ (reused.fallLimitArmedDb, fresh.fallLimitArmedDb);
+        EXPECT_EQ (reused.fallLimitDisarmedDb, fresh.fallLimitDisarmedDb);
+    }
+}
+
 // The block form against process and rampOut sample by sample, in runs of 1 to 257 samples.
 TEST (DetailStage, BlockFormGivesExactlyTheSampleBySampleResult)
 {

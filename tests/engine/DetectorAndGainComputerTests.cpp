@@ -279,3 +279,40 @@ TEST (DetectorReleasePhases, StandardReleaseWalksThroughThePhasesWithoutChanging
     h.run (0.0f, 0.0f, 960);
     EXPECT_EQ (h.detector.releasePhase[0], 3);
 }
+
+// The detector's times glide and then stand, and their coefficients are taken again only when a
+// time moves: after every block they are still those of the current times and rate.
+TEST (DetectorTimes, CoefficientsFollowTheGlidingTimesAndANewRate)
+{
+    const auto coefOf = [] (double sampleRate, float ms)
+    { return static_cast<float> (std::exp (-1.0 / (sampleRate * ms / 1000.0))); };
+    const struct
+    {
+        double rate;
+        float targetMs, currentMs;
+        int blocks;
+    } steps[] {
+        { 48000.0, 100.0f, 100.0f, 400 }, // glide, then stand
+        { 48000.0, 1500.0f, 900.0f, 400 }, // both times up to their ceilings
+        { 48000.0, 10.0f, 10.0f, 400 }, // and down
+        { 48000.0, 1.0f, 1.0f, 400 }, // below the knob's range, where the first time moves too
+        { 96000.0, 1.0f, 1.0f, 3 }, // prepared again at another rate
+        { 44100.0, 300.0f, 200.0f, 50 },
+    };
+
+    DetectorAndGainComputer detector;
+    double preparedRate = 0.0;
+    for (const auto& s : steps)
+    {
+        if (s.rate != preparedRate)
+            detector.prepare (preparedRate = s.rate, false);
+        for (int block = 0; block < s.blocks; ++block)
+        {
+            detector.prepareBlock (type3A, s.targetMs, s.currentMs, 1.0f);
+            SCOPED_TRACE (testing::Message() << s.rate << " Hz, " << s.targetMs << " ms, block " << block);
+            ASSERT_EQ (detector.zeroCCoef, coefOf (s.rate, detector.t1Ms));
+            ASSERT_EQ (detector.rmsCoef[0], coefOf (s.rate, detector.t2Ms));
+            ASSERT_EQ (detector.rmsCoef[1], detector.rmsCoef[0]);
+        }
+    }
+}

@@ -76,6 +76,35 @@ TEST (AnalogDrift, ZeroBlockSizeCountsAsOne)
         EXPECT_EQ (one.nextBlock (true, 1.0f), zero.nextBlock (true, 1.0f));
 }
 
+// Preparing again, at another rate or block size or with another seed, gives what a drift prepared
+// afresh gives: nothing worked out for the last preparation carries over.
+TEST (AnalogDrift, PreparingAgainGivesWhatAFreshDriftGives)
+{
+    const struct
+    {
+        double rate;
+        int blockSize;
+        juce::int64 seed;
+    } again[] { { 96000.0, 64, 11 }, { 44100.0, 256, 11 }, { 44100.0, 64, 12 } };
+
+    for (const auto& a : again)
+    {
+        SCOPED_TRACE (testing::Message() << a.rate << " Hz, blocks of " << a.blockSize << ", seed " << a.seed);
+        AnalogDrift reused, fresh;
+        reused.setSeedForTesting (11);
+        reused.prepare (44100.0, 64);
+        for (int block = 0; block < 30; ++block)
+            reused.nextBlock (true, 1.0f);
+
+        reused.setSeedForTesting (a.seed);
+        reused.prepare (a.rate, a.blockSize);
+        fresh.setSeedForTesting (a.seed);
+        fresh.prepare (a.rate, a.blockSize);
+        for (int block = 0; block < 30; ++block)
+            ASSERT_EQ (reused.nextBlock (true, 1.0f), fresh.nextBlock (true, 1.0f)) << "block " << block;
+    }
+}
+
 TEST (AnalogDrift, RatioToDb)
 {
     const struct { float ratio, db; } rows[] = {

@@ -135,6 +135,13 @@ int writePictures (const juce::File& folder)
               e.updateZOrder();
           } },
         { "bypass", [] (auto& p, auto&) { setPlain (p, ids::bypassOn, 1.0f); } },
+        { "auto-release",
+          [] (auto& p, auto& e)
+          {
+              // The release knob's cover, shown at once as when an editor opens on automatic release.
+              setPlain (p, ids::autoRelease, 1.0f);
+              e.setReleaseKnobAuto (true, false);
+          } },
         { "mode-1", [] (auto& p, auto&) { setPlain (p, ids::mode, 1.0f); } },
         { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },
         { "mode-3", [] (auto& p, auto&) { setPlain (p, ids::mode, 3.0f); } },
@@ -182,6 +189,7 @@ int writePictures (const juce::File& folder)
         processor.apvts.state.setProperty ("uiInfoPanelVisible", false, nullptr);
         setPlain (processor, ids::bypassOn, 0.0f);
         setPlain (processor, ids::mode, 0.0f);
+        setPlain (processor, ids::autoRelease, 0.0f);
 
         auto editor = std::make_unique<QuorAudioProcessorEditor> (processor);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);

@@ -2,11 +2,12 @@
 
 #include "processor/SlotState.h"
 
-QuorAudioProcessor::QuorAudioProcessor()
+QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
+      apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout()),
+      makeEditor (std::move (editorFactory))
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
 
@@ -137,9 +138,4 @@ juce::String QuorAudioProcessor::validatedPresetId (const juce::String& id) cons
     if (presetManager->resolvePresetFile ("Factory/Default").existsAsFile())
         return "Factory/Default";
     return "Default";
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QuorAudioProcessor();
 }

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,11 @@ class QuorAudioProcessor : public juce::AudioProcessor,
                            public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    QuorAudioProcessor();
+    /** Makes the module's editor for a processor. The plug-in's entry point (PluginEntry.cpp) gives
+        one, so that the processor's files need nothing of the editor; without one there is none. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (QuorAudioProcessor&)>;
+
+    explicit QuorAudioProcessor (EditorFactory editorFactory = {});
     ~QuorAudioProcessor() override;
 
     const juce::String getName() const override { return "Quor"; }
@@ -30,8 +35,7 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    /** The module's own editor; defined with the editor, so the processor's files need none of it. */
-    juce::AudioProcessorEditor* createEditor() override;
+    juce::AudioProcessorEditor* createEditor() override { return makeEditor != nullptr ? makeEditor (*this) : nullptr; }
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -138,6 +142,8 @@ private:
     std::atomic<bool> v3Enabled { false };
     std::atomic<float>* rawDualMono = nullptr;
     std::atomic<float>* rawDrive = nullptr;
+
+    const EditorFactory makeEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioProcessor)
 };

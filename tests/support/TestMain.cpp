@@ -1,5 +1,7 @@
 // Every test program runs with HOME and XDG_CONFIG_HOME inside a fresh temporary folder,
 // so nothing a test does can reach the real home folder.
+#include "support/MessagePump.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -70,10 +72,11 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
 
-#if JUCE_MODAL_LOOPS_PERMITTED
+#ifndef QUOR_TEST_VST3_BUNDLE
     // Let one-shot delayed calls that the last test started (menu fades, settle delays of a few
-    // hundred milliseconds at most) run, so they are freed before the leak check at exit.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    // hundred milliseconds at most) run, so they are freed before the leak check at exit. Tests
+    // of the built module through a host run none of the product's code in this process.
+    quor::test::pumpMessages (400);
 #endif
 
     juce::File (home).deleteRecursively();

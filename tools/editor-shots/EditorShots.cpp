@@ -17,11 +17,26 @@
 #include <thread>
 #include <unistd.h>
 
+namespace juce
+{
+// The plug-in's JUCE build permits no modal loops, so runDispatchLoopUntil is absent; this is the
+// message loop's own step, which it would call.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 namespace ids = quor::ParamIds;
 
-void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+void pump (int ms)
+{
+    const auto end = juce::Time::currentTimeMillis() + ms;
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::currentTimeMillis() < end);
+}
 
 double threadCpuSeconds()
 {

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST_F (EditorFixture, CreateEditorGivesTheModulesOwnEditor)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> created (processor->createEditor());
+    // The module's entry point (source/PluginEntry.cpp), as the VST3 wrapper calls it.
+    const std::unique_ptr<juce::AudioProcessor> instance (createPluginFilter());
+    std::unique_ptr<juce::AudioProcessorEditor> created (instance->createEditor());
     ASSERT_NE (dynamic_cast<QuorAudioProcessorEditor*> (created.get()), nullptr);
     EXPECT_EQ (created->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));
 }

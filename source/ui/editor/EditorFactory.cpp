@@ -1,3 +1,0 @@
-#include "ui/editor/PluginEditor.h"
-
-juce::AudioProcessorEditor* QuorAudioProcessor::createEditor() { return new QuorAudioProcessorEditor (*this); }

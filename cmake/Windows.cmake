@@ -1,8 +1,8 @@
 # The 64-bit Windows build, cross-compiled with MinGW-w64 (see mingw-w64-x86_64.cmake).
 
 # zlib from the MinGW sysroot, the static archive (find_library would take the DLL's import library).
-set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include)
-set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a)
+set(ZLIB_INCLUDE_DIR ${QUOR_MINGW_ROOT}/include)
+set(ZLIB_LIBRARY ${QUOR_MINGW_ROOT}/lib/libz.a)
 
 # Everything links MinGW's runtime statically, so the module and the tools need only Windows' own
 # DLLs; JUCE's larger units need the big object format.

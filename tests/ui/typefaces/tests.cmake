@@ -3,7 +3,6 @@ quor_add_test(quor_ui_lookandfeel_tests
     ${CMAKE_CURRENT_LIST_DIR}/GlobalLookAndFeelTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LookAndFeelDrawingTests.cpp
     LIBS quor_ui)
-target_compile_definitions(quor_ui_lookandfeel_tests PRIVATE QUOR_RENDER_DIR="${CMAKE_BINARY_DIR}/ui-renders")
 
 # A failed typeface load is remembered for the life of the process: its own program.
 quor_add_test(quor_ui_typeface_failure_tests

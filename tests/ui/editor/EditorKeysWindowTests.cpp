@@ -1,5 +1,5 @@
 // Shortcut keys through the editor in a real window: letters typed into a field stay there.
-#include "../editor/EditorFixture.h"
+#include "EditorFixture.h"
 #include "support/WindowFocus.h"
 
 using quor::test::EditorFixture;

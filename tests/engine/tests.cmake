@@ -13,7 +13,8 @@ quor_add_test(quor_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/CompressorEngineTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineSweepTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineAllocationTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EngineOracleTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/EngineOracleTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnalogDriftTests.cpp)
 
 quor_add_test(quor_engine_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineThreadingTests.cpp

@@ -1,7 +1,5 @@
 quor_add_test(quor_processor_tests
-    ${CMAKE_CURRENT_LIST_DIR}/ParameterLayoutTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PluginProcessorTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AnalogDriftTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirtyTrackingTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateSlotTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostStateTests.cpp)

@@ -2,11 +2,15 @@
 // the open editor costs. Run it inside a display (tests/support/run-in-display.sh); it works in a
 // temporary home folder so the preset folders it creates go nowhere real.
 //
-//   quor_editor_shots <folder>            PNG pictures of each view, at 1x and 2x
+//   quor_editor_shots <folder>            PNG pictures of each view, at 1x and 2x, and a sheet of the
+//                                         knobs and the slider thumb as their look-and-feels draw them
 //   quor_editor_shots --cpu <seconds>     message-thread CPU of the open editor, idle and with audio
+#include "ui/components/VerticalSliderLookAndFeel.h"
+#include "ui/components/ZavVexaLookAndFeel.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/editor/PluginEditor.h"
 
+#include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -114,6 +118,41 @@ bool writePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+/** Knobs of both styles at a few positions and the slider thumb. */
+juce::Image drawKnobsAndThumbs()
+{
+    quor::ui::ZavVexaLookAndFeel knobs;
+    const float start = juce::MathConstants<float>::pi * -0.75f;
+    const float end = juce::MathConstants<float>::pi * 0.75f;
+
+    juce::Image sheet (juce::Image::ARGB, 5 * 120, 120 + 70 + 140, true, juce::SoftwareImageType());
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (0xff30343a));
+
+    juce::Slider big, small;
+    big.getProperties().set ("knob_type", "blueBig");
+    small.getProperties().set ("knob_type", "whiteSmall");
+
+    for (int i = 0; i < 5; ++i)
+    {
+        const float position = static_cast<float> (i) / 4.0f;
+        knobs.drawRotarySlider (g, i * 120 + 4, 4, 112, 112, position, start, end, big);
+        knobs.drawRotarySlider (g, i * 120 + 28, 124, 64, 64, position, start, end, small);
+    }
+
+    quor::ui::VerticalSliderLookAndFeel thumb (
+        juce::ImageCache::getFromMemory (BinaryData::Quor_SLIDER_png, BinaryData::Quor_SLIDER_pngSize), 0.5f);
+    juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    for (int i = 0; i < 3; ++i)
+    {
+        g.setColour (juce::Colours::grey);
+        g.drawRect (i * 120 + 30, 200, 60, 120);
+        thumb.drawLinearSlider (g, i * 120 + 30, 200, 60, 120, 200.0f + 60.0f * static_cast<float> (i), 200.0f,
+                                320.0f, juce::Slider::LinearVertical, slider);
+    }
+    return sheet;
 }
 
 struct View
@@ -226,6 +265,11 @@ int writePictures (const juce::File& folder)
         pump (50);
     }
     feeder.stop();
+
+    const auto sheet = folder.getChildFile ("knobs-and-thumbs.png");
+    if (! writePng (drawKnobsAndThumbs(), sheet))
+        ++failures;
+    std::printf ("%s\n", sheet.getFullPathName().toRawUTF8());
     return failures == 0 ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // each answer closing the dialog from inside its own event handling.
 #include "DialogTestEditor.h"
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/dialogs/DialogFunctions.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,7 @@ struct WindowFixture : testing::Test
 
     void SetUp() override
     {
-        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor.setVisible (true);
-        editor.toFront (true);
-
-        // A loaded machine can take a while to hand the new window the focus.
-        for (int i = 0; i < 200 && ! (editor.getPeer()->isFocused() && editor.hasKeyboardFocus (true)); ++i)
-        {
-            editor.getPeer()->grabFocus();
-            editor.grabKeyboardFocus();
-            pumpMessages (20);
-        }
+        ASSERT_TRUE (quor::test::showWithFocus (editor, juce::ComponentPeer::windowHasTitleBar));
 
         // Let late focus events from the window manager settle before a test moves the focus.
         pumpMessages (300);

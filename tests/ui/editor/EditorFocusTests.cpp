@@ -1,6 +1,7 @@
 // Keyboard focus in a real window: host automation must not pull focus out of a field the user
 // is typing into.
 #include "EditorFixture.h"
+#include "support/WindowFocus.h"
 
 #include <thread>
 
@@ -14,12 +15,7 @@ struct ShownEditor : EditorFixture
     void show()
     {
         open();
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        editor->setVisible (true);
-        editor->toFront (true);
-        for (int i = 0; i < 100 && ! editor->hasKeyboardFocus (true); ++i)
-            quor::test::pumpMessages (20);
-        ASSERT_TRUE (editor->hasKeyboardFocus (true)) << "the window never got the focus";
+        ASSERT_TRUE (quor::test::showWithFocus (*editor, juce::ComponentPeer::windowIsTemporary));
         // The window manager may still move the X focus about; let that settle first.
         quor::test::pumpMessages (500);
     }

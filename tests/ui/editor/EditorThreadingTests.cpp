@@ -6,21 +6,36 @@
 using quor::test::EditorFixture;
 namespace ids = quor::ParamIds;
 
+namespace
+{
+int choiceIndexOf (QuorAudioProcessor& processor, const char* id)
+{
+    return dynamic_cast<juce::AudioParameterChoice&> (*processor.apvts.getParameter (id)).getIndex();
+}
+} // namespace
+
 // Host automation keeps moving parameters from its own thread while the view opens and closes.
 TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
 {
+    const char* const moved[] = { ids::threshold,   ids::bypassOn, ids::mode,     ids::trafoOn, ids::safeMode,
+                                  ids::autoRelease, ids::mix,      ids::dualMono, ids::kneeHard };
     std::atomic<bool> running { true };
+    std::atomic<unsigned> steps { 0 };
     std::thread automation (
-        [this, &running]
+        [this, &moved, &running, &steps]
         {
-            const char* moved[] = { ids::threshold,   ids::bypassOn, ids::mode,     ids::trafoOn, ids::safeMode,
-                                    ids::autoRelease, ids::mix,      ids::dualMono, ids::kneeHard };
             unsigned step = 0;
             while (running.load())
             {
                 auto* p = processor->apvts.getParameter (moved[step % std::size (moved)]);
                 p->setValueNotifyingHost (static_cast<float> ((step * 37) % 101) / 100.0f);
-                ++step;
+                steps = ++step;
+            }
+            // A last move of each, far from where it stands, so that a view that missed one shows it.
+            for (const auto* id : moved)
+            {
+                auto* p = processor->apvts.getParameter (id);
+                p->setValueNotifyingHost (p->getValue() < 0.5f ? 1.0f : 0.0f);
             }
         });
 
@@ -32,8 +47,27 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
         quor::test::pumpMessages (2);
     }
 
+    // The last view stays open through the last moves and must show where they left the parameters.
+    open();
+    quor::test::pumpMessages (8);
+    for (const auto mark = steps.load(); steps.load() < mark + 2 * std::size (moved);)
+        std::this_thread::yield();
     running.store (false);
     automation.join();
-    quor::test::pumpMessages (10);
-    SUCCEED();
+    settle();
+
+    EXPECT_NEAR (editor->thresholdKnob.getValue(), raw (ids::threshold), 0.005);
+    EXPECT_NEAR (editor->mixKnob.getValue(), raw (ids::mix), 0.0005);
+    EXPECT_EQ (editor->bypassButton.getToggleState(), raw (ids::bypassOn) > 0.5f);
+    EXPECT_EQ (editor->trafoButton.getToggleState(), raw (ids::trafoOn) > 0.5f);
+    EXPECT_EQ (editor->dualMonoButton.getToggleState(), raw (ids::dualMono) > 0.5f);
+    EXPECT_EQ (editor->autoReleaseButton.getToggleState(), raw (ids::autoRelease) > 0.5f);
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), juce::String (raw (ids::autoRelease) > 0.5f ? "auto" : "man"));
+    EXPECT_EQ (editor->kneeButton.getButtonText(), juce::String (raw (ids::kneeHard) > 0.5f ? "hard" : "soft"));
+    const char* const modeNames[] = { "three", "two", "one", "zero" };
+    EXPECT_EQ (editor->modeButton.getButtonText(), juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
+    const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
+    EXPECT_EQ (editor->safeButton.getButtonText(),
+               juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));
+    EXPECT_EQ (editor->presetDisplay.getButtonText().contains ("*"), processor->isSlotDirty (0));
 }

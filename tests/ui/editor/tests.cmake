@@ -18,3 +18,19 @@ quor_add_window_test(quor_editor_window_tests ${CMAKE_CURRENT_LIST_DIR}/EditorFo
 #   tests/support/run-in-display.sh "$PWD"/build/release/tests/quor_editor_shots --cpu 10
 add_executable(quor_editor_shots ${PROJECT_SOURCE_DIR}/tools/editor-shots/EditorShots.cpp)
 target_link_libraries(quor_editor_shots PRIVATE quor_editor)
+
+# The editor's state menu, clicks and keyboard commands, without a window.
+quor_add_test(quor_editor_commands_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EditorCommandsTests.cpp
+    LIBS quor_editor)
+
+quor_add_window_test(quor_editor_commands_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EditorKeysWindowTests.cpp
+    LIBS quor_editor)
+
+# The editor's preset browser and its save and delete flows.
+quor_add_test(quor_editor_presets_tests ${CMAKE_CURRENT_LIST_DIR}/PresetBrowserTests.cpp LIBS quor_editor)
+
+quor_add_window_test(quor_editor_presets_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/PresetBrowserWindowTests.cpp
+    LIBS quor_editor)

@@ -1,4 +1,4 @@
-#include "PresetTestSupport.h"
+#include "presets/PresetTestSupport.h"
 
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>

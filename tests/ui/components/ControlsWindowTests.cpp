@@ -1,6 +1,7 @@
 // Real windows under a virtual display: focus, JUCE's own double-click detection and hover.
 #include "ControlsRender.h"
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/components/InteractiveSlider.h"
 #include "ui/components/Palette.h"
 #include "ui/components/ScHpfControl.h"
@@ -51,19 +52,7 @@ struct TestWindow : juce::Component
         click (localPos);
     }
 
-    /** Waits until the window can take keyboard focus. */
-    bool waitForFocus()
-    {
-        for (int i = 0; i < 100 && ! isShowing(); ++i)
-            pumpMessages (20);
-        grabKeyboardFocus();
-        for (int i = 0; i < 100 && ! getPeer()->isFocused(); ++i)
-        {
-            pumpMessages (20);
-            toFront (true);
-        }
-        return getPeer() != nullptr && getPeer()->isFocused();
-    }
+    ::testing::AssertionResult waitForFocus() { return quor::test::waitForWindowFocus (*this); }
 };
 
 /** Something else to give the focus to. */

@@ -5,7 +5,6 @@
 #include "ui/components/ZavVexaLookAndFeel.h"
 #include "ui/components/ZavrinHitboxLNF.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,18 +51,6 @@ juce::Image drawKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider, int 
     juce::Graphics g (image);
     lookAndFeel.drawRotarySlider (g, 0, 0, width, height, position, start, end, slider);
     return image;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (QUOR_RENDER_DIR);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (png.writeImageToStream (image, stream));
 }
 } // namespace
 
@@ -281,41 +268,4 @@ TEST (ZavrinHitboxLNF, VeilFollowsTheHoverAmountAndDrawsNoText)
     }
     plain.setLookAndFeel (nullptr);
     EXPECT_TRUE (samePixels (image, blankImage (120, 40)));
-}
-
-TEST (LookAndFeelDrawing, RenderPreviews)
-{
-    // Knobs of both styles at a few positions and the slider thumb, for a person to look at.
-    ZavVexaLookAndFeel knobs;
-    const float start = juce::MathConstants<float>::pi * -0.75f;
-    const float end = juce::MathConstants<float>::pi * 0.75f;
-
-    auto sheet = blankImage (5 * 120, 120 + 70 + 140);
-    {
-        juce::Graphics g (sheet);
-        g.fillAll (juce::Colour (0xff30343a));
-
-        juce::Slider big, small;
-        big.getProperties().set ("knob_type", "blueBig");
-        small.getProperties().set ("knob_type", "whiteSmall");
-
-        for (int i = 0; i < 5; ++i)
-        {
-            const float position = static_cast<float> (i) / 4.0f;
-            knobs.drawRotarySlider (g, i * 120 + 4, 4, 112, 112, position, start, end, big);
-            knobs.drawRotarySlider (g, i * 120 + 28, 124, 64, 64, position, start, end, small);
-        }
-
-        VerticalSliderLookAndFeel thumb (
-            juce::ImageCache::getFromMemory (BinaryData::Quor_SLIDER_png, BinaryData::Quor_SLIDER_pngSize), 0.5f);
-        juce::Slider slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
-        for (int i = 0; i < 3; ++i)
-        {
-            g.setColour (juce::Colours::grey);
-            g.drawRect (i * 120 + 30, 200, 60, 120);
-            thumb.drawLinearSlider (g, i * 120 + 30, 200, 60, 120, 200.0f + 60.0f * static_cast<float> (i), 200.0f,
-                                    320.0f, juce::Slider::LinearVertical, slider);
-        }
-    }
-    writePng (sheet, "knobs-and-thumbs.png");
 }

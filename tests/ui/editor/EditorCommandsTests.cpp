@@ -3,7 +3,7 @@
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
 
-#include "../editor/EditorFixture.h"
+#include "EditorFixture.h"
 
 #include <map>
 

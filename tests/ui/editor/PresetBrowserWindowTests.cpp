@@ -1,5 +1,6 @@
 // The preset callout and the name dialog in the editor's real window.
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetCalloutContent.h"
@@ -19,17 +20,7 @@ struct EditorWindow : testing::Test
     void SetUp() override
     {
         editor = std::make_unique<QuorAudioProcessorEditor> (*processor);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        editor->toFront (true);
-
-        // A loaded machine can take a while to hand the new window the focus.
-        for (int i = 0; i < 200 && ! (editor->getPeer()->isFocused() && editor->hasKeyboardFocus (true)); ++i)
-        {
-            editor->getPeer()->grabFocus();
-            editor->grabKeyboardFocus();
-            pumpMessages (20);
-        }
+        ASSERT_TRUE (quor::test::showWithFocus (*editor, juce::ComponentPeer::windowHasTitleBar));
 
         // Let late focus events from the window manager settle before a test moves the focus.
         pumpMessages (300);
@@ -101,13 +92,13 @@ TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
     ASSERT_NE (host, nullptr);
     auto* nameDialog = dynamic_cast<ZavDialog::PresetNameContent*> (host->getContent());
     ASSERT_NE (nameDialog, nullptr);
-    for (int i = 0; i < 100 && ! nameDialog->textField.hasKeyboardFocus (false); ++i)
-    {
-        if (! editor->getPeer()->isFocused())
-            editor->getPeer()->grabFocus();
-        pumpMessages (20);
-    }
-    EXPECT_TRUE (nameDialog->textField.hasKeyboardFocus (false));
+    EXPECT_TRUE (quor::test::pumpUntil (
+        [&]
+        {
+            if (! editor->getPeer()->isFocused())
+                editor->getPeer()->grabFocus();
+            return nameDialog->textField.hasKeyboardFocus (false);
+        }));
     EXPECT_EQ (nameDialog->textField.getHighlightedRegion(), juce::Range<int> (0, 6));
 
     auto* peer = editor->getPeer();

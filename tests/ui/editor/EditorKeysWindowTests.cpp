@@ -1,5 +1,6 @@
 // Shortcut keys through the editor in a real window: letters typed into a field stay there.
-#include "../editor/EditorFixture.h"
+#include "EditorFixture.h"
+#include "support/WindowFocus.h"
 
 using quor::test::EditorFixture;
 using quor::test::pumpMessages;
@@ -12,12 +13,7 @@ struct ShownEditor : EditorFixture
     void SetUp() override
     {
         open();
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        editor->setVisible (true);
-        editor->toFront (true);
-        for (int i = 0; i < 250 && ! editor->hasKeyboardFocus (true); ++i)
-            pumpMessages (20);
-        ASSERT_TRUE (editor->hasKeyboardFocus (true)) << "the window never got the focus";
+        ASSERT_TRUE (quor::test::showWithFocus (*editor, juce::ComponentPeer::windowIsTemporary));
     }
 
     void TearDown() override
@@ -37,9 +33,7 @@ TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
-    for (int i = 0; i < 100 && ! field->hasKeyboardFocus (true); ++i)
-        pumpMessages (20);
-    ASSERT_TRUE (field->hasKeyboardFocus (true));
+    ASSERT_TRUE (quor::test::pumpUntil ([field] { return field->hasKeyboardFocus (true); }));
     field->setText ({}, false);
 
     const bool infoShown = editor->infoPanel.isVisible();

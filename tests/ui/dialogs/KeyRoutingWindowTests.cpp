@@ -1,6 +1,7 @@
 // Key routing through a real window: the key listener sits on the top component, as on the editor,
 // and sees only keys that the focused component did not use.
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/dialogs/InfoKeyListener.h"
 
 #include <gtest/gtest.h>
@@ -50,23 +51,12 @@ class KeyRouting : public testing::Test
 protected:
     void SetUp() override
     {
-        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor.setVisible (true);
-        editor.toFront (true);
-        ASSERT_NE (editor.getPeer(), nullptr);
-
-        // A loaded machine can take a while to hand the new window the focus.
-        for (int i = 0; i < 250 && ! editor.getPeer()->isFocused(); ++i)
-            quor::test::pumpMessages (20);
-        ASSERT_TRUE (editor.getPeer()->isFocused()) << "the window never got the focus";
+        ASSERT_TRUE (quor::test::showWithFocus (editor, juce::ComponentPeer::windowHasTitleBar));
     }
 
     void focus (juce::Component& c)
     {
-        c.grabKeyboardFocus();
-        for (int i = 0; i < 250 && ! c.hasKeyboardFocus (false); ++i)
-            quor::test::pumpMessages (20);
-        ASSERT_TRUE (c.hasKeyboardFocus (false));
+        ASSERT_TRUE (quor::test::takeKeyboardFocus (c));
     }
 
     bool press (juce::juce_wchar c) { return editor.getPeer()->handleKeyPress (juce::KeyPress (c, {}, c)); }

@@ -1,6 +1,7 @@
 // Mouse and key routing through a real window: the events go through JUCE's own mouse source and
 // focus handling, so the button's pressed state and the key hand-over are the real ones.
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/components/BarButton.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,7 @@ class BarButtonWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        host.setVisible (true);
-        host.toFront (true);
-        ASSERT_NE (host.getPeer(), nullptr);
-
-        // A machine loaded by parallel builds can take seconds to hand the new window the focus.
-        for (int i = 0; i < 750 && ! host.getPeer()->isFocused(); ++i)
-            quor::test::pumpMessages (20);
-        ASSERT_TRUE (host.getPeer()->isFocused()) << "the window never got the focus";
+        ASSERT_TRUE (quor::test::showWithFocus (host, juce::ComponentPeer::windowHasTitleBar));
     }
 
     void mouse (juce::Point<float> position, juce::ModifierKeys mods)
@@ -118,10 +111,7 @@ TEST_F (BarButtonWindow, RightPressNeverLeavesTheButtonDown)
 
 TEST_F (BarButtonWindow, ReturnWithFocusDoesNothingAndReachesTheHost)
 {
-    host.button.grabKeyboardFocus();
-    for (int i = 0; i < 750 && ! host.button.hasKeyboardFocus (false); ++i)
-        quor::test::pumpMessages (20);
-    ASSERT_TRUE (host.button.hasKeyboardFocus (false));
+    ASSERT_TRUE (quor::test::takeKeyboardFocus (host.button));
 
     EXPECT_TRUE (host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (host.clicks, 0);

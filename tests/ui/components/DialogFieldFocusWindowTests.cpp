@@ -1,5 +1,6 @@
 // A dialog text field's outline follows the keyboard focus, which needs a real window.
 #include "support/MessagePump.h"
+#include "support/WindowFocus.h"
 #include "ui/components/ZavDialogLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -49,20 +50,10 @@ bool outlineShown (DialogStandIn& dialog, juce::TextEditor& field)
 TEST (DialogTextField, OutlineShowsOnlyWhileTheFieldHasTheKeyboardFocus)
 {
     DialogStandIn dialog;
-    dialog.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    dialog.setVisible (true);
-    dialog.toFront (true);
-    ASSERT_NE (dialog.getPeer(), nullptr);
-
-    for (int i = 0; i < 250 && ! dialog.getPeer()->isFocused(); ++i)
-        quor::test::pumpMessages (20);
-    ASSERT_TRUE (dialog.getPeer()->isFocused()) << "the window never got the focus";
+    ASSERT_TRUE (quor::test::showWithFocus (dialog, juce::ComponentPeer::windowHasTitleBar));
 
     // The focus on the dialog itself, in neither field.
-    dialog.grabKeyboardFocus();
-    for (int i = 0; i < 250 && ! dialog.hasKeyboardFocus (false); ++i)
-        quor::test::pumpMessages (20);
-    ASSERT_TRUE (dialog.hasKeyboardFocus (false));
+    ASSERT_TRUE (quor::test::takeKeyboardFocus (dialog));
 
     EXPECT_FALSE (outlineShown (dialog, dialog.first));
     EXPECT_FALSE (outlineShown (dialog, dialog.second));
@@ -70,10 +61,7 @@ TEST (DialogTextField, OutlineShowsOnlyWhileTheFieldHasTheKeyboardFocus)
     for (auto* focused : { &dialog.first, &dialog.second })
     {
         auto* other = focused == &dialog.first ? &dialog.second : &dialog.first;
-        focused->grabKeyboardFocus();
-        for (int i = 0; i < 250 && ! focused->hasKeyboardFocus (true); ++i)
-            quor::test::pumpMessages (20);
-        ASSERT_TRUE (focused->hasKeyboardFocus (true));
+        ASSERT_TRUE (quor::test::takeKeyboardFocus (*focused, true));
 
         EXPECT_TRUE (outlineShown (dialog, *focused));
         EXPECT_FALSE (outlineShown (dialog, *other));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using quor::test::EditorFixture;
 namespace ids = quor::ParamIds;
@@ -13,12 +14,15 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     std::thread automation (
         [this, &running]
         {
-            const char* moved[] = { ids::threshold,   ids::bypassOn, ids::mode,     ids::trafoOn, ids::safeMode,
-                                    ids::autoRelease, ids::mix,      ids::dualMono, ids::kneeHard };
+            // Two knobs and every switch.
+            std::vector<const char*> moved { ids::threshold, ids::mix };
+            for (const auto& row : quor::parameterTable)
+                if (row.kind != quor::ParameterKind::continuous)
+                    moved.push_back (row.id);
             unsigned step = 0;
             while (running.load())
             {
-                auto* p = processor->apvts.getParameter (moved[step % std::size (moved)]);
+                auto* p = processor->apvts.getParameter (moved[step % moved.size()]);
                 p->setValueNotifyingHost (static_cast<float> ((step * 37) % 101) / 100.0f);
                 ++step;
             }

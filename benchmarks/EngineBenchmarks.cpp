@@ -1,11 +1,14 @@
 // Cost of the engine and of its stages per sample frame at 48 kHz stereo, blocks of 512, with a
 // fixed-seed input.
 #include "processor/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <random>
+
+namespace ids = quor::ParamIds;
 
 namespace
 {
@@ -49,19 +52,23 @@ struct LoopClock
 void activateEveryStage (QuorAudioProcessor& p)
 {
     const auto set = [&p] (const char* id, float v) { p.apvts.getRawParameterValue (id)->store (v); };
-    set ("drive", 0.6f);
-    set ("trafoOn", 1.0f);
-    set ("detail", 5.0f);
-    set ("scHpf", 90.0f);
-    set ("tilt", 3.0f);
-    set ("clarity", 2.0f);
-    set ("depth", -4.0f);
-    set ("outputHpf", 40.0f);
-    set ("outputLpf", 16000.0f);
-    set ("safeMode", 1.0f);
-    set ("autoRelease", 1.0f);
-    set ("autoGainOn", 1.0f);
-    set ("inputGain", 3.0f); // the input compensation glides as the reduction moves
+    set (ids::drive, 0.6f);
+    set (ids::trafoOn, 1.0f);
+    set (ids::detail, 5.0f);
+    // The sidechain filter and the tone.
+    set (ids::scHpf, 90.0f);
+    set (ids::tilt, 3.0f);
+    set (ids::clarity, 2.0f);
+    // Depth and the output filters.
+    set (ids::depth, -4.0f);
+    set (ids::outputHpf, 40.0f);
+    set (ids::outputLpf, 16000.0f);
+    // The limiter and the automatic stages.
+    set (ids::safeMode, 1.0f);
+    set (ids::autoRelease, 1.0f);
+    set (ids::autoGainOn, 1.0f);
+    // The input gain.
+    set (ids::inputGain, 3.0f); // the input compensation glides as the reduction moves
     p.setV3Enabled (true);
 }
 
@@ -70,20 +77,24 @@ void activateEveryStage (QuorAudioProcessor& p)
 void activateTheCompareRow (QuorAudioProcessor& p)
 {
     const auto set = [&p] (const char* id, float v) { p.apvts.getRawParameterValue (id)->store (v); };
-    set ("autoRelease", 1.0f);
-    set ("autoGainOn", 1.0f);
-    set ("mix", 0.5f);
-    set ("outputHpf", 40.0f);
-    set ("outputLpf", 16000.0f);
-    set ("mode", 1.0f);
-    set ("safeMode", 2.0f);
-    set ("scHpf", 90.0f);
-    set ("tilt", 3.0f);
-    set ("clarity", 2.0f);
-    set ("depth", -4.0f);
-    set ("drive", 0.6f);
-    set ("detail", 5.0f);
-    set ("kneeHard", 0.0f);
+    set (ids::autoRelease, 1.0f);
+    set (ids::autoGainOn, 1.0f);
+    // Half dry, with the output filters.
+    set (ids::mix, 0.5f);
+    set (ids::outputHpf, 40.0f);
+    set (ids::outputLpf, 16000.0f);
+    // The type, the aggressive limiter and the sidechain filter.
+    set (ids::mode, 1.0f);
+    set (ids::safeMode, 2.0f);
+    set (ids::scHpf, 90.0f);
+    // The tone.
+    set (ids::tilt, 3.0f);
+    set (ids::clarity, 2.0f);
+    set (ids::depth, -4.0f);
+    // Drive, detail and a soft knee.
+    set (ids::drive, 0.6f);
+    set (ids::detail, 5.0f);
+    set (ids::kneeHard, 0.0f);
 }
 
 enum class Path

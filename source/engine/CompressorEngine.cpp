@@ -7,34 +7,6 @@ namespace quor
 {
 namespace
 {
-    enum ParameterIndex
-    {
-        pBypassOn,
-        pInputGain,
-        pOutputGain,
-        pReleaseMs,
-        pThreshold,
-        pKneeHard,
-        pDetectorPeak,
-        pAutoRelease,
-        pAutoGainOn,
-        pDualMono,
-        pMix,
-        pOutputHpf,
-        pOutputLpf,
-        pMode,
-        pSafeMode,
-        pScHpf,
-        pDepth,
-        pTilt,
-        pClarity,
-        pDrive,
-        pDetail,
-        pTrafoOn,
-        numParameterIndices
-    };
-    static_assert (numParameterIndices == numParameters);
-
     // Nothing in the path overflows below this (about +120 dBFS), even with the largest input gain.
     constexpr float inputLimit = 1.0e6f;
 
@@ -64,6 +36,42 @@ namespace
     }
 
     float sidechainCutoffHz (int index) noexcept { return index >= 1 ? static_cast<float> (scHpfIndexToHz (index)) : 10.0f; }
+
+    // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
+    CompressorEngine::ParameterSnapshot readSnapshot (std::atomic<float>* const* rawParameters) noexcept
+    {
+        using namespace Param;
+        const auto raw = [rawParameters] (Index index, float fallback) noexcept {
+            const auto* value = rawParameters[index];
+            return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+        };
+
+        CompressorEngine::ParameterSnapshot p;
+        p.bypassOn = isSwitchOn (raw (bypassOn, 0.0f));
+        p.inputGainDb = raw (inputGain, 0.0f);
+        p.outputGainDb = raw (outputGain, 0.0f);
+        p.releaseMs = raw (releaseMs, 100.0f);
+        p.thresholdDb = raw (threshold, -18.0f);
+        p.kneeHard = isSwitchOn (raw (kneeHard, 0.0f));
+        p.detectorPeak = isSwitchOn (raw (detectorPeak, 1.0f));
+        p.autoRelease = isSwitchOn (raw (autoRelease, 0.0f));
+        p.autoGainOn = isSwitchOn (raw (autoGainOn, 0.0f));
+        p.dualMono = isSwitchOn (raw (dualMono, 0.0f));
+        p.mix = raw (mix, 1.0f);
+        p.outputHpf = raw (outputHpf, 0.0f);
+        p.outputLpf = raw (outputLpf, 20001.0f);
+        p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (mode, 0.0f))));
+        p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (safeMode, 1.0f))));
+        p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (scHpf, 0.0f))));
+        p.scHpf = raw (scHpf, 20.0f);
+        p.depth = raw (depth, 0.0f);
+        p.tilt = raw (tilt, 0.0f);
+        p.clarity = raw (clarity, 0.0f);
+        p.drive = raw (drive, 0.0f);
+        p.detail = raw (detail, 0.0f);
+        p.trafoOn = isSwitchOn (raw (trafoOn, 1.0f));
+        return p;
+    }
 } // namespace
 
 CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree) : parameterTree (tree)
@@ -82,36 +90,7 @@ void CompressorEngine::cacheParameterPointers()
 
 CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noexcept
 {
-    const auto raw = [this] (int index, float fallback) noexcept {
-        const auto* value = rawParameters[index];
-        return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
-    };
-
-    ParameterSnapshot p;
-    p.bypassOn = isSwitchOn (raw (pBypassOn, 0.0f));
-    p.inputGainDb = raw (pInputGain, 0.0f);
-    p.outputGainDb = raw (pOutputGain, 0.0f);
-    p.releaseMs = raw (pReleaseMs, 100.0f);
-    p.thresholdDb = raw (pThreshold, -18.0f);
-    p.kneeHard = isSwitchOn (raw (pKneeHard, 0.0f));
-    p.detectorPeak = isSwitchOn (raw (pDetectorPeak, 1.0f));
-    p.autoRelease = isSwitchOn (raw (pAutoRelease, 0.0f));
-    p.autoGainOn = isSwitchOn (raw (pAutoGainOn, 0.0f));
-    p.dualMono = isSwitchOn (raw (pDualMono, 0.0f));
-    p.mix = raw (pMix, 1.0f);
-    p.outputHpf = raw (pOutputHpf, 0.0f);
-    p.outputLpf = raw (pOutputLpf, 20001.0f);
-    p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (pMode, 0.0f))));
-    p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (pSafeMode, 1.0f))));
-    p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (pScHpf, 0.0f))));
-    p.scHpf = raw (pScHpf, 20.0f);
-    p.depth = raw (pDepth, 0.0f);
-    p.tilt = raw (pTilt, 0.0f);
-    p.clarity = raw (pClarity, 0.0f);
-    p.drive = raw (pDrive, 0.0f);
-    p.detail = raw (pDetail, 0.0f);
-    p.trafoOn = isSwitchOn (raw (pTrafoOn, 1.0f));
-    return p;
+    return readSnapshot (rawParameters);
 }
 
 void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)

@@ -3,6 +3,7 @@
 #include "engine/AutoGain.h"
 #include "engine/CompressionPath.h"
 #include "engine/OutputStage.h"
+#include "parameters/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -132,7 +133,7 @@ private:
     void publishAutoGainDebug() noexcept;
 
     juce::AudioProcessorValueTreeState& parameterTree;
-    std::atomic<float>* rawParameters[22] {};
+    std::atomic<float>* rawParameters[numParameters] {};
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

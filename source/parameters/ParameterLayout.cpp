@@ -4,15 +4,6 @@
 
 namespace quor
 {
-const char* const allParameterIds[numParameters] = {
-    ParamIds::bypassOn, ParamIds::inputGain, ParamIds::outputGain, ParamIds::releaseMs,
-    ParamIds::threshold, ParamIds::kneeHard, ParamIds::detectorPeak, ParamIds::autoRelease,
-    ParamIds::autoGainOn, ParamIds::dualMono, ParamIds::mix, ParamIds::outputHpf,
-    ParamIds::outputLpf, ParamIds::mode, ParamIds::safeMode, ParamIds::scHpf,
-    ParamIds::depth, ParamIds::tilt, ParamIds::clarity, ParamIds::drive,
-    ParamIds::detail, ParamIds::trafoOn
-};
-
 namespace
 {
     constexpr float hpfPivotHz = 200.0f;
@@ -292,20 +283,27 @@ void migrateFilterOffSentinels (juce::ValueTree& state)
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     using namespace juce;
-    namespace id = ParamIds;
+    namespace id = Param;
 
-    auto floatParam = [] (const char* pid, const char* name, NormalisableRange<float> range, float def,
+    // Id and name come from the table; the table's kind must match the parameter's type.
+    auto floatParam = [] (Param::Index index, NormalisableRange<float> range, float def,
                           AudioParameterFloatAttributes attributes = {})
     {
-        return std::make_unique<AudioParameterFloat> (ParameterID { pid, 0 }, name, range, def, attributes);
+        const auto& row = parameterTable[index];
+        jassert (row.kind == ParameterKind::continuous);
+        return std::make_unique<AudioParameterFloat> (ParameterID { row.id, 0 }, row.name, range, def, attributes);
     };
-    auto boolParam = [] (const char* pid, const char* name, bool def)
+    auto boolParam = [] (Param::Index index, bool def)
     {
-        return std::make_unique<AudioParameterBool> (ParameterID { pid, 0 }, name, def);
+        const auto& row = parameterTable[index];
+        jassert (row.kind == ParameterKind::toggle);
+        return std::make_unique<AudioParameterBool> (ParameterID { row.id, 0 }, row.name, def);
     };
-    auto choiceParam = [] (const char* pid, const char* name, StringArray choices, int def)
+    auto choiceParam = [] (Param::Index index, StringArray choices, int def)
     {
-        return std::make_unique<AudioParameterChoice> (ParameterID { pid, 0 }, name, choices, def);
+        const auto& row = parameterTable[index];
+        jassert (row.kind == ParameterKind::choice);
+        return std::make_unique<AudioParameterChoice> (ParameterID { row.id, 0 }, row.name, choices, def);
     };
     auto group = [] (const char* gid, const char* name)
     {
@@ -327,44 +325,44 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         [] (float, float, float v) { return snapOutputLpfHz (v); });
 
     auto general = group ("general", "General");
-    general->addChild (boolParam (id::bypassOn, "Bypass", false),
-                       floatParam (id::inputGain, "Input", { -45.0f, 45.0f, 0.01f }, 0.0f),
-                       floatParam (id::outputGain, "Output", { -30.0f, 30.0f, 0.01f }, 0.0f));
+    general->addChild (boolParam (id::bypassOn, false),
+                       floatParam (id::inputGain, { -45.0f, 45.0f, 0.01f }, 0.0f),
+                       floatParam (id::outputGain, { -30.0f, 30.0f, 0.01f }, 0.0f));
 
     auto compressor = group ("compressor", "Compressor");
-    compressor->addChild (floatParam (id::releaseMs, "Release", makeSplitRangeRemaps (releaseInner), 100.0f),
-                          floatParam (id::threshold, "Threshold", { -40.0f, 0.0f, 0.01f }, -18.0f),
-                          boolParam (id::kneeHard, "Soft Knee", false),
-                          boolParam (id::detectorPeak, "Detector", true),
-                          boolParam (id::autoRelease, "Auto Release Mode", false));
+    compressor->addChild (floatParam (id::releaseMs, makeSplitRangeRemaps (releaseInner), 100.0f),
+                          floatParam (id::threshold, { -40.0f, 0.0f, 0.01f }, -18.0f),
+                          boolParam (id::kneeHard, false),
+                          boolParam (id::detectorPeak, true),
+                          boolParam (id::autoRelease, false));
 
     auto advanced = group ("advanced", "Advanced");
     advanced->addChild (
-        boolParam (id::autoGainOn, "Auto Gain", false),
-        boolParam (id::dualMono, "Dual Mono", false),
-        floatParam (id::mix, "Global Mix", { 0.0f, 1.0f, 0.001f }, 1.0f),
-        floatParam (id::outputHpf, "Output HPF", hpfRange, 0.0f,
+        boolParam (id::autoGainOn, false),
+        boolParam (id::dualMono, false),
+        floatParam (id::mix, { 0.0f, 1.0f, 0.001f }, 1.0f),
+        floatParam (id::outputHpf, hpfRange, 0.0f,
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return outputHpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return outputHpfTextToValue (t); })),
-        floatParam (id::outputLpf, "Output LPF", lpfRange, 20001.0f,
+        floatParam (id::outputLpf, lpfRange, 20001.0f,
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return outputLpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return outputLpfTextToValue (t); })),
-        choiceParam (id::mode, "Compressor Type", { "3A", "2A", "1B", "0C" }, 0),
-        choiceParam (id::safeMode, "Limiter Mode", { "Off", "Safe", "Aggro" }, 1),
-        floatParam (id::scHpf, "Sidechain HPF", { 0.0f, 241.0f, 1.0f }, 0.0f,
+        choiceParam (id::mode, { "3A", "2A", "1B", "0C" }, 0),
+        choiceParam (id::safeMode, { "Off", "Safe", "Aggro" }, 1),
+        floatParam (id::scHpf, { 0.0f, 241.0f, 1.0f }, 0.0f,
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return scHpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return scHpfTextToValue (t); })));
 
     auto character = group ("character", "Character");
-    character->addChild (floatParam (id::depth, "Depth", { -24.0f, 24.0f, 0.01f }, 0.0f),
-                         floatParam (id::tilt, "Tone", { -12.0f, 12.0f, 0.01f }, 0.0f),
-                         floatParam (id::clarity, "Clarity", { -12.0f, 12.0f, 0.01f }, 0.0f),
-                         floatParam (id::drive, "Drive", { 0.0f, 1.0f, 0.001f }, 0.0f),
-                         floatParam (id::detail, "Detail", { 0.0f, 10.0f, 0.01f }, 0.0f),
-                         boolParam (id::trafoOn, "Transformer", true));
+    character->addChild (floatParam (id::depth, { -24.0f, 24.0f, 0.01f }, 0.0f),
+                         floatParam (id::tilt, { -12.0f, 12.0f, 0.01f }, 0.0f),
+                         floatParam (id::clarity, { -12.0f, 12.0f, 0.01f }, 0.0f),
+                         floatParam (id::drive, { 0.0f, 1.0f, 0.001f }, 0.0f),
+                         floatParam (id::detail, { 0.0f, 10.0f, 0.01f }, 0.0f),
+                         boolParam (id::trafoOn, true));
 
     AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::move (general), std::move (compressor), std::move (advanced), std::move (character));

@@ -1,41 +1,11 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace quor
 {
-/** Parameter ids, in layout order. Hosts store automation by these: never rename one. */
-namespace ParamIds
-{
-    inline constexpr const char* bypassOn = "bypassOn";
-    inline constexpr const char* inputGain = "inputGain";
-    inline constexpr const char* outputGain = "outputGain";
-    inline constexpr const char* releaseMs = "releaseMs";
-    inline constexpr const char* threshold = "threshold";
-    inline constexpr const char* kneeHard = "kneeHard";
-    inline constexpr const char* detectorPeak = "detectorPeak";
-    inline constexpr const char* autoRelease = "autoRelease";
-    inline constexpr const char* autoGainOn = "autoGainOn";
-    inline constexpr const char* dualMono = "dualMono";
-    inline constexpr const char* mix = "mix";
-    inline constexpr const char* outputHpf = "outputHpf";
-    inline constexpr const char* outputLpf = "outputLpf";
-    inline constexpr const char* mode = "mode";
-    inline constexpr const char* safeMode = "safeMode";
-    inline constexpr const char* scHpf = "scHpf";
-    inline constexpr const char* depth = "depth";
-    inline constexpr const char* tilt = "tilt";
-    inline constexpr const char* clarity = "clarity";
-    inline constexpr const char* drive = "drive";
-    inline constexpr const char* detail = "detail";
-    inline constexpr const char* trafoOn = "trafoOn";
-} // namespace ParamIds
-
-inline constexpr int numParameters = 22;
-
-/** All 22 ids in layout order. */
-extern const char* const allParameterIds[numParameters];
-
 /** Property that marks a parameter state as using the current filter off values. */
 inline constexpr const char* filterOffSentinelsVersionProperty = "filterOffSentinelsVersion";
 inline constexpr const char* parameterStateType = "PARAMETERS_QUOR";

@@ -8,28 +8,28 @@
 
 namespace quor
 {
-const char* const trackedParameterIdList[numTrackedParameters] = {
-    "inputGain", "outputGain", "threshold", "releaseMs", "clarity", "detail", "tilt",
-    "depth", "mix", "outputHpf", "outputLpf", "scHpf", "drive", "safeMode",
-    "autoRelease", "trafoOn", "dualMono", "autoGainOn", "detectorPeak", "kneeHard", "mode"
-};
-
 namespace
 {
-    enum Tracked
+    constexpr int untrackedParameter = -1;
+
+    // The table's index of the parameter at a tracked index; untrackedParameter for any other.
+    int parameterAt (int trackedIndex) noexcept
     {
-        inputGain, outputGain, threshold, releaseMs, clarity, detail, tilt, depth, mix,
-        outputHpf, outputLpf, scHpf, drive, safeMode, autoRelease, trafoOn, dualMono,
-        autoGainOn, detectorPeak, kneeHard, mode
-    };
+        return trackedIndex >= 0 && trackedIndex < numTrackedParameters ? (int) trackedParameterOrder[(size_t) trackedIndex]
+                                                                         : untrackedParameter;
+    }
 
-    // Snap step per tracked index; 0 means no snapping.
-    constexpr double snapSteps[numTrackedParameters] = {
-        0.1, 0.1, 0.1, 1.0, 0.0, 0.01, 0.0, 0.0, 0.01, 1.0, 1.0, 1.0, 0.01,
-        0, 0, 0, 0, 0, 0, 0, 0
-    };
+    double snapStepAt (int trackedIndex) noexcept
+    {
+        const auto parameter = parameterAt (trackedIndex);
+        return parameter != untrackedParameter ? parameterTable[parameter].snapStep : 0.0;
+    }
 
-    bool isGainLike (int index) noexcept { return index == inputGain || index == outputGain || index == threshold; }
+    bool isGainLike (int parameter) noexcept
+    {
+        using namespace Param;
+        return parameter == inputGain || parameter == outputGain || parameter == threshold;
+    }
 
     void appendText (ComparisonText& t, const char* text) noexcept
     {
@@ -84,7 +84,7 @@ bool ComparisonText::operator== (const ComparisonText& other) const noexcept
 int trackedParameterIndex (const juce::String& id) noexcept
 {
     for (int i = 0; i < numTrackedParameters; ++i)
-        if (id == trackedParameterIdList[i])
+        if (id == trackedParameterIdList[(size_t) i])
             return i;
     return -1;
 }
@@ -101,7 +101,8 @@ ComparisonText makeComparisonText (int index, const juce::NormalisableRange<floa
     ComparisonText t;
     auto normalised = [&] { return range != nullptr ? (double) range->convertTo0to1 ((float) v) : v; };
 
-    switch (index)
+    using namespace Param;
+    switch (parameterAt (index))
     {
         case inputGain:
         case outputGain:
@@ -160,16 +161,18 @@ ComparisonText makeComparisonText (int index, const juce::NormalisableRange<floa
 float snapTrackedValue (int index, const juce::RangedAudioParameter* parameter, float x) noexcept
 {
     const auto a = juce::jlimit (0.0f, 1.0f, x);
-    if (parameter == nullptr || index < 0 || snapSteps[index] <= 0.0)
+    const auto step = snapStepAt (index);
+    if (parameter == nullptr || index < 0 || step <= 0.0)
         return a;
 
     const auto& range = parameter->getNormalisableRange();
-    auto v = roundToStep ((double) range.convertFrom0to1 (a), snapSteps[index]);
-    if (isGainLike (index) && std::abs (v) < 0.05)
+    const auto which = parameterAt (index);
+    auto v = roundToStep ((double) range.convertFrom0to1 (a), step);
+    if (isGainLike (which) && std::abs (v) < 0.05)
         v = 0.0;
-    if (index == outputHpf)
+    if (which == Param::outputHpf)
         v = snapOutputHpfHz ((float) v);
-    else if (index == outputLpf)
+    else if (which == Param::outputLpf)
         v = snapOutputLpfHz ((float) v);
     v = juce::jlimit ((double) range.start, (double) range.end, v);
     return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 ((float) v));

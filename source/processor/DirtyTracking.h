@@ -1,15 +1,26 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 
 namespace quor
 {
-inline constexpr int numTrackedParameters = 21;
+namespace trackingDetail
+{
+    constexpr auto makeTrackedIdList() noexcept
+    {
+        std::array<const char*, numTrackedParameters> ids {};
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ids[i] = parameterTable[trackedParameterOrder[i]].id;
+        return ids;
+    }
+} // namespace trackingDetail
 
 /** The parameters whose changes make a slot dirty, in signature order (all but the bypass). */
-extern const char* const trackedParameterIdList[numTrackedParameters];
+inline constexpr auto trackedParameterIdList = trackingDetail::makeTrackedIdList();
 
 /** Index of an id in the tracked list, or -1. */
 int trackedParameterIndex (const juce::String& id) noexcept;

@@ -145,7 +145,7 @@ void QuorAudioProcessor::captureBaseline (int slot)
     hasBaseline[slot] = true;
     dirtyFlags[slot] = false;
 
-    setBaselineSignature (slot, makeBaselineSignature (values, quor::trackedParameterIdList));
+    setBaselineSignature (slot, makeBaselineSignature (values, quor::trackedParameterIdList.data()));
     clearDirtySuppression();
 }
 
@@ -380,7 +380,7 @@ void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& preset
         float clamped[quor::numTrackedParameters] {};
         for (size_t i = 0; i < (size_t) quor::numTrackedParameters; ++i)
             clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-        setBaselineSignature (slot, makeBaselineSignature (clamped, quor::trackedParameterIdList));
+        setBaselineSignature (slot, makeBaselineSignature (clamped, quor::trackedParameterIdList.data()));
     }
     else
     {

@@ -1,11 +1,14 @@
 #include "engine/AnalogDrift.h"
 #include "processor/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+
+namespace ids = quor::ParamIds;
 
 using quor::AnalogDrift;
 
@@ -131,12 +134,16 @@ struct DriftedProcessor
 
     DriftedProcessor (float drive, bool dualMono)
     {
-        set ("drive", drive);
-        set ("dualMono", dualMono ? 1.0f : 0.0f);
-        set ("autoRelease", 1.0f);
-        set ("autoGainOn", 1.0f);
-        set ("threshold", -30.0f);
-        set ("detail", 4.0f);
+        set (ids::drive, drive);
+        set (ids::dualMono, dualMono ? 1.0f : 0.0f);
+
+        // The automatic stages, so that their glides are drifted too.
+        set (ids::autoRelease, 1.0f);
+        set (ids::autoGainOn, 1.0f);
+
+        // Deep reduction and the detail lift.
+        set (ids::threshold, -30.0f);
+        set (ids::detail, 4.0f);
     }
 
     void set (const char* id, float value) { processor.apvts.getRawParameterValue (id)->store (value); }

@@ -2,10 +2,13 @@
 #include "TestSeed.h"
 
 #include "engine/AutoGain.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 using namespace quor::test;
@@ -92,10 +95,10 @@ TEST (AutoGain, ThresholdZeroLiftsByHalfADecibel)
     EngineFixture off, on;
     for (auto* f : { &off, &on })
     {
-        f->set ("threshold", 0.0f);
+        f->set (ids::threshold, 0.0f);
         f->prepare();
     }
-    on.set ("autoGainOn", 1.0f);
+    on.set (ids::autoGainOn, 1.0f);
     const auto input = makeSine (2, 24000, 440.0, 0.1f, 48000.0);
     const auto plain = off.run (input, 512);
     const auto lifted = on.run (input, 512);
@@ -123,9 +126,9 @@ TEST (AutoGain, MakeupTargetAndInputCompensationSettle)
     {
         SCOPED_TRACE (r.name);
         EngineFixture f;
-        f.set ("autoGainOn", 1.0f);
-        f.set ("inputGain", r.inputDb);
-        f.set ("threshold", r.thresholdDb);
+        f.set (ids::autoGainOn, 1.0f);
+        f.set (ids::inputGain, r.inputDb);
+        f.set (ids::threshold, r.thresholdDb);
         f.prepare();
         runBlocks (f, 3000, 64, r.amplitude); // 4 s
 
@@ -157,25 +160,33 @@ TEST (AutoGain, FastWindowsFollowTheSignatureAndTheSwitch)
         float value;
         int window;
     } rows[] = {
-        { "threshold", "threshold", -18.5f, 1200 },
-        { "threshold below rounding", "threshold", -18.02f, 0 },
-        { "input gain", "inputGain", 0.1f, 1200 },
-        { "input gain below rounding", "inputGain", 0.04f, 0 },
-        { "release", "releaseMs", 140.0f, 1200 },
-        { "sidechain to the next step of 5", "scHpf", 3.0f, 1200 },
-        { "sidechain within its step", "scHpf", 2.0f, 0 },
-        { "type", "mode", 3.0f, 1200 },
-        { "detector", "detectorPeak", 0.0f, 1200 },
-        { "knee", "kneeHard", 1.0f, 1200 },
-        { "auto release", "autoRelease", 1.0f, 1200 },
-        { "dual mono", "dualMono", 1.0f, 1200 },
-        { "tilt", "tilt", 2.0f, 1200 },
-        { "depth", "depth", -3.0f, 1200 },
-        { "clarity", "clarity", 1.0f, 1200 },
-        { "detail", "detail", 1.0f, 1200 },
-        { "output gain is not in it", "outputGain", 6.0f, 0 },
-        { "mix is not in it", "mix", 0.5f, 0 },
-        { "switching on", "autoGainOn", 1.0f, 1680 },
+        { ids::threshold, ids::threshold, -18.5f, 1200 },
+        { "threshold below rounding", ids::threshold, -18.02f, 0 },
+        // The input gain rounds the same way.
+        { "input gain", ids::inputGain, 0.1f, 1200 },
+        { "input gain below rounding", ids::inputGain, 0.04f, 0 },
+        // The release, and the sidechain filter by its shown steps.
+        { "release", ids::releaseMs, 140.0f, 1200 },
+        { "sidechain to the next step of 5", ids::scHpf, 3.0f, 1200 },
+        { "sidechain within its step", ids::scHpf, 2.0f, 0 },
+        // Switches in it: the type, the detector, the knee...
+        { "type", ids::mode, 3.0f, 1200 },
+        { "detector", ids::detectorPeak, 0.0f, 1200 },
+        { "knee", ids::kneeHard, 1.0f, 1200 },
+        // ...the automatic release and the channel link.
+        { "auto release", ids::autoRelease, 1.0f, 1200 },
+        { "dual mono", ids::dualMono, 1.0f, 1200 },
+        // The tone...
+        { ids::tilt, ids::tilt, 2.0f, 1200 },
+        { ids::depth, ids::depth, -3.0f, 1200 },
+        // ...the clarity and the detail lift.
+        { ids::clarity, ids::clarity, 1.0f, 1200 },
+        { ids::detail, ids::detail, 1.0f, 1200 },
+        // Settings outside the signature.
+        { "output gain is not in it", ids::outputGain, 6.0f, 0 },
+        { "mix is not in it", ids::mix, 0.5f, 0 },
+        // The switch itself.
+        { "switching on", ids::autoGainOn, 1.0f, 1680 },
     };
     for (const auto& r : rows)
     {
@@ -201,10 +212,10 @@ TEST (AutoGain, FastWindowsFollowTheSignatureAndTheSwitch)
 TEST (AutoGain, FastWindowGlidesWithTheFastCoefficients)
 {
     EngineFixture f;
-    f.set ("threshold", -40.0f);
+    f.set (ids::threshold, -40.0f);
     f.prepare();
     runBlocks (f, 800);
-    f.set ("autoGainOn", 1.0f);
+    f.set (ids::autoGainOn, 1.0f);
     auto block = makeSine (2, 1024, 220.0, 0.3f, 48000.0);
     f.process (block);
 
@@ -219,13 +230,13 @@ TEST (AutoGain, FastWindowGlidesWithTheFastCoefficients)
 TEST (AutoGain, SwitchedOffGlidesBackToUnityAndThenLeavesTheBlockUntouched)
 {
     EngineFixture f;
-    f.set ("threshold", -30.0f);
-    f.set ("autoGainOn", 1.0f);
+    f.set (ids::threshold, -30.0f);
+    f.set (ids::autoGainOn, 1.0f);
     f.prepare();
     runBlocks (f, 400);
     ASSERT_GT (f.engine.autoGain[0], 1.5f);
 
-    f.set ("autoGainOn", 0.0f);
+    f.set (ids::autoGainOn, 0.0f);
     runBlocks (f, 10);
     EXPECT_GT (f.engine.autoGain[0], 1.0f);
     EXPECT_LT (f.engine.autoGainTarget[0], 1.0f + 1.0e-6f);
@@ -252,10 +263,11 @@ TEST (AutoGain, DualMonoCompensatesEachChannelByItsOwnReduction)
     {
         SCOPED_TRACE (dualMono ? "dual mono" : "linked");
         EngineFixture f;
-        f.set ("autoGainOn", 1.0f);
-        f.set ("inputGain", 12.0f);
-        f.set ("threshold", -30.0f);
-        f.set ("dualMono", dualMono ? 1.0f : 0.0f);
+        f.set (ids::autoGainOn, 1.0f);
+        f.set (ids::inputGain, 12.0f);
+        f.set (ids::threshold, -30.0f);
+
+        f.set (ids::dualMono, dualMono ? 1.0f : 0.0f);
         f.prepare();
         auto loudLeft = makeSine (2, 48000 * 3, 220.0, 0.5f, 48000.0);
         loudLeft.applyGain (1, 0, loudLeft.getNumSamples(), 0.002f);
@@ -333,9 +345,9 @@ TEST (AutoGain, TotalFactorStaysWithinItsRange)
 TEST (AutoGain, DebugTextShowsTheLiveValues)
 {
     EngineFixture f;
-    f.set ("autoGainOn", 1.0f);
-    f.set ("inputGain", -6.0f);
-    f.set ("threshold", -30.0f);
+    f.set (ids::autoGainOn, 1.0f);
+    f.set (ids::inputGain, -6.0f);
+    f.set (ids::threshold, -30.0f);
     f.prepare();
     runBlocks (f, 10);
 

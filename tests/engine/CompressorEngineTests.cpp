@@ -1,8 +1,11 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
 #include "support/ParameterHost.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 using namespace quor::test;
@@ -55,7 +58,7 @@ TEST (CompressorEngine, EmptyBlockChangesNoMeterAndNoState)
     const float reduction = a.engine.gainReductionDb[0].load();
     const int count = a.engine.meterUpdateCount.load();
 
-    a.set ("mode", 2.0f); // a change that would start the reset fade if the block were taken in
+    a.set (ids::mode, 2.0f); // a change that would start the reset fade if the block were taken in
     juce::AudioBuffer<float> none (2, 0);
     a.process (none);
     EXPECT_EQ (a.engine.outputLevelDb[0].load(), level);
@@ -63,7 +66,7 @@ TEST (CompressorEngine, EmptyBlockChangesNoMeterAndNoState)
     EXPECT_EQ (a.engine.meterUpdateCount.load(), count);
     EXPECT_EQ (a.engine.output.resetFadeState, 0);
 
-    a.set ("mode", 0.0f);
+    a.set (ids::mode, 0.0f);
     const auto next = makeSine (2, 512, 200.0, 0.9f, 48000.0);
     EXPECT_TRUE (sameSamples (a.run (next, 512), b.run (next, 512)));
 }
@@ -154,18 +157,21 @@ TEST (CompressorEngine, DefaultsCompressALoudSignalAudibly)
 TEST (CompressorEngine, ResetFadeStartsForTypeLimiterAndReleaseModeChangesOnly)
 {
     const struct { const char* name; const char* id; float value; bool fades; } rows[] = {
-        { "compressor type", "mode", 2.0f, true },
-        { "limiter mode", "safeMode", 0.0f, true },
-        { "auto release", "autoRelease", 1.0f, true },
-        { "dual mono", "dualMono", 1.0f, false },
-        { "bypass", "bypassOn", 1.0f, false },
-        { "threshold", "threshold", -30.0f, false },
-        { "release", "releaseMs", 400.0f, false },
-        { "tilt", "tilt", 6.0f, false },
-        { "output low-pass", "outputLpf", 2000.0f, false },
-        { "detector", "detectorPeak", 0.0f, false },
-        { "knee", "kneeHard", 1.0f, false },
-        { "mix", "mix", 0.3f, false },
+        { "compressor type", ids::mode, 2.0f, true },
+        { "limiter mode", ids::safeMode, 0.0f, true },
+        { "auto release", ids::autoRelease, 1.0f, true },
+        // No other switch or setting fades...
+        { "dual mono", ids::dualMono, 1.0f, false },
+        { "bypass", ids::bypassOn, 1.0f, false },
+        { ids::threshold, ids::threshold, -30.0f, false },
+        // ...however far it moves...
+        { "release", ids::releaseMs, 400.0f, false },
+        { ids::tilt, ids::tilt, 6.0f, false },
+        { "output low-pass", ids::outputLpf, 2000.0f, false },
+        // ...or whatever it switches.
+        { "detector", ids::detectorPeak, 0.0f, false },
+        { "knee", ids::kneeHard, 1.0f, false },
+        { ids::mix, ids::mix, 0.3f, false },
     };
     for (const auto& r : rows)
     {
@@ -205,9 +211,9 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
         EngineFixture hit, reference;
         for (auto* f : { &hit, &reference })
         {
-            f->set ("inputGain", 45.0f);
-            f->set ("drive", 1.0f);
-            f->set ("detail", 10.0f);
+            f->set (ids::inputGain, 45.0f);
+            f->set (ids::drive, 1.0f);
+            f->set (ids::detail, 10.0f);
             f->prepare();
         }
         auto input = makeSine (2, 9600, 440.0, 0.3f, 48000.0);
@@ -254,10 +260,10 @@ TEST (CompressorEngine, BypassGivesTheDrySignalExactlyAfterItsRamp)
     const auto seed = testSeed();
     EngineFixture f;
     activateEveryStage (f);
-    f.set ("outputGain", 12.0f);
+    f.set (ids::outputGain, 12.0f);
     f.prepare();
     f.run (makeNoise (2, 4800, 0.5f, seed), 256);
-    f.set ("bypassOn", 1.0f);
+    f.set (ids::bypassOn, 1.0f);
     const auto input = makeNoise (2, 4800, 0.9f, seed + 1);
     const auto out = f.run (input, 256);
     EXPECT_NE (out.getSample (0, 100), input.getSample (0, 100));
@@ -274,7 +280,7 @@ TEST (CompressorEngine, LinkedStereoReducesBothChannelsAndDualMonoEachOnItsOwn)
         return b;
     };
     EngineFixture linked, dual;
-    dual.set ("dualMono", 1.0f);
+    dual.set (ids::dualMono, 1.0f);
     linked.prepare();
     dual.prepare();
     const auto input = loudLeftQuietRight();
@@ -293,7 +299,7 @@ TEST (CompressorEngine, DualMonoSwitchWaitsTenMilliseconds)
     EngineFixture f;
     f.prepare();
     f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 48);
-    f.set ("dualMono", 1.0f);
+    f.set (ids::dualMono, 1.0f);
     for (int block = 0; block < 9; ++block)
     {
         f.run (makeSine (2, 48, 300.0, 0.5f, 48000.0), 48);
@@ -309,9 +315,9 @@ TEST (CompressorEngine, ToneSmoothersFollowKnobChanges)
 {
     EngineFixture f;
     f.prepare();
-    f.set ("tilt", 6.0f);
-    f.set ("depth", -12.0f);
-    f.set ("clarity", 3.0f);
+    f.set (ids::tilt, 6.0f);
+    f.set (ids::depth, -12.0f);
+    f.set (ids::clarity, 3.0f);
     f.run (makeSine (2, 600, 300.0, 0.5f, 48000.0), 600);
     EXPECT_NEAR (f.engine.tiltSmoothed.getCurrentValue(), 3.0f, 0.01f);
     EXPECT_NEAR (f.engine.depthSmoothed.getCurrentValue(), -6.0f, 0.02f);
@@ -333,8 +339,8 @@ TEST (CompressorEngine, GainSmoothersTakeEveryNewGainSetting)
     } steps[] { { 0.0f, 0.0f }, { 6.0f, -3.0f }, { 6.0f, -3.0f }, { -12.0f, 9.0f }, { 6.0f, 9.0f }, { 0.0f, 0.0f } };
     for (const auto& s : steps)
     {
-        f.set ("inputGain", s.inputDb);
-        f.set ("outputGain", s.outputDb);
+        f.set (ids::inputGain, s.inputDb);
+        f.set (ids::outputGain, s.outputDb);
         f.run (makeSine (2, 64, 300.0, 0.1f, 48000.0), 64);
         SCOPED_TRACE (testing::Message() << s.inputDb << " dB in, " << s.outputDb << " dB out");
         EXPECT_EQ (f.engine.compression.inputGainSmoothed.getTargetValue(), dbToGainFloor (s.inputDb));
@@ -346,17 +352,17 @@ TEST (CompressorEngine, OutputFilterSwitchedOffKeepsItsCutoff)
 {
     EngineFixture f;
     f.prepare();
-    f.set ("outputLpf", 1000.0f);
+    f.set (ids::outputLpf, 1000.0f);
     f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 480);
     EXPECT_EQ (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 1000.0f);
     EXPECT_EQ (f.engine.output.outLpfOnSmoothed.getCurrentValue(), 1.0f);
 
-    f.set ("outputLpf", 20001.0f);
+    f.set (ids::outputLpf, 20001.0f);
     f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 480);
     EXPECT_EQ (f.engine.output.outLpfHzSmoothed.getTargetValue(), 1000.0f);
     EXPECT_EQ (f.engine.output.outLpfOnSmoothed.getCurrentValue(), 0.0f);
 
-    f.set ("outputLpf", 3000.0f);
+    f.set (ids::outputLpf, 3000.0f);
     f.run (makeSine (2, 480, 300.0, 0.5f, 48000.0), 480);
     EXPECT_GT (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 1000.0f);
     EXPECT_LT (f.engine.output.outLpfHzSmoothed.getCurrentValue(), 3000.0f);
@@ -367,12 +373,13 @@ TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
     EngineFixture f;
     f.prepare();
     f.run (makeSine (2, 4800, 300.0, 0.5f, 48000.0), 512);
-    f.set ("threshold", -30.0f);
-    f.set ("inputGain", 6.0f);
-    f.set ("safeMode", 0.0f);
-    f.set ("mode", 3.0f);
-    f.set ("outputHpf", 200.0f);
-    f.set ("dualMono", 1.0f);
+    f.set (ids::threshold, -30.0f);
+    f.set (ids::inputGain, 6.0f);
+    f.set (ids::outputHpf, 200.0f);
+    // Switches and choices.
+    f.set (ids::safeMode, 0.0f);
+    f.set (ids::mode, 3.0f);
+    f.set (ids::dualMono, 1.0f);
     f.engine.applyParametersNow();
 
     auto& c = f.engine.compression;
@@ -394,7 +401,7 @@ TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
 TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
 {
     EngineFixture f;
-    f.set ("threshold", -30.0f);
+    f.set (ids::threshold, -30.0f);
     const auto p = f.engine.readParameters();
     EXPECT_EQ (p.thresholdDb, -30.0f);
     EXPECT_EQ (p.safeMode, 1);

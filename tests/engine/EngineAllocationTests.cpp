@@ -1,7 +1,10 @@
 #include "EngineFixture.h"
 #include "support/AllocationCounter.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor::test;
 
@@ -25,13 +28,15 @@ TEST (EngineAllocation, ProcessBlockAllocatesNothingAfterPrepareToPlay)
     for (int block = 0; block < 64; ++block)
     {
         // Moves that redesign filters, start crossfades, ramps and the reset fade.
-        f.set ("tilt", static_cast<float> (block % 7) - 3.0f);
-        f.set ("mode", static_cast<float> (block % 4));
-        f.set ("safeMode", static_cast<float> (block % 3));
-        f.set ("outputHpf", block % 2 == 0 ? 40.0f : 400.0f);
-        f.set ("scHpf", static_cast<float> (block * 3));
-        f.set ("dualMono", block % 5 == 0 ? 1.0f : 0.0f);
-        f.set ("bypassOn", block % 9 == 0 ? 1.0f : 0.0f);
+        f.set (ids::tilt, static_cast<float> (block % 7) - 3.0f);
+        f.set (ids::mode, static_cast<float> (block % 4));
+        f.set (ids::safeMode, static_cast<float> (block % 3));
+        // Filters and switches.
+        f.set (ids::outputHpf, block % 2 == 0 ? 40.0f : 400.0f);
+        f.set (ids::scHpf, static_cast<float> (block * 3));
+        // The channel link and the bypass.
+        f.set (ids::dualMono, block % 5 == 0 ? 1.0f : 0.0f);
+        f.set (ids::bypassOn, block % 9 == 0 ? 1.0f : 0.0f);
 
         ScopedAllocationCounter counter;
         f.processor.processBlock (buffer, midi);

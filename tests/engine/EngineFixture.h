@@ -1,9 +1,12 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
 
 #include <random>
 #include <vector>
+
+namespace ids = quor::ParamIds;
 
 namespace quor::test
 {
@@ -99,20 +102,24 @@ inline double rmsDb (const juce::AudioBuffer<float>& b, int channel, int start, 
     colour, limiter and auto release. */
 inline void activateEveryStage (EngineFixture& f)
 {
-    f.set ("drive", 0.7f);
-    f.set ("trafoOn", 1.0f);
-    f.set ("detail", 6.0f);
-    f.set ("scHpf", 90.0f);
-    f.set ("tilt", 4.0f);
-    f.set ("clarity", 3.0f);
-    f.set ("depth", -5.0f);
-    f.set ("outputHpf", 40.0f);
-    f.set ("outputLpf", 15000.0f);
-    f.set ("safeMode", 2.0f);
-    f.set ("autoRelease", 1.0f);
-    f.set ("autoGainOn", 1.0f);
-    f.set ("detectorPeak", 0.0f);
-    f.set ("mix", 0.8f);
+    f.set (ids::drive, 0.7f);
+    f.set (ids::trafoOn, 1.0f);
+    f.set (ids::detail, 6.0f);
+    // The sidechain filter and the tone.
+    f.set (ids::scHpf, 90.0f);
+    f.set (ids::tilt, 4.0f);
+    f.set (ids::clarity, 3.0f);
+    // Depth and the output filters.
+    f.set (ids::depth, -5.0f);
+    f.set (ids::outputHpf, 40.0f);
+    f.set (ids::outputLpf, 15000.0f);
+    // The limiter and the automatic stages.
+    f.set (ids::safeMode, 2.0f);
+    f.set (ids::autoRelease, 1.0f);
+    f.set (ids::autoGainOn, 1.0f);
+    // A smooth detector and some dry signal.
+    f.set (ids::detectorPeak, 0.0f);
+    f.set (ids::mix, 0.8f);
     f.processor.setV3Enabled (true);
 }
 } // namespace quor::test

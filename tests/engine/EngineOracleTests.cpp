@@ -3,6 +3,7 @@
 // varied signal. They must agree to 1e-4 of every sample and in every meter value.
 #include "EngineFixture.h"
 #include "TestSeed.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #if defined(__SSE__) || defined(_M_X64)
 #include <xmmintrin.h>
+
+namespace ids = quor::ParamIds;
 #define QUOR_TEST_HAS_MXCSR 1
 #else
 #define QUOR_TEST_HAS_MXCSR 0
@@ -96,12 +99,13 @@ void configure (EngineFixture& f, const OracleCase& c, Layout layout, unsigned s
 {
     if (c.everyStage)
         activateEveryStage (f);
-    f.set ("mode", static_cast<float> (c.type));
+    f.set (ids::mode, static_cast<float> (c.type));
     if (c.releaseMs > 0.0f)
-        f.set ("releaseMs", c.releaseMs);
-    f.set ("detectorPeak", c.peak ? 1.0f : 0.0f);
-    f.set ("dualMono", layout == Layout::dualMono ? 1.0f : 0.0f);
-    f.set ("kneeHard", 0.0f);
+        f.set (ids::releaseMs, c.releaseMs);
+    // The detector, the channel link and a soft knee.
+    f.set (ids::detectorPeak, c.peak ? 1.0f : 0.0f);
+    f.set (ids::dualMono, layout == Layout::dualMono ? 1.0f : 0.0f);
+    f.set (ids::kneeHard, 0.0f);
     f.processor.getDriftForTesting().setSeedForTesting (seed);
     f.engine.compression.plainFormsForTesting = plain;
     f.engine.output.plainFormsForTesting = plain;
@@ -157,9 +161,9 @@ TEST_P (EngineOracle, FastEngineFollowsThePlainFormsAtEverySample)
                     const float release = knee ? std::max (0.7f * baseReleaseMs, 10.0f) : baseReleaseMs;
                     for (auto* f : { &fast, &plain })
                     {
-                        f->set ("kneeHard", knee ? 1.0f : 0.0f);
-                        f->set ("threshold", threshold);
-                        f->set ("releaseMs", release);
+                        f->set (ids::kneeHard, knee ? 1.0f : 0.0f);
+                        f->set (ids::threshold, threshold);
+                        f->set (ids::releaseMs, release);
                     }
                 }
 

@@ -1,7 +1,10 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 using namespace quor::test;
@@ -51,7 +54,7 @@ TEST_P (EngineSweep, OutputStaysFinite)
     const auto& c = GetParam();
     static const unsigned seed = testSeed();
     EngineFixture f;
-    f.set ("inputGain", 20.0f);
+    f.set (ids::inputGain, 20.0f);
     f.processor.getDriftForTesting().setSeedForTesting (seed);
     f.processor.prepareToPlay (c.rate, c.blockSize);
 
@@ -63,21 +66,25 @@ TEST_P (EngineSweep, OutputStaysFinite)
         {
             SCOPED_TRACE (testing::Message() << "type " << type << " limiter " << limiter);
             const auto& filters = filterSettings[step % 4];
-            f.set ("mode", static_cast<float> (type));
-            f.set ("safeMode", static_cast<float> (limiter));
-            f.set ("outputHpf", filters.hp);
-            f.set ("outputLpf", filters.lp);
+            f.set (ids::mode, static_cast<float> (type));
+            f.set (ids::safeMode, static_cast<float> (limiter));
+            // The output filters.
+            f.set (ids::outputHpf, filters.hp);
+            f.set (ids::outputLpf, filters.lp);
             const bool busy = (step % 2) == 1;
-            f.set ("drive", busy ? 1.0f : 0.0f);
-            f.set ("detail", busy ? 10.0f : 0.0f);
-            f.set ("scHpf", busy ? 241.0f : 0.0f);
-            f.set ("tilt", busy ? 12.0f : -12.0f);
-            f.set ("depth", busy ? 24.0f : -24.0f);
-            f.set ("clarity", busy ? 12.0f : -12.0f);
-            f.set ("dualMono", (step % 3) == 0 ? 1.0f : 0.0f);
-            f.set ("autoRelease", (step % 4) != 3 ? 1.0f : 0.0f);
-            f.set ("autoGainOn", (step % 3) != 2 ? 1.0f : 0.0f);
-            f.set ("inputGain", busy ? 20.0f : -30.0f);
+            f.set (ids::drive, busy ? 1.0f : 0.0f);
+            f.set (ids::detail, busy ? 10.0f : 0.0f);
+            // The sidechain filter and the tone at their ends.
+            f.set (ids::scHpf, busy ? 241.0f : 0.0f);
+            f.set (ids::tilt, busy ? 12.0f : -12.0f);
+            f.set (ids::depth, busy ? 24.0f : -24.0f);
+            // Clarity, the channel link, the automatic release...
+            f.set (ids::clarity, busy ? 12.0f : -12.0f);
+            f.set (ids::dualMono, (step % 3) == 0 ? 1.0f : 0.0f);
+            f.set (ids::autoRelease, (step % 4) != 3 ? 1.0f : 0.0f);
+            // ...and the automatic gain against a large or small input.
+            f.set (ids::autoGainOn, (step % 3) != 2 ? 1.0f : 0.0f);
+            f.set (ids::inputGain, busy ? 20.0f : -30.0f);
             f.processor.setV3Enabled (busy);
             ++step;
 

@@ -1,8 +1,11 @@
 // The quor-host command line, run in this process against the built Quor.vst3.
 #include "HostTestSupport.h"
 #include "TestSignal.h"
+#include "parameters/ParameterTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor::host;
 using namespace quor::host::test;
@@ -50,14 +53,14 @@ TEST (CommandLine, ListShowsBusesAndEveryParameter)
            "  stereo -> mono      refused", "  5.1 -> 5.1          refused" })
         EXPECT_TRUE (contains (result.out, line)) << line;
 
-    const auto threshold = listedRow (result.out, "threshold");
+    const auto threshold = listedRow (result.out, ids::threshold);
     ASSERT_EQ (threshold.size(), 7u) << result.out;
     EXPECT_EQ (threshold[0], "4");
     EXPECT_EQ (threshold[3], "Threshold");
     EXPECT_EQ (threshold[4], "-18");
     EXPECT_EQ (threshold[5], "-18");
     EXPECT_EQ (threshold[6], "-18.00");
-    EXPECT_EQ (listedText (result.out, "outputLpf"), "OFF");
+    EXPECT_EQ (listedText (result.out, ids::outputLpf), "OFF");
     EXPECT_TRUE (contains (result.out, "(host bypass)"));
 }
 
@@ -69,8 +72,8 @@ TEST (CommandLine, ParameterOptionsApplyInOrderAndShowWhatLanded)
     EXPECT_TRUE (contains (
         result.out, "set mode = 1B\nset mode = 2A\nset scHpf = 120 Hz\nset threshold = -7.50\nset outputHpf = 10\n"))
         << result.out;
-    EXPECT_EQ (listedText (result.out, "mode"), "2A");
-    EXPECT_EQ (listedRow (result.out, "scHpf")[5], "111");
+    EXPECT_EQ (listedText (result.out, ids::mode), "2A");
+    EXPECT_EQ (listedRow (result.out, ids::scHpf)[5], "111");
 }
 
 TEST (CommandLine, RendersTheBuiltInSignalAndReportsLevelsAndTime)
@@ -130,8 +133,8 @@ TEST (CommandLine, SavedStateRestoresInALaterRun)
 
     const auto load = runTool ({ "list", quorBundle().getFullPathName(), "--load-state", state.getFullPathName() });
     ASSERT_EQ (load.exitCode, 0) << load.err;
-    EXPECT_EQ (listedText (load.out, "threshold"), "-33.00");
-    EXPECT_EQ (listedText (load.out, "safeMode"), "Aggro");
+    EXPECT_EQ (listedText (load.out, ids::threshold), "-33.00");
+    EXPECT_EQ (listedText (load.out, ids::safeMode), "Aggro");
 }
 
 TEST (CommandLine, BadInputGivesAClearMessageAndAnExitCode)

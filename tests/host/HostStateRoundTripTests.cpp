@@ -6,9 +6,12 @@
 #include "HostTestSupport.h"
 #include "KnownParameters.h"
 #include "TestSignal.h"
+#include "parameters/ParameterTable.h"
 
 #include <cmath>
 #include <map>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor::host;
 using namespace quor::host::test;
@@ -17,34 +20,31 @@ namespace
 {
 using PlainValues = std::map<juce::String, double>;
 
-// Everything but bypassOn, which a slot never stores. Most values differ from the defaults and
-// between the slots, so that a restore that does nothing cannot pass.
-const PlainValues slotAValues = {
-    { "inputGain", 6.0 }, { "outputGain", -3.0 },  { "releaseMs", 250.0 }, { "threshold", -24.0 },
-    { "kneeHard", 1.0 },  { "detectorPeak", 0.0 }, { "autoRelease", 1.0 }, { "autoGainOn", 0.0 },
-    { "dualMono", 1.0 },  { "mix", 0.75 },         { "outputHpf", 80.0 },  { "outputLpf", 12000.0 },
-    { "mode", 2.0 },      { "safeMode", 0.0 },     { "scHpf", 60.0 },      { "depth", 4.0 },
-    { "tilt", -2.0 },     { "clarity", 3.0 },      { "drive", 0.4 },       { "detail", 2.5 },
-    { "trafoOn", 0.0 },
-};
+// A slot's plain values, given in the table's order without the first, bypassOn, which a slot
+// never stores.
+PlainValues slotValues (std::initializer_list<double> afterBypass)
+{
+    static_assert (quor::Param::bypassOn == 0);
+    jassert ((int) afterBypass.size() == quor::numParameters - 1);
+    PlainValues values;
+    auto value = afterBypass.begin();
+    for (int i = 1; i < quor::numParameters; ++i)
+        values[quor::parameterTable[i].id] = *value++;
+    return values;
+}
 
-const PlainValues slotBValues = {
-    { "inputGain", -4.5 }, { "outputGain", 2.0 },   { "releaseMs", 400.0 }, { "threshold", -33.0 },
-    { "kneeHard", 0.0 },   { "detectorPeak", 1.0 }, { "autoRelease", 0.0 }, { "autoGainOn", 1.0 },
-    { "dualMono", 0.0 },   { "mix", 0.6 },          { "outputHpf", 120.0 }, { "outputLpf", 9000.0 },
-    { "mode", 3.0 },       { "safeMode", 2.0 },     { "scHpf", 100.0 },     { "depth", -6.0 },
-    { "tilt", 1.5 },       { "clarity", -2.0 },     { "drive", 0.2 },       { "detail", 5.0 },
-    { "trafoOn", 1.0 },
-};
+// Most values differ from the defaults and between the slots, so that a restore that does nothing
+// cannot pass.
+const PlainValues slotAValues = slotValues ({ 6.0, -3.0, 250.0, -24.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.75, 80.0,
+                                              12000.0, 2.0, 0.0, 60.0, 4.0, -2.0, 3.0, 0.4, 2.5, 0.0 });
+
+const PlainValues slotBValues = slotValues ({ -4.5, 2.0, 400.0, -33.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.6, 120.0,
+                                              9000.0, 3.0, 2.0, 100.0, -6.0, 1.5, -2.0, 0.2, 5.0, 1.0 });
 
 // What the host changes on slot B once it is live.
-const PlainValues hostChanges = { { "threshold", -12.5 }, { "mix", 0.3 }, { "mode", 1.0 }, { "trafoOn", 0.0 } };
-
-// The order in which the module writes its baseline signatures.
-const char* const trackedIds[] = { "inputGain",    "outputGain", "threshold",   "releaseMs", "clarity",   "detail",
-                                   "tilt",         "depth",      "mix",         "outputHpf", "outputLpf", "scHpf",
-                                   "drive",        "safeMode",   "autoRelease", "trafoOn",   "dualMono",  "autoGainOn",
-                                   "detectorPeak", "kneeHard",   "mode" };
+const PlainValues hostChanges = { { ids::threshold, -12.5 }, { ids::mix, 0.3 },
+                                  // Two switches.
+                                  { ids::mode, 1.0 }, { ids::trafoOn, 0.0 } };
 
 // One instance of the layout, for the ranges the module maps plain values with.
 const KnownParameters& knownRanges()
@@ -67,8 +67,12 @@ float normalisedOf (const juce::String& id, double plain)
 juce::String signatureOf (const PlainValues& values)
 {
     juce::String signature;
-    for (const auto* id : trackedIds)
+    // The order in which the module writes its baseline signatures.
+    for (const auto index : quor::trackedParameterOrder)
+    {
+        const juce::String id = quor::parameterTable[index].id;
         signature << id << "=" << juce::String (static_cast<double> (normalisedOf (id, values.at (id))), 9) << ";";
+    }
     return signature;
 }
 
@@ -165,7 +169,7 @@ PlainValues slotValuesOf (const juce::XmlElement& document, const char* child)
     for (auto* param : tree->getChildWithTagNameIterator ("PARAM"))
     {
         const auto id = param->getStringAttribute ("id");
-        EXPECT_NE (id, "bypassOn") << child;
+        EXPECT_NE (id, ids::bypassOn) << child;
         EXPECT_EQ (values.count (id), 0u) << child << " holds " << id << " twice";
         values[id] = param->getDoubleAttribute ("value");
     }
@@ -196,7 +200,7 @@ void expectLiveValues (HostedPlugin& plugin, const PlainValues& expected, bool b
         ASSERT_NE (parameter, nullptr) << id;
         EXPECT_NEAR (parameter->getValue(), normalisedOf (id, value), 1.0e-6) << id;
     }
-    auto* bypass = plugin.findParameter ("bypassOn");
+    auto* bypass = plugin.findParameter (ids::bypassOn);
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass->getValue(), bypassOn ? 1.0f : 0.0f);
 }
@@ -217,7 +221,7 @@ PlainValues withChanges (PlainValues values, const PlainValues& changes)
 
 TEST (HostedQuorState, WholeStateSurvivesTheVst3PathThroughAFreshInstance)
 {
-    const auto baseA = signatureOf (withChanges (slotAValues, { { "threshold", -20.0 } }));
+    const auto baseA = signatureOf (withChanges (slotAValues, { { ids::threshold, -20.0 } }));
     const auto baseB = signatureOf (slotBValues);
 
     juce::XmlElement crafted ("QuorState");
@@ -276,8 +280,8 @@ TEST (HostedQuorState, WholeStateSurvivesTheVst3PathThroughAFreshInstance)
     ASSERT_NE (second, nullptr);
     expectLiveValues (*second,
                       {
-                          { "threshold", -18.0 },
-                          { "mix", 1.0 },
+                          { ids::threshold, -18.0 },
+                          { ids::mix, 1.0 },
                       },
                       false, "a fresh instance starts from the defaults");
     ASSERT_TRUE (second->setState (saved, error)) << error;

@@ -2,8 +2,11 @@
 #include "HostTestSupport.h"
 #include "KnownParameters.h"
 #include "TestSignal.h"
+#include "parameters/ParameterTable.h"
 
 #include <cmath>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor::host;
 using namespace quor::host::test;
@@ -81,53 +84,35 @@ TEST (HostedQuor, AcceptsMonoAndStereoAndRefusesOtherLayouts)
 
 TEST (HostedQuor, ShowsTheParametersInLayoutOrderWithTheWrappersBypassLast)
 {
-    // Hosts store automation by these ids: a rename must fail here.
+    // The module shows the table's ids and names (the processor's tests hold those to the ids hosts
+    // know); its defaults and their texts, in the table's order.
     const struct
     {
-        const char* id;
-        const char* name;
         float plainDefault;
         const char* defaultText;
-    } golden[] = {
-        { "bypassOn", "Bypass", 0.0f, "Off" },
-        { "inputGain", "Input", 0.0f, "0.00" },
-        { "outputGain", "Output", 0.0f, "0.00" },
-        { "releaseMs", "Release", 100.0f, "100.00" },
-        { "threshold", "Threshold", -18.0f, "-18.00" },
-        { "kneeHard", "Soft Knee", 0.0f, "Off" },
-        { "detectorPeak", "Detector", 1.0f, "On" },
-        { "autoRelease", "Auto Release Mode", 0.0f, "Off" },
-        { "autoGainOn", "Auto Gain", 0.0f, "Off" },
-        { "dualMono", "Dual Mono", 0.0f, "Off" },
-        { "mix", "Global Mix", 1.0f, "1.000" },
-        { "outputHpf", "Output HPF", 0.0f, "OFF" },
-        { "outputLpf", "Output LPF", 20001.0f, "OFF" },
-        { "mode", "Compressor Type", 0.0f, "3A" },
-        { "safeMode", "Limiter Mode", 1.0f, "Safe" },
-        { "scHpf", "Sidechain HPF", 0.0f, "Off" },
-        { "depth", "Depth", 0.0f, "0.00" },
-        { "tilt", "Tone", 0.0f, "0.00" },
-        { "clarity", "Clarity", 0.0f, "0.00" },
-        { "drive", "Drive", 0.0f, "0.000" },
-        { "detail", "Detail", 0.0f, "0.00" },
-        { "trafoOn", "Transformer", 1.0f, "On" },
-    };
+    } defaults[] = { { 0.0f, "Off" },    { 0.0f, "0.00" },  { 0.0f, "0.00" },  { 100.0f, "100.00" }, { -18.0f, "-18.00" },
+                     { 0.0f, "Off" },    { 1.0f, "On" },    { 0.0f, "Off" },   { 0.0f, "Off" },      { 0.0f, "Off" },
+                     { 1.0f, "1.000" },  { 0.0f, "OFF" },   { 20001.0f, "OFF" }, { 0.0f, "3A" },     { 1.0f, "Safe" },
+                     { 0.0f, "Off" },    { 0.0f, "0.00" },  { 0.0f, "0.00" },  { 0.0f, "0.00" },     { 0.0f, "0.000" },
+                     { 0.0f, "0.00" },   { 1.0f, "On" } };
+    static_assert (std::size (defaults) == quor::numParameters);
 
     const auto plugin = loadQuor();
     ASSERT_NE (plugin, nullptr);
     const auto rows = plugin->getParameterRows();
-    ASSERT_EQ (rows.size(), std::size (golden) + 1);
+    ASSERT_EQ (rows.size(), std::size (defaults) + 1);
 
-    for (size_t i = 0; i < std::size (golden); ++i)
+    for (size_t i = 0; i < std::size (defaults); ++i)
     {
         const auto& row = rows[i];
-        const auto& want = golden[i];
-        SCOPED_TRACE (want.id);
+        const auto& want = defaults[i];
+        const auto& parameter = quor::parameterTable[i];
+        SCOPED_TRACE (parameter.id);
         EXPECT_EQ (row.index, static_cast<int> (i));
-        EXPECT_EQ (row.id, want.id);
+        EXPECT_EQ (row.id, parameter.id);
         // The id the host really sees is the wrapper's hash of the text id.
-        EXPECT_EQ (row.vst3Id, juce::String (vst3IdForParameterId (want.id)));
-        EXPECT_EQ (row.name, want.name);
+        EXPECT_EQ (row.vst3Id, juce::String (vst3IdForParameterId (parameter.id)));
+        EXPECT_EQ (row.name, parameter.name);
         EXPECT_TRUE (row.hasPlainValues);
         EXPECT_FLOAT_EQ (row.plainDefault, want.plainDefault);
         EXPECT_EQ (row.defaultText, want.defaultText);
@@ -153,15 +138,29 @@ TEST (HostedQuor, PlainValuesAndTextsLandAsTheModuleShowsThem)
         double plain;
         const char* text;
     } plainCases[] = {
-        { "threshold", -30.0, "-30.00" }, { "threshold", -100.0, "-40.00" }, // clamped into the range
-        { "inputGain", 45.0, "45.00" },   { "releaseMs", 55.0, "55.00" }, // the linear half of the split range
-        { "releaseMs", 475.0, "475.00" }, // the skewed half
-        { "mix", 0.5, "0.500" },          { "scHpf", 20.0, "29 Hz" }, // an index, not hertz
-        { "scHpf", 241.0, "250 Hz" },     { "outputHpf", 10.0, "10" }, // the edges of the on zones survive
-        { "outputHpf", 9.0, "OFF" },      { "outputLpf", 20000.0, "20000" },
-        { "outputLpf", 20001.0, "OFF" },  { "mode", 3.0, "0C" },
-        { "safeMode", 2.0, "Aggro" },     { "kneeHard", 1.0, "On" },
-        { "detectorPeak", 0.0, "Off" },   { "drive", 0.25, "0.250" },
+        // Clamped into the range.
+        { ids::threshold, -30.0, "-30.00" },
+        { ids::threshold, -100.0, "-40.00" },
+        { ids::inputGain, 45.0, "45.00" },
+        // The linear half of the release's split range, then the skewed half.
+        { ids::releaseMs, 55.0, "55.00" },
+        { ids::releaseMs, 475.0, "475.00" },
+        { ids::mix, 0.5, "0.500" },
+        // The sidechain filter's value is an index, not hertz.
+        { ids::scHpf, 20.0, "29 Hz" },
+        { ids::scHpf, 241.0, "250 Hz" },
+        // The edges of the output filters' on zones survive.
+        { ids::outputHpf, 10.0, "10" },
+        { ids::outputHpf, 9.0, "OFF" },
+        { ids::outputLpf, 20000.0, "20000" },
+        // Off above the low-pass range; choices and switches show their texts.
+        { ids::outputLpf, 20001.0, "OFF" },
+        { ids::mode, 3.0, "0C" },
+        { ids::safeMode, 2.0, "Aggro" },
+        // Switches and the drive.
+        { ids::kneeHard, 1.0, "On" },
+        { ids::detectorPeak, 0.0, "Off" },
+        { ids::drive, 0.25, "0.250" },
     };
     for (const auto& c : plainCases)
     {
@@ -177,9 +176,16 @@ TEST (HostedQuor, PlainValuesAndTextsLandAsTheModuleShowsThem)
         const char* typed;
         const char* text;
     } textCases[] = {
-        { "mode", "2A", "2A" },        { "safeMode", "Off", "Off" },  { "scHpf", "120 Hz", "120 Hz" },
-        { "outputLpf", "off", "OFF" }, { "outputHpf", "250", "250" }, { "threshold", "-12.5", "-12.50" },
-        { "trafoOn", "Off", "Off" },
+        // Choices and a switch by their names.
+        { ids::mode, "2A", "2A" },
+        { ids::safeMode, "Off", "Off" },
+        { ids::trafoOn, "Off", "Off" },
+        // Filters by their texts, in any case.
+        { ids::scHpf, "120 Hz", "120 Hz" },
+        { ids::outputLpf, "off", "OFF" },
+        { ids::outputHpf, "250", "250" },
+        // A number with fewer decimals than shown.
+        { ids::threshold, "-12.5", "-12.50" },
     };
     for (const auto& c : textCases)
     {
@@ -191,8 +197,8 @@ TEST (HostedQuor, PlainValuesAndTextsLandAsTheModuleShowsThem)
 
     // A numeric VST3 id names the same parameter as its text id.
     juce::String error;
-    ASSERT_TRUE (plugin->setPlainValue (juce::String (vst3IdForParameterId ("threshold")), -20.0, error)) << error;
-    EXPECT_EQ (textOf (*plugin, "threshold"), "-20.00");
+    ASSERT_TRUE (plugin->setPlainValue (juce::String (vst3IdForParameterId (ids::threshold)), -20.0, error)) << error;
+    EXPECT_EQ (textOf (*plugin, ids::threshold), "-20.00");
 
     EXPECT_FALSE (plugin->setPlainValue ("Threshold", 1.0, error)); // ids are case-sensitive
     EXPECT_TRUE (error.contains ("unknown parameter id 'Threshold'")) << error;
@@ -204,16 +210,18 @@ TEST (HostedQuor, StateRoundTripsThroughAFreshInstance)
     const auto first = loadQuor();
     ASSERT_NE (first, nullptr);
     juce::String error;
-    ASSERT_TRUE (first->setPlainValue ("threshold", -30.0, error));
-    ASSERT_TRUE (first->setText ("mode", "1B", error));
-    ASSERT_TRUE (first->setPlainValue ("scHpf", 70.0, error));
-    ASSERT_TRUE (first->setPlainValue ("outputHpf", 10.0, error));
-    ASSERT_TRUE (first->setPlainValue ("releaseMs", 321.79, error));
+    ASSERT_TRUE (first->setPlainValue (ids::threshold, -30.0, error));
+    ASSERT_TRUE (first->setText (ids::mode, "1B", error));
+    ASSERT_TRUE (first->setPlainValue (ids::scHpf, 70.0, error));
+
+    // The lowest on value of the output high-pass, and a release in hundredths.
+    ASSERT_TRUE (first->setPlainValue (ids::outputHpf, 10.0, error));
+    ASSERT_TRUE (first->setPlainValue (ids::releaseMs, 321.79, error));
     const auto state = first->getState();
 
     const auto second = loadQuor();
     ASSERT_NE (second, nullptr);
-    EXPECT_EQ (textOf (*second, "threshold"), "-18.00");
+    EXPECT_EQ (textOf (*second, ids::threshold), "-18.00");
     ASSERT_TRUE (second->setState (state, error)) << error;
 
     const auto expected = first->getParameterRows();
@@ -225,8 +233,8 @@ TEST (HostedQuor, StateRoundTripsThroughAFreshInstance)
         EXPECT_EQ (restored[i].text, expected[i].text);
         EXPECT_FLOAT_EQ (restored[i].normalised, expected[i].normalised);
     }
-    EXPECT_EQ (textOf (*second, "scHpf"), "79 Hz");
-    EXPECT_EQ (textOf (*second, "outputHpf"), "10");
+    EXPECT_EQ (textOf (*second, ids::scHpf), "79 Hz");
+    EXPECT_EQ (textOf (*second, ids::outputHpf), "10");
 }
 
 TEST (HostedQuor, RefusesDataThatIsNotASavedState)
@@ -270,7 +278,7 @@ TEST (HostedQuor, RefusesDataThatIsNotASavedState)
         EXPECT_FALSE (plugin->setState (c.data, error));
         EXPECT_TRUE (error.contains (c.reason)) << error;
     }
-    EXPECT_EQ (textOf (*plugin, "threshold"), "-18.00");
+    EXPECT_EQ (textOf (*plugin, ids::threshold), "-18.00");
 }
 
 TEST (HostedQuor, BypassOnGivesTheInputBackOnceItsRampIsOver)
@@ -291,13 +299,11 @@ TEST (HostedQuor, BypassOnGivesTheInputBackOnceItsRampIsOver)
         juce::String error;
         ASSERT_TRUE (plugin->useChannels (c.channels, error)) << error;
         // Settings that would change the sound audibly if bypass let any of it through.
-        for (const auto& [id, value] : { std::pair { "bypassOn", 1.0 },
-                                         { "threshold", -40.0 },
-                                         { "inputGain", 12.0 },
-                                         { "drive", 1.0 },
-                                         { "mix", 1.0 },
-                                         { "outputGain", -6.0 } })
+        for (const auto& [id, value] : { std::pair { ids::threshold, -40.0 }, { ids::inputGain, 12.0 },
+                                         { ids::drive, 1.0 }, { ids::mix, 1.0 },
+                                         { ids::outputGain, -6.0 } })
             ASSERT_TRUE (plugin->setPlainValue (id, value, error)) << error;
+        ASSERT_TRUE (plugin->setPlainValue (ids::bypassOn, 1.0, error)) << error;
 
         const auto input = makeTestSignal (c.rate, c.channels, 0.5);
         const auto output = renderCopy (*plugin, input, c.rate, c.block);

@@ -1,9 +1,12 @@
 // Preset files and ids as quor-host reads them, and presets applied to Quor through the command line.
 #include "HostTestSupport.h"
 #include "PresetFile.h"
+#include "parameters/ParameterTable.h"
 
 #include <cstdlib>
 #include <optional>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor::host;
 using namespace quor::host::test;
@@ -71,9 +74,8 @@ TEST (PresetFile, ReadsValuesAsTheModuleDoesAndSkipsWhatItCannotUse)
     juce::String error;
     ASSERT_TRUE (readPresetFile (file, preset, error)) << error;
 
-    const std::pair<const char*, float> expected[] = {
-        { "mix", 0.5f }, { "threshold", -23.08f }, { "depth", 0.0f }, { "outputGain", 12.0f }
-    };
+    const std::pair<const char*, float> expected[] = { { ids::mix, 0.5f }, { ids::threshold, -23.08f },
+                                                       { ids::depth, 0.0f }, { ids::outputGain, 12.0f } };
     ASSERT_EQ (preset.values.size(), std::size (expected));
     for (size_t i = 0; i < preset.values.size(); ++i)
     {
@@ -113,7 +115,7 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
           write ("deep.zav", juce::String::repeatedString ("<a>", 40) + "<PARAM id=\"mix\" value=\"1\"/>"
                                  + juce::String::repeatedString ("</a>", 40)),
           unreadable },
-        { "large", write ("large.zav", presetText ({ { "mix", "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
+        { "large", write ("large.zav", presetText ({ { ids::mix, "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
           "larger than 1048576 bytes" },
         { "no PARAM", write ("none.zav", "<PARAMETERS_QUOR filterOffSentinelsVersion=\"1\"/>"), "has no PARAM values" },
         { "not XML", write ("text.zav", "threshold=-20"), unreadable },
@@ -259,12 +261,9 @@ TEST (PresetFile, FindsTheConfigFolderAsTheModuleDoes)
 TEST (Presets, ApplyByIdAndByPathWithPlainValues)
 {
     // Vocal Push's values: scHpf is an index (70 is 79 Hz), not hertz.
-    const auto text = presetText ({ { "inputGain", "14.00" },
-                                    { "mode", "1.0" },
-                                    { "releaseMs", "162.75" },
-                                    { "scHpf", "70.0" },
-                                    { "threshold", "-23.08" },
-                                    { "outputLpf", "20001.0" } });
+    const auto text = presetText ({ { ids::inputGain, "14.00" }, { ids::mode, "1.0" },
+                                    { ids::releaseMs, "162.75" }, { ids::scHpf, "70.0" },
+                                    { ids::threshold, "-23.08" }, { ids::outputLpf, "20001.0" } });
     const auto userFile = presetRoot().getChildFile ("User/Push Test.zav");
     ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (userFile.replaceWithText (text));
@@ -275,25 +274,25 @@ TEST (Presets, ApplyByIdAndByPathWithPlainValues)
         byId.out.find ("applied preset User/Push Test (" + userFile.getFullPathName().toStdString() + "): 6 values"),
         std::string::npos)
         << byId.out;
-    const std::pair<const char*, const char*> expected[] = {
-        { "inputGain", "14.00" }, { "mode", "2A" },          { "releaseMs", "162.75" },
-        { "scHpf", "79 Hz" },     { "threshold", "-23.08" }, { "outputLpf", "OFF" },
-    };
+    // Numbers as written; the type, the sidechain index and the filter's off value as their texts.
+    const std::pair<const char*, const char*> expected[] = { { ids::inputGain, "14.00" }, { ids::releaseMs, "162.75" },
+                                                             { ids::threshold, "-23.08" }, { ids::mode, "2A" },
+                                                             { ids::scHpf, "79 Hz" }, { ids::outputLpf, "OFF" } };
     for (const auto& [id, shown] : expected)
         EXPECT_EQ (listedText (byId.out, id), shown) << id;
 
     // Any root, an id the module lacks, and --set after the preset wins.
     const auto pathFile = scratchFolder().getChildFile ("other root.zav");
     pathFile.replaceWithText (
-        presetText ({ { "threshold", "-10" }, { "foo", "1" }, { "kneeHard", "1.0" } }, "Whatever"));
+        presetText ({ { ids::threshold, "-10" }, { "foo", "1" }, { ids::kneeHard, "1.0" } }, "Whatever"));
     const auto byPath = runTool (
         { "list", quorBundle().getFullPathName(), "--preset", pathFile.getFullPathName(), "--set", "threshold=-12" });
     ASSERT_EQ (byPath.exitCode, 0) << byPath.err;
     EXPECT_NE (byPath.err.find ("quor-host: warning: preset: skipped 'foo', which the module does not have"),
                std::string::npos)
         << byPath.err;
-    EXPECT_EQ (listedText (byPath.out, "kneeHard"), "On");
-    EXPECT_EQ (listedText (byPath.out, "threshold"), "-12.00");
+    EXPECT_EQ (listedText (byPath.out, ids::kneeHard), "On");
+    EXPECT_EQ (listedText (byPath.out, ids::threshold), "-12.00");
 }
 
 TEST (Presets, FactoryPresetsRenderById)

@@ -1,8 +1,11 @@
 #include "processor/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 
@@ -10,36 +13,31 @@ namespace
 {
 struct ParameterRow
 {
-    const char* id;
-    const char* name;
+    juce::String id, name;
     float start, end, defaultValue;
+    int trackedPosition;
+    double snapStep;
 };
 
-// Hosts store automation by id and index: any rename or reorder must fail here.
-const ParameterRow goldenParameters[] = {
-    { "bypassOn", "Bypass", 0, 1, 0 },
-    { "inputGain", "Input", -45, 45, 0 },
-    { "outputGain", "Output", -30, 30, 0 },
-    { "releaseMs", "Release", 10, 1500, 100 },
-    { "threshold", "Threshold", -40, 0, -18 },
-    { "kneeHard", "Soft Knee", 0, 1, 0 },
-    { "detectorPeak", "Detector", 0, 1, 1 },
-    { "autoRelease", "Auto Release Mode", 0, 1, 0 },
-    { "autoGainOn", "Auto Gain", 0, 1, 0 },
-    { "dualMono", "Dual Mono", 0, 1, 0 },
-    { "mix", "Global Mix", 0, 1, 1 },
-    { "outputHpf", "Output HPF", 0, 20000, 0 },
-    { "outputLpf", "Output LPF", 10, 20001, 20001 },
-    { "mode", "Compressor Type", 0, 3, 0 },
-    { "safeMode", "Limiter Mode", 0, 2, 1 },
-    { "scHpf", "Sidechain HPF", 0, 241, 0 },
-    { "depth", "Depth", -24, 24, 0 },
-    { "tilt", "Tone", -12, 12, 0 },
-    { "clarity", "Clarity", -12, 12, 0 },
-    { "drive", "Drive", 0, 1, 0 },
-    { "detail", "Detail", 0, 10, 0 },
-    { "trafoOn", "Transformer", 0, 1, 1 },
-};
+juce::File fixture (const char* name) { return juce::File (QUOR_PROCESSOR_FIXTURES_DIR).getChildFile (name); }
+
+// Hosts store automation by id and index, so the expected list is kept as data, apart from the
+// table it checks: any rename or reorder must fail here.
+std::vector<ParameterRow> goldenParameters()
+{
+    std::vector<ParameterRow> rows;
+    juce::StringArray lines;
+    lines.addLines (fixture ("parameter-layout.txt").loadFileAsString());
+    for (const auto& line : lines)
+    {
+        if (line.isEmpty() || line.startsWith ("#"))
+            continue;
+        const auto f = juce::StringArray::fromTokens (line, "|", "");
+        rows.push_back ({ f[0], f[1], f[2].getFloatValue(), f[3].getFloatValue(), f[4].getFloatValue(),
+                          f[5] == "-" ? notTracked : f[5].getIntValue(), f[6].getDoubleValue() });
+    }
+    return rows;
+}
 
 class ParameterLayoutTest : public ::testing::Test
 {
@@ -61,23 +59,96 @@ protected:
 TEST_F (ParameterLayoutTest, GoldenListOfIdsNamesRangesAndDefaults)
 {
     const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), (int) std::size (goldenParameters));
+    const auto golden = goldenParameters();
+    ASSERT_EQ (params.size(), (int) golden.size());
+    ASSERT_EQ (params.size(), numParameters);
 
     for (int i = 0; i < params.size(); ++i)
     {
-        const auto& row = goldenParameters[i];
+        const auto& row = golden[(size_t) i];
         SCOPED_TRACE (row.id);
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), row.id);
-        EXPECT_STREQ (allParameterIds[i], row.id);
+        EXPECT_EQ (juce::String (allParameterIds[(size_t) i]), row.id);
+        EXPECT_EQ (juce::String (parameterTable[i].name), row.name);
         EXPECT_EQ (p->getName (100), row.name);
         EXPECT_EQ (p->getLabel(), "");
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, row.start);
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, row.end);
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue);
-        EXPECT_FLOAT_EQ (rawValue (row.id), row.defaultValue);
+        EXPECT_FLOAT_EQ (rawValue (row.id.toRawUTF8()), row.defaultValue);
+
+        // The kind the table gives is the type the host sees.
+        const auto kind = parameterTable[i].kind;
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr, kind == ParameterKind::toggle);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (p) != nullptr, kind == ParameterKind::choice);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterFloat*> (p) != nullptr, kind == ParameterKind::continuous);
+
+        // The change tracker's order and steps: its signatures and comparison texts depend on them.
+        EXPECT_EQ (parameterTable[i].trackedPosition, row.trackedPosition);
+        EXPECT_EQ (parameterTable[i].snapStep, row.snapStep);
+        if (row.trackedPosition != notTracked)
+            EXPECT_EQ (juce::String (trackedParameterIdList[(size_t) row.trackedPosition]), row.id);
+    }
+}
+
+// A state written by the build before the parameter table (slot A set away from every default,
+// slot B at the defaults) loads to the values and texts that build listed for it.
+TEST_F (ParameterLayoutTest, StateWrittenBeforeTheTableLoadsToTheSameValuesAndTexts)
+{
+    juce::MemoryBlock state;
+    ASSERT_TRUE (fixture ("state-before-parameter-table.bin").loadFileAsData (state));
+
+    struct Listed
+    {
+        juce::String id, name;
+        float defaultValue, value;
+        juce::String text;
+    };
+    // quor-host's list: fixed columns, placed by its header line.
+    std::vector<Listed> listed;
+    juce::StringArray lines;
+    lines.addLines (fixture ("state-before-parameter-table.txt").loadFileAsString());
+    const auto header = lines[lines.indexOf ("  index  id            vst3 id     name               default  value  text")];
+    ASSERT_TRUE (header.isNotEmpty());
+    const auto column = [&header] (const juce::String& line, const char* from, const char* to)
+    {
+        const auto end = to != nullptr ? header.indexOf (to) : line.length();
+        return line.substring (header.indexOf (from), end).trim();
+    };
+    for (const auto& line : lines)
+        if (line.startsWith ("  ") && line != header)
+            listed.push_back ({ column (line, " id", "vst3 id"), column (line, "name", "default"),
+                                column (line, "default", "value").getFloatValue(),
+                                column (line, "value", "text").getFloatValue(), column (line, "text", nullptr) });
+    ASSERT_EQ ((int) listed.size(), numParameters);
+
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (processor.isActiveSlotA());
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& row = listed[(size_t) i];
+        SCOPED_TRACE (row.id);
+        EXPECT_EQ (row.id, juce::String (allParameterIds[(size_t) i]));
+        auto& p = param (allParameterIds[(size_t) i]);
+        EXPECT_EQ (p.getName (100), row.name);
+        EXPECT_NEAR (p.convertFrom0to1 (p.getDefaultValue()), row.defaultValue, 1.0e-4f);
+        EXPECT_NEAR (rawValue (allParameterIds[(size_t) i]), row.value, 1.0e-4f);
+        EXPECT_NE (row.value, row.defaultValue);
+        EXPECT_EQ (p.getCurrentValueAsText(), row.text);
+    }
+
+    // Slot B was left at the defaults when the state was written; the bypass belongs to no slot.
+    processor.switchToSlotB();
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& row = listed[(size_t) i];
+        SCOPED_TRACE (row.id);
+        const auto expected = i == Param::bypassOn ? row.value : row.defaultValue;
+        EXPECT_NEAR (rawValue (allParameterIds[(size_t) i]), expected, 1.0e-4f);
     }
 }
 
@@ -85,12 +156,12 @@ TEST_F (ParameterLayoutTest, GroupsInOrder)
 {
     const auto groups = processor.getParameterTree().getSubgroups (false);
     ASSERT_EQ (groups.size(), 4);
-    const char* ids[] = { "general", "compressor", "advanced", "character" };
+    const char* groupIds[] = { "general", "compressor", "advanced", "character" };
     const char* names[] = { "General", "Compressor", "Advanced", "Character" };
     const int sizes[] = { 3, 5, 8, 6 };
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (groups[i]->getID(), ids[i]);
+        EXPECT_EQ (groups[i]->getID(), groupIds[i]);
         EXPECT_EQ (groups[i]->getName(), names[i]);
         EXPECT_EQ (groups[i]->getSeparator(), "/");
         EXPECT_EQ (groups[i]->getParameters (false).size(), sizes[i]);
@@ -99,17 +170,17 @@ TEST_F (ParameterLayoutTest, GroupsInOrder)
 
 TEST_F (ParameterLayoutTest, ChoiceTextsAndStepTexts)
 {
-    auto& mode = param ("mode");
-    auto& safe = param ("safeMode");
+    auto& mode = param (ids::mode);
+    auto& safe = param (ids::safeMode);
     EXPECT_EQ (mode.getAllValueStrings(), juce::StringArray ({ "3A", "2A", "1B", "0C" }));
     EXPECT_EQ (safe.getAllValueStrings(), juce::StringArray ({ "Off", "Safe", "Aggro" }));
-    EXPECT_EQ (param ("threshold").getText (param ("threshold").getValue(), 0), "-18.00");
-    EXPECT_EQ (param ("mix").getText (param ("mix").getValue(), 0), "1.000");
+    EXPECT_EQ (param (ids::threshold).getText (param (ids::threshold).getValue(), 0), "-18.00");
+    EXPECT_EQ (param (ids::mix).getText (param (ids::mix).getValue(), 0), "1.000");
 }
 
 TEST_F (ParameterLayoutTest, ReleaseSplitMapping)
 {
-    auto& release = param ("releaseMs");
+    auto& release = param (ids::releaseMs);
     const struct { float normalised, ms, tolerance; } rows[] = {
         { 0.0f, 10.0f, 0.0f }, { 0.25f, 55.0f, 0.0f }, { 0.5f, 100.0f, 0.0f },
         { 0.6f, 198.0f, 1.0f }, { 0.75f, 475.0f, 1.0f }, { 0.9f, 983.0f, 1.0f }, { 1.0f, 1500.0f, 0.0f },
@@ -127,7 +198,7 @@ TEST_F (ParameterLayoutTest, ReleaseSplitMapping)
 
 TEST_F (ParameterLayoutTest, OutputHighPassMapping)
 {
-    auto& hpf = param ("outputHpf");
+    auto& hpf = param (ids::outputHpf);
     EXPECT_EQ (hpf.convertFrom0to1 (0.0f), 0.0f);
     EXPECT_EQ (hpf.convertFrom0to1 (0.02f), 0.0f);
     EXPECT_NEAR (hpf.convertFrom0to1 (0.0201f), 10.0f, 0.01f);
@@ -145,7 +216,7 @@ TEST_F (ParameterLayoutTest, OutputHighPassMapping)
 
 TEST_F (ParameterLayoutTest, OutputLowPassMapping)
 {
-    auto& lpf = param ("outputLpf");
+    auto& lpf = param (ids::outputLpf);
     EXPECT_EQ (lpf.convertFrom0to1 (0.98f), 20001.0f);
     EXPECT_EQ (lpf.convertFrom0to1 (1.0f), 20001.0f);
     EXPECT_NEAR (lpf.convertFrom0to1 (0.49f), 2000.0f, 0.01f);
@@ -160,8 +231,8 @@ TEST_F (ParameterLayoutTest, OutputLowPassMapping)
 // values must come back on.
 TEST_F (ParameterLayoutTest, BoundaryFrequenciesSurviveNormalisedRoundTrip)
 {
-    auto& hpf = param ("outputHpf");
-    auto& lpf = param ("outputLpf");
+    auto& hpf = param (ids::outputHpf);
+    auto& lpf = param (ids::outputLpf);
     for (float hz : { 10.0f, 11.0f, 199.0f, 200.0f, 201.0f, 5000.0f, 20000.0f })
     {
         SCOPED_TRACE (hz);
@@ -174,8 +245,8 @@ TEST_F (ParameterLayoutTest, BoundaryFrequenciesSurviveNormalisedRoundTrip)
     // Through the parameter object itself, as a host would.
     hpf.setValueNotifyingHost (hpf.convertTo0to1 (10.0f));
     lpf.setValueNotifyingHost (lpf.convertTo0to1 (20000.0f));
-    EXPECT_EQ (rawValue ("outputHpf"), 10.0f);
-    EXPECT_EQ (rawValue ("outputLpf"), 20000.0f);
+    EXPECT_EQ (rawValue (ids::outputHpf), 10.0f);
+    EXPECT_EQ (rawValue (ids::outputLpf), 20000.0f);
     EXPECT_EQ (hpf.getCurrentValueAsText(), "10");
     EXPECT_EQ (lpf.getCurrentValueAsText(), "20000");
 }
@@ -250,7 +321,9 @@ TEST (ParameterTexts, FilterValueToText)
 // A host's text field round trip ("120 Hz" edited to "130 Hz") must keep the filter on.
 TEST_F (ParameterLayoutTest, DisplayedTextReadsBack)
 {
-    for (const char* id : { "scHpf", "outputHpf", "outputLpf" })
+    std::vector<const char*> filters { ids::scHpf, ids::outputHpf };
+    filters.push_back (ids::outputLpf);
+    for (const char* id : filters)
     {
         SCOPED_TRACE (id);
         auto& p = param (id);
@@ -292,12 +365,12 @@ TEST (ParameterHelpers, MigratesOldFilterOffValuesAtAnyDepth)
         p.setProperty ("id", id, nullptr).setProperty ("value", value, nullptr);
         parent.appendChild (p, nullptr);
     };
-    addParam (root, "outputHpf", 10.00005f);
-    addParam (root, "outputLpf", 20000.0f);
+    addParam (root, ids::outputHpf, 10.00005f);
+    addParam (root, ids::outputLpf, 20000.0f);
     juce::ValueTree nested ("GROUP");
-    addParam (nested, "outputHpf", 10.0f);
-    addParam (nested, "outputLpf", 19999.0f);
-    addParam (nested, "threshold", 10.0f);
+    addParam (nested, ids::outputHpf, 10.0f);
+    addParam (nested, ids::outputLpf, 19999.0f);
+    addParam (nested, ids::threshold, 10.0f);
     root.appendChild (nested, nullptr);
 
     auto migrated = root.createCopy();

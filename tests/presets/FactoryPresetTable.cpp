@@ -1,6 +1,10 @@
 #include "PresetTestSupport.h"
+#include "parameters/ParameterTable.h"
 
+#include <algorithm>
 #include <map>
+
+namespace ids = quor::ParamIds;
 
 namespace quor::test
 {
@@ -70,29 +74,32 @@ std::string expectedFactoryPresetText (const std::string& name)
           { "0.0", "0.36", "-24.00", "4.40", "1.0", "0.10", "0.0", "14.00", "0.0", "1.0", "-5.03", "162.75", "70.0",
             "-23.08", "0.00" } },
     };
-    static const char* const columns[] = { "autoRelease", "clarity",   "depth",     "detail",    "detectorPeak",
-                                           "drive",       "dualMono",  "inputGain", "kneeHard",  "mode",
-                                           "outputGain",  "releaseMs", "scHpf",     "threshold", "tilt" };
-    static const char* const order[] = { "autoGainOn", "autoRelease",  "bypassOn",  "clarity",    "depth",
-                                         "detail",     "detectorPeak", "drive",     "dualMono",   "inputGain",
-                                         "kneeHard",   "mix",          "mode",      "outputGain", "releaseMs",
-                                         "safeMode",   "scHpf",        "threshold", "tilt",       "trafoOn",
-                                         "outputHpf",  "outputLpf" };
+    // A file lists the parameters by id in alphabetical order, then the output filters, which came later.
+    std::vector<std::string> order (allParameterIds.begin(), allParameterIds.end());
+    std::sort (order.begin(), order.end());
+    std::stable_partition (order.begin(), order.end(),
+                           [] (const std::string& id) { return id != ids::outputHpf && id != ids::outputLpf; });
 
     const auto row = table.find (name);
     if (row == table.end())
         return {};
 
-    std::map<std::string, std::string> values { { "autoGainOn", "0.0" },   { "bypassOn", "0.0" },
-                                                { "mix", "1.00" },         { "safeMode", "1.0" },
-                                                { "trafoOn", "1.0" },      { "outputHpf", "0.0" },
-                                                { "outputLpf", "20001.0" } };
-    for (size_t i = 0; i < std::size (columns); ++i)
+    // Values every factory preset shares; the table's columns are the other ids, in file order.
+    std::map<std::string, std::string> values { { ids::autoGainOn, "0.0" }, { ids::bypassOn, "0.0" } };
+    values.insert ({ { ids::mix, "1.00" }, { ids::safeMode, "1.0" } });
+    std::vector<std::string> columns;
+    values.insert ({ { ids::trafoOn, "1.0" }, { ids::outputHpf, "0.0" } });
+    values.insert ({ ids::outputLpf, "20001.0" });
+    for (const auto& id : order)
+        if (values.count (id) == 0)
+            columns.push_back (id);
+
+    for (size_t i = 0; i < columns.size(); ++i)
         values[columns[i]] = row->second.at (i);
 
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PARAMETERS_QUOR filterOffSentinelsVersion=\"1\">\n";
-    for (const char* id : order)
+    for (const auto& id : order)
         text += std::string ("  <PARAM id=\"") + id + "\" value=\"" + values.at (id) + "\"/>\n";
     text += "</PARAMETERS_QUOR>\n";
     return text;

@@ -1,6 +1,9 @@
 #include "PresetTestSupport.h"
+#include "parameters/ParameterTable.h"
 
 #include <sys/stat.h>
+
+namespace ids = quor::ParamIds;
 
 using quor::PresetManager;
 using quor::PresetSaveStatus;
@@ -51,8 +54,8 @@ juce::String paramDoc (const juce::String& root, const juce::String& params, con
 
 TEST_F (PresetFiles, SaveWritesTheLiveStateInTheFileFormat)
 {
-    set ("threshold", -30.0f);
-    set ("mode", 2.0f);
+    set (ids::threshold, -30.0f);
+    set (ids::mode, 2.0f);
     host.apvts.state.setProperty ("isStateA", true, nullptr);
 
     juce::String id;
@@ -85,7 +88,7 @@ TEST_F (PresetFiles, SaveWritesTheLiveStateInTheFileFormat)
     EXPECT_TRUE (host.apvts.state.hasProperty ("isStateA")) << "the live state must not change";
 
     // Overwrite silently, and read back into a fresh tree.
-    set ("threshold", -12.5f);
+    set (ids::threshold, -12.5f);
     ASSERT_EQ (manager.savePreset ("My Mix", id).status, PresetSaveStatus::ok);
     EXPECT_EQ (filesIn (manager.userFolder), 1);
 
@@ -204,48 +207,46 @@ TEST_F (PresetFiles, ReadOnlyTargetIsRefused)
 TEST_F (PresetFiles, LoadAppliesParamElementsWhateverTheRoot)
 {
     // Away from every factory value first, so that each of the 22 must be set by the load.
-    set ("bypassOn", 1.0f);
-    set ("mix", 0.5f);
-    set ("safeMode", 2.0f);
-    set ("trafoOn", 0.0f);
-    set ("outputHpf", 300.0f);
-    set ("outputLpf", 5000.0f);
-    set ("scHpf", 100.0f);
-    set ("threshold", -3.0f);
+    set (ids::bypassOn, 1.0f);
+    set (ids::safeMode, 2.0f);
+    set (ids::trafoOn, 0.0f);
+    // Levels.
+    set (ids::mix, 0.5f);
+    set (ids::threshold, -3.0f);
+    // Filters.
+    set (ids::outputHpf, 300.0f);
+    set (ids::outputLpf, 5000.0f);
+    set (ids::scHpf, 100.0f);
 
     const auto preset = writeFile ("Vocal Push.zav", quor::test::expectedFactoryPresetText ("Vocal Push"));
     manager.loadPresetFile (preset);
-    const struct
-    {
-        const char* id;
-        float value;
-    } expected[] = {
-        { "autoGainOn", 0.0f }, { "autoRelease", 0.0f },   { "bypassOn", 0.0f },     { "clarity", 0.36f },
-        { "depth", -24.0f },    { "detail", 4.4f },        { "detectorPeak", 1.0f }, { "drive", 0.1f },
-        { "dualMono", 0.0f },   { "inputGain", 14.0f },    { "kneeHard", 0.0f },     { "mix", 1.0f },
-        { "mode", 1.0f },       { "outputGain", -5.03f },  { "releaseMs", 162.75f }, { "safeMode", 1.0f },
-        { "scHpf", 70.0f },     { "threshold", -23.08f },  { "tilt", 0.0f },         { "trafoOn", 1.0f },
-        { "outputHpf", 0.0f },  { "outputLpf", 20001.0f },
-    };
-    ASSERT_EQ (std::size (expected), (size_t) quor::numParameters);
-    for (const auto& e : expected)
-        EXPECT_NEAR (host.raw (e.id), e.value, 1.0e-4f) << e.id;
+    // In the table's order: bypass, input, output, release, threshold, knee, detector, auto release,
+    // auto gain, dual mono, mix, output filters, type, limiter, sidechain filter, depth, tone,
+    // clarity, drive, detail, transformer.
+    const float expected[] = { 0.0f, 14.0f, -5.03f, 162.75f, -23.08f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                               0.0f, 20001.0f, 1.0f, 1.0f, 70.0f, -24.0f, 0.0f, 0.36f, 0.1f, 4.4f, 1.0f };
+    static_assert (std::size (expected) == quor::numParameters);
+    for (size_t i = 0; i < std::size (expected); ++i)
+        EXPECT_NEAR (host.raw (quor::allParameterIds[i]), expected[i], 1.0e-4f) << quor::allParameterIds[i];
 
     // Another root name with PARAM elements at any depth loads the same way.
     manager.loadPresetFile (
         writeFile ("other.xml", paramDoc ("Whatever", "<g><PARAM id=\"threshold\" value=\"-7\"/></g>")));
-    EXPECT_FLOAT_EQ (host.raw ("threshold"), -7.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::threshold), -7.0f);
 }
 
 TEST_F (PresetFiles, LoadSkipsUnusableValues)
 {
-    set ("threshold", -10.0f);
-    set ("inputGain", 3.0f);
-    set ("depth", 2.0f);
-    set ("tilt", 1.0f);
-    set ("clarity", 1.0f);
-    set ("detail", 1.0f);
-    set ("outputGain", 1.0f);
+    // Empty, not a number and infinite...
+    set (ids::threshold, -10.0f);
+    set (ids::inputGain, 3.0f);
+    set (ids::depth, 2.0f);
+    // ...negative infinite, beyond a float and under a wrongly cased id...
+    set (ids::tilt, 1.0f);
+    set (ids::clarity, 1.0f);
+    set (ids::detail, 1.0f);
+    // ...and a text that reads 0.
+    set (ids::outputGain, 1.0f);
 
     const auto doc = paramDoc ("PARAMETERS_QUOR",
                                "<PARAM id=\"foo\" value=\"1\"/>"
@@ -260,20 +261,22 @@ TEST_F (PresetFiles, LoadSkipsUnusableValues)
                                "<PARAM id=\" outputGain \" value=\" abc \"/>",
                                " filterOffSentinelsVersion=\"1\"");
     manager.loadPresetFile (writeFile ("skips.zav", doc));
-    EXPECT_FLOAT_EQ (host.raw ("threshold"), -10.0f);
-    EXPECT_FLOAT_EQ (host.raw ("inputGain"), 3.0f);
-    EXPECT_FLOAT_EQ (host.raw ("depth"), 2.0f);
-    EXPECT_FLOAT_EQ (host.raw ("tilt"), 1.0f);
-    EXPECT_FLOAT_EQ (host.raw ("clarity"), 1.0f);
-    EXPECT_FLOAT_EQ (host.raw ("detail"), 1.0f);
-    EXPECT_FLOAT_EQ (host.raw ("outputGain"), 0.0f) << "'abc' reads 0 (trimmed id)";
+    EXPECT_FLOAT_EQ (host.raw (ids::threshold), -10.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::inputGain), 3.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::depth), 2.0f);
+
+    EXPECT_FLOAT_EQ (host.raw (ids::tilt), 1.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::clarity), 1.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::detail), 1.0f);
+
+    EXPECT_FLOAT_EQ (host.raw (ids::outputGain), 0.0f) << "'abc' reads 0 (trimmed id)";
     for (const char* id : quor::allParameterIds)
         EXPECT_TRUE (std::isfinite (host.raw (id))) << id;
 }
 
 TEST_F (PresetFiles, DocumentWithoutParamsReplacesStateOnlyForOurRoot)
 {
-    set ("threshold", -10.0f);
+    set (ids::threshold, -10.0f);
     const auto before = host.apvts.copyState();
 
     // Regression: any root replaced the whole state and then travelled into slots and presets.
@@ -289,7 +292,7 @@ TEST_F (PresetFiles, DocumentWithoutParamsReplacesStateOnlyForOurRoot)
     EXPECT_EQ (host.apvts.state.getProperty ("uiInfoPanelVisible").toString(), "1");
     EXPECT_FALSE (host.apvts.state.hasProperty ("isStateA"));
     EXPECT_TRUE (host.apvts.state.getChildWithName ("Other").isValid());
-    EXPECT_FLOAT_EQ (host.raw ("threshold"), -18.0f) << "a parameter without a node goes to its default";
+    EXPECT_FLOAT_EQ (host.raw (ids::threshold), -18.0f) << "a parameter without a node goes to its default";
 }
 
 TEST_F (PresetFiles, OldFilesGetTheCurrentFilterOffValues)
@@ -297,13 +300,13 @@ TEST_F (PresetFiles, OldFilesGetTheCurrentFilterOffValues)
     const juce::String filters = "<PARAM id=\"outputHpf\" value=\"10.0\"/><PARAM id=\"outputLpf\" value=\"20000.0\"/>";
 
     manager.loadPresetFile (writeFile ("old.zav", paramDoc ("PARAMETERS_QUOR", filters)));
-    EXPECT_EQ (host.raw ("outputHpf"), 0.0f);
-    EXPECT_EQ (host.raw ("outputLpf"), 20001.0f);
+    EXPECT_EQ (host.raw (ids::outputHpf), 0.0f);
+    EXPECT_EQ (host.raw (ids::outputLpf), 20001.0f);
 
     manager.loadPresetFile (
         writeFile ("new.zav", paramDoc ("PARAMETERS_QUOR", filters, " filterOffSentinelsVersion=\"1\"")));
-    EXPECT_EQ (host.raw ("outputHpf"), 10.0f);
-    EXPECT_EQ (host.raw ("outputLpf"), 20000.0f);
+    EXPECT_EQ (host.raw (ids::outputHpf), 10.0f);
+    EXPECT_EQ (host.raw (ids::outputLpf), 20000.0f);
 }
 
 TEST_F (PresetFiles, LoadReachesParametersAheadOfTheTree)
@@ -312,15 +315,15 @@ TEST_F (PresetFiles, LoadReachesParametersAheadOfTheTree)
     // still be applied.
     manager.loadPresetFile (
         writeFile ("a.zav", paramDoc ("PARAMETERS_QUOR", "<PARAM id=\"threshold\" value=\"-20\"/>")));
-    set ("threshold", -5.0f);
+    set (ids::threshold, -5.0f);
     manager.loadPresetFile (
         writeFile ("b.zav", paramDoc ("PARAMETERS_QUOR", "<PARAM id=\"threshold\" value=\"-20\"/>")));
-    EXPECT_FLOAT_EQ (host.raw ("threshold"), -20.0f);
+    EXPECT_FLOAT_EQ (host.raw (ids::threshold), -20.0f);
 }
 
 TEST_F (PresetFiles, HostileOrBrokenFilesChangeNothing)
 {
-    set ("threshold", -10.0f);
+    set (ids::threshold, -10.0f);
     const auto before = rawValues();
     const juce::String param = "<PARAM id=\"threshold\" value=\"-30\"/>";
 

@@ -2,11 +2,14 @@
 #include "processor/PluginProcessor.h"
 
 #include "support/MessagePump.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 
@@ -58,24 +61,26 @@ juce::String referenceText (const juce::String& id, const juce::NormalisableRang
     auto whole = [] (double x) { return juce::String (juce::roundToInt (x)); };
     const auto n = juce::jlimit (0.0, 1.0, (double) range.convertTo0to1 ((float) v));
 
-    if (id == "inputGain" || id == "outputGain" || id == "threshold")
+    const bool inputOrOutput = id == ids::inputGain || id == ids::outputGain;
+    if (inputOrOutput || id == ids::threshold)
         return fixed (std::abs (v) < 0.05 ? 0.0 : v, 1);
-    if (id == "releaseMs")
+    if (id == ids::releaseMs)
         return whole (std::abs (v) < 0.05 ? 0.0 : v);
-    if (id == "detail")
+    if (id == ids::detail)
         return fixed (n * 6.0, 2);
-    if (id == "mix" || id == "drive")
+    if (id == ids::mix || id == ids::drive)
         return whole (n * 100.0);
-    if (id == "outputHpf")
+    if (id == ids::outputHpf)
         return snapOutputHpfHz ((float) v) <= 0.0f ? juce::String ("OFF") : whole (v);
-    if (id == "outputLpf")
+    if (id == ids::outputLpf)
         return snapOutputLpfHz ((float) v) >= 20001.0f ? juce::String ("OFF") : whole (v);
-    if (id == "scHpf")
+    if (id == ids::scHpf)
     {
         const auto k = juce::roundToInt (v);
         return k <= 0 ? juce::String ("Off") : juce::String (juce::jmin (k, 241) + 9);
     }
-    if (id == "clarity" || id == "tilt" || id == "depth")
+    const bool tone = id == ids::tilt || id == ids::depth;
+    if (tone || id == ids::clarity)
         return fixed (v, 2);
     return whole (v);
 }
@@ -118,10 +123,11 @@ TEST (ComparisonText, RoundToStep)
 TEST_F (DirtyTrackingTest, FollowsDisplayTexts)
 {
     const struct { const char* id; float clean, nearby, changed; } rows[] = {
-        { "inputGain", 0.0f, 0.04f, 0.06f },
-        { "tilt", 0.0f, 0.004f, 0.006f },
-        { "outputHpf", 0.0f, 9.0f, 10.0f },
-        { "threshold", -18.0f, -18.04f, -17.9f },
+        { ids::inputGain, 0.0f, 0.04f, 0.06f },
+        { ids::tilt, 0.0f, 0.004f, 0.006f },
+        // A filter's first step is the step from off.
+        { ids::outputHpf, 0.0f, 9.0f, 10.0f },
+        { ids::threshold, -18.0f, -18.04f, -17.9f },
     };
     for (const auto& r : rows)
     {
@@ -138,11 +144,11 @@ TEST_F (DirtyTrackingTest, FollowsDisplayTexts)
 
 TEST_F (DirtyTrackingTest, BypassNeverDirtiesAndNoBaselineNeverDirty)
 {
-    processor.apvts.getParameter ("bypassOn")->setValueNotifyingHost (1.0f);
+    processor.apvts.getParameter (ids::bypassOn)->setValueNotifyingHost (1.0f);
     EXPECT_FALSE (processor.isSlotDirty (0));
 
     QuorAudioProcessor fresh;
-    fresh.apvts.getParameter ("inputGain")->setValueNotifyingHost (0.9f);
+    fresh.apvts.getParameter (ids::inputGain)->setValueNotifyingHost (0.9f);
     EXPECT_FALSE (fresh.slotHasBaseline (0));
     EXPECT_FALSE (fresh.isSlotDirty (0));
 }
@@ -151,22 +157,22 @@ TEST_F (DirtyTrackingTest, OneNotificationPerBurst)
 {
     std::thread automation ([this]
     {
-        set ("inputGain", 3.0f); // dirty
-        set ("inputGain", 0.0f); // clean again
-        set ("inputGain", 5.0f); // dirty
+        set (ids::inputGain, 3.0f); // dirty
+        set (ids::inputGain, 0.0f); // clean again
+        set (ids::inputGain, 5.0f); // dirty
     });
     automation.join();
     pumpMessages();
     EXPECT_EQ (changes.count, 1);
 
-    set ("inputGain", 0.0f);
+    set (ids::inputGain, 0.0f);
     pumpMessages();
     EXPECT_EQ (changes.count, 2);
 }
 
 TEST_F (DirtyTrackingTest, NoMessageAfterReleaseOrDestruction)
 {
-    set ("inputGain", 3.0f);
+    set (ids::inputGain, 3.0f);
     processor.releaseResources();
     pumpMessages();
     EXPECT_EQ (changes.count, 0);
@@ -176,7 +182,7 @@ TEST_F (DirtyTrackingTest, NoMessageAfterReleaseOrDestruction)
         QuorAudioProcessor doomed;
         doomed.addChangeListener (&other);
         doomed.ensureBaseline (0);
-        doomed.apvts.getParameter ("mix")->setValueNotifyingHost (0.1f);
+        doomed.apvts.getParameter (ids::mix)->setValueNotifyingHost (0.1f);
         doomed.removeChangeListener (&other);
     }
     pumpMessages();
@@ -187,11 +193,11 @@ TEST_F (DirtyTrackingTest, SuppressionWindowIgnoresChanges)
 {
     processor.suppressDirtyTracking();
     EXPECT_TRUE (processor.isDirtyTrackingSuppressed());
-    set ("inputGain", 6.0f);
+    set (ids::inputGain, 6.0f);
     EXPECT_FALSE (processor.isSlotDirty (0));
     processor.clearDirtySuppression();
     EXPECT_FALSE (processor.isDirtyTrackingSuppressed());
-    set ("inputGain", 7.0f);
+    set (ids::inputGain, 7.0f);
     EXPECT_TRUE (processor.isSlotDirty (0));
 }
 
@@ -279,7 +285,7 @@ TEST (BaselineSignature, CaptureStoresTheTextsValues)
 TEST (BaselineSignature, EnsureBaselineNeverTakesLiveValuesForTheInactiveSlot)
 {
     QuorAudioProcessor processor;
-    processor.apvts.getParameter ("inputGain")->setValueNotifyingHost (0.9f);
+    processor.apvts.getParameter (ids::inputGain)->setValueNotifyingHost (0.9f);
     processor.ensureBaseline (1);
     EXPECT_FALSE (processor.slotHasBaseline (1));
 

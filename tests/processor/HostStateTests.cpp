@@ -1,10 +1,13 @@
 #include "processor/PluginProcessor.h"
 #include "processor/SlotState.h"
 #include "support/MessagePump.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 
@@ -101,13 +104,13 @@ TEST_F (HostStateTest, DocumentLayout)
 
 TEST_F (HostStateTest, RoundTripRestoresEverything)
 {
-    set (processor, "threshold", -31.0f);
+    set (processor, ids::threshold, -31.0f);
     processor.switchToSlotB();
-    set (processor, "mix", 0.4f);
+    set (processor, ids::mix, 0.4f);
     processor.setSlotPresetPath (0, "User/Alpha");
     processor.setSlotPresetPath (1, "Factory/Smooth");
     processor.uiShortcutsEnabled = false;
-    set (processor, "bypassOn", 1.0f);
+    set (processor, ids::bypassOn, 1.0f);
     processor.setV3Enabled (true);
 
     juce::MemoryBlock state;
@@ -125,14 +128,14 @@ TEST_F (HostStateTest, RoundTripRestoresEverything)
     EXPECT_EQ (fresh.getBaselineSignature (0), processor.getBaselineSignature (0));
     EXPECT_EQ (fresh.getBaselineSignature (1), processor.getBaselineSignature (1));
     EXPECT_FALSE (fresh.uiShortcutsEnabled.load());
-    EXPECT_EQ (raw (fresh, "bypassOn"), 1.0f);
-    EXPECT_EQ (raw (fresh, "mix"), 0.4f);
+    EXPECT_EQ (raw (fresh, ids::bypassOn), 1.0f);
+    EXPECT_EQ (raw (fresh, ids::mix), 0.4f);
     EXPECT_FALSE (fresh.isV3Enabled());
     EXPECT_FALSE ((bool) fresh.apvts.state["isStateA"]);
 
     fresh.switchToSlotA();
-    EXPECT_EQ (raw (fresh, "threshold"), -31.0f);
-    EXPECT_EQ (raw (fresh, "mix"), 1.0f);
+    EXPECT_EQ (raw (fresh, ids::threshold), -31.0f);
+    EXPECT_EQ (raw (fresh, ids::mix), 1.0f);
 }
 
 TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
@@ -167,7 +170,7 @@ TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
         { "isStateA Yes", [] (auto& x) { x.setAttribute ("isStateA", "Yes"); }, [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
         { "isStateA missing", [] (auto& x) { x.removeAttribute ("isStateA"); }, [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
         { "bypass 1", [] (auto& x) { x.setAttribute ("globalBypassOn", "1"); },
-          [] (auto& p) { EXPECT_EQ (p.apvts.getRawParameterValue ("bypassOn")->load(), 1.0f); } },
+          [] (auto& p) { EXPECT_EQ (p.apvts.getRawParameterValue (ids::bypassOn)->load(), 1.0f); } },
         { "lower-case root", [] (auto& x) { x.setTagName ("quorstate"); x.setAttribute ("presetBPath", "User/Lower"); },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (1), "User/Lower"); } },
         { "no baseA", [] (auto& x) { x.removeAttribute ("baseA"); x.setAttribute ("dirtyA", "1"); },
@@ -179,16 +182,16 @@ TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
         auto xml = std::make_unique<juce::XmlElement> (*baseState);
         r.edit (*xml);
         QuorAudioProcessor target;
-        set (target, "bypassOn", 1.0f);
+        set (target, ids::bypassOn, 1.0f);
         if (juce::String (r.name) != "bypass 1")
         {
             restore (target, toBinary (*xml));
             if (! xml->hasAttribute ("globalBypassOn") || xml->getIntAttribute ("globalBypassOn") == 0)
-                EXPECT_EQ (raw (target, "bypassOn"), 0.0f) << "the document's bypass wins";
+                EXPECT_EQ (raw (target, ids::bypassOn), 0.0f) << "the document's bypass wins";
         }
         else
         {
-            set (target, "bypassOn", 0.0f);
+            set (target, ids::bypassOn, 0.0f);
             restore (target, toBinary (*xml));
         }
         r.check (target);
@@ -198,24 +201,24 @@ TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
 TEST_F (HostStateTest, EmptyStateBKeepsTheStoredBlob)
 {
     processor.switchToSlotB();
-    set (processor, "threshold", -12.0f);
+    set (processor, ids::threshold, -12.0f);
     processor.switchToSlotA();
 
     auto xml = savedDocument();
     xml->getChildByName ("STATE_B")->deleteAllTextElements();
-    set (processor, "threshold", -5.0f);
+    set (processor, ids::threshold, -5.0f);
     restore (processor, toBinary (*xml));
 
     juce::MemoryBlock blob;
     ASSERT_TRUE (processor.getSlotState (1, blob));
-    EXPECT_EQ ((float) blobToStateTree (blob).getChildWithProperty ("id", "threshold")["value"], -12.0f);
+    EXPECT_EQ ((float) blobToStateTree (blob).getChildWithProperty ("id", ids::threshold)["value"], -12.0f);
 }
 
 // Whatever the host hands back, a restore never throws, never crashes and never lets a
 // non-number into a parameter or a baseline.
 TEST_F (HostStateTest, HostileDocumentsChangeNothing)
 {
-    set (processor, "threshold", -27.0f);
+    set (processor, ids::threshold, -27.0f);
     processor.setSlotPresetPath (1, "User/Keep");
     const auto before = savedDocument();
     juce::MemoryBlock beforeBlock;
@@ -257,7 +260,7 @@ TEST_F (HostStateTest, HostileDocumentsChangeNothing)
         processor.setStateInformation (r.block.getData(), -5);
         test::pumpMessages();
         EXPECT_EQ (changes.count, 0);
-        EXPECT_EQ (raw (processor, "threshold"), -27.0f);
+        EXPECT_EQ (raw (processor, ids::threshold), -27.0f);
         EXPECT_EQ (processor.getSlotPresetPath (1), "User/Keep");
         EXPECT_TRUE (savedDocument()->isEquivalentTo (before.get(), false));
     }
@@ -282,7 +285,7 @@ TEST_F (HostStateTest, HostileSlotsAreEmptiedAndTheRestStillApplies)
     {
         SCOPED_TRACE (r.name);
         QuorAudioProcessor target;
-        set (target, "threshold", -9.0f);
+        set (target, ids::threshold, -9.0f);
 
         auto xml = std::make_unique<juce::XmlElement> (*good);
         xml->setAttribute ("presetAPath", "User/FromDocument");
@@ -294,7 +297,7 @@ TEST_F (HostStateTest, HostileSlotsAreEmptiedAndTheRestStillApplies)
         restore (target, toBinary (*xml));
 
         EXPECT_TRUE (target.isActiveSlotA());
-        EXPECT_EQ (raw (target, "threshold"), -9.0f) << "live parameters stay";
+        EXPECT_EQ (raw (target, ids::threshold), -9.0f) << "live parameters stay";
         EXPECT_EQ (target.getSlotPresetPath (0), "User/FromDocument");
         EXPECT_EQ (target.getSlotPresetPath (1), "User/B");
         EXPECT_TRUE (target.isSlotDirty (1));
@@ -315,9 +318,9 @@ TEST_F (HostStateTest, NonFiniteValuesNeverReachParametersOrBaselines)
     auto xml = savedDocument();
     auto tree = processor.apvts.copyState();
     tree.removeProperty ("isStateA", nullptr);
-    tree.getChildWithProperty ("id", "threshold").setProperty ("value", "nan", nullptr);
-    tree.getChildWithProperty ("id", "mix").setProperty ("value", "inf", nullptr);
-    tree.getChildWithProperty ("id", "depth").setProperty ("value", "-4", nullptr);
+    tree.getChildWithProperty ("id", ids::threshold).setProperty ("value", "nan", nullptr);
+    tree.getChildWithProperty ("id", ids::mix).setProperty ("value", "inf", nullptr);
+    tree.getChildWithProperty ("id", ids::depth).setProperty ("value", "-4", nullptr);
     juce::MemoryBlock blob;
     stateTreeToBlob (tree, blob);
     auto* stateA = xml->getChildByName ("STATE_A");
@@ -327,14 +330,14 @@ TEST_F (HostStateTest, NonFiniteValuesNeverReachParametersOrBaselines)
     xml->setAttribute ("baseB", "inputGain=1e39");
 
     QuorAudioProcessor target;
-    set (target, "threshold", -21.0f);
+    set (target, ids::threshold, -21.0f);
     restore (target, toBinary (*xml));
 
     for (auto* parameter : target.getParameters())
         EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (50);
-    EXPECT_EQ (raw (target, "threshold"), -21.0f);
-    EXPECT_EQ (raw (target, "mix"), 1.0f);
-    EXPECT_EQ (raw (target, "depth"), -4.0f);
+    EXPECT_EQ (raw (target, ids::threshold), -21.0f);
+    EXPECT_EQ (raw (target, ids::mix), 1.0f);
+    EXPECT_EQ (raw (target, ids::depth), -4.0f);
     for (int slot = 0; slot < 2; ++slot)
         for (int i = 0; i < numTrackedParameters; ++i)
             EXPECT_TRUE (std::isfinite (target.getBaselineValue (slot, i)));

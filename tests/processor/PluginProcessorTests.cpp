@@ -1,6 +1,9 @@
 #include "processor/PluginProcessor.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+namespace ids = quor::ParamIds;
 
 using Set = juce::AudioChannelSet;
 
@@ -106,8 +109,8 @@ TEST (PluginProcessor, DriveAndDualMonoReadingsFeedTheDrift)
         SCOPED_TRACE (testing::Message() << r.drive << " " << r.dualMono);
         QuorAudioProcessor processor;
         processor.prepareToPlay (48000.0, 64);
-        processor.apvts.getRawParameterValue ("drive")->store (r.drive);
-        processor.apvts.getRawParameterValue ("dualMono")->store (r.dualMono);
+        processor.apvts.getRawParameterValue (ids::drive)->store (r.drive);
+        processor.apvts.getRawParameterValue (ids::dualMono)->store (r.dualMono);
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         juce::MidiBuffer midi;

@@ -2,8 +2,11 @@
 #include "processor/SlotState.h"
 
 #include "support/MessagePump.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+namespace ids = quor::ParamIds;
 
 using namespace quor;
 
@@ -57,28 +60,31 @@ struct SlotTest : ::testing::Test
 
 TEST_F (SlotTest, LoadIntoInactiveSlotChangesNothingLive)
 {
-    EXPECT_TRUE (processor.loadSlotState (1, blobWith ({ { "threshold", -30.0f }, { "mode", 2.0f } })));
-    EXPECT_EQ (raw ("threshold"), -18.0f);
+    EXPECT_TRUE (processor.loadSlotState (1, blobWith ({ { ids::threshold, -30.0f }, { ids::mode, 2.0f } })));
+    EXPECT_EQ (raw (ids::threshold), -18.0f);
     EXPECT_EQ (processor.getSlotPresetPath (1), "Factory/Default");
 
     juce::MemoryBlock stored;
     ASSERT_TRUE (processor.getSlotState (1, stored));
-    EXPECT_EQ ((float) treeOf (stored).getChildWithProperty ("id", "threshold")["value"], -30.0f);
+    EXPECT_EQ ((float) treeOf (stored).getChildWithProperty ("id", ids::threshold)["value"], -30.0f);
 }
 
 TEST_F (SlotTest, LoadIntoActiveSlotChangesAllButBypass)
 {
-    set ("bypassOn", 0.0f);
-    EXPECT_TRUE (processor.loadSlotState (0, blobWith ({ { "threshold", -30.0f }, { "bypassOn", 1.0f }, { "mix", 0.25f } })));
-    EXPECT_EQ (raw ("threshold"), -30.0f);
-    EXPECT_EQ (raw ("mix"), 0.25f);
-    EXPECT_EQ (raw ("bypassOn"), 0.0f);
+    set (ids::bypassOn, 0.0f);
+    const auto blob = blobWith ({ { ids::threshold, -30.0f }, { ids::bypassOn, 1.0f },
+                                  { ids::mix, 0.25f } });
+    EXPECT_TRUE (processor.loadSlotState (0, blob));
+
+    EXPECT_EQ (raw (ids::threshold), -30.0f);
+    EXPECT_EQ (raw (ids::mix), 0.25f);
+    EXPECT_EQ (raw (ids::bypassOn), 0.0f);
     EXPECT_TRUE ((bool) processor.apvts.state["isStateA"]);
 
     juce::MemoryBlock stored;
     ASSERT_TRUE (processor.getSlotState (0, stored));
     const auto tree = treeOf (stored);
-    EXPECT_FALSE (tree.getChildWithProperty ("id", "bypassOn").isValid());
+    EXPECT_FALSE (tree.getChildWithProperty ("id", ids::bypassOn).isValid());
     EXPECT_FALSE (tree.hasProperty ("isStateA"));
     EXPECT_EQ ((int) tree[filterOffSentinelsVersionProperty], 1);
 }
@@ -89,32 +95,35 @@ TEST_F (SlotTest, RefusesWhatIsNotOurState)
     juce::MemoryBlock rows[] = {
         {},
         { junk, sizeof (junk) },
-        blobWith ({ { "threshold", -30.0f } }, true, "SOMETHING_ELSE"),
+        blobWith ({ { ids::threshold, -30.0f } }, true, "SOMETHING_ELSE"),
     };
     for (auto& blob : rows)
     {
         EXPECT_FALSE (processor.loadSlotState (0, blob));
         EXPECT_FALSE (processor.loadSlotState (1, blob));
-        EXPECT_EQ (raw ("threshold"), -18.0f);
+        EXPECT_EQ (raw (ids::threshold), -18.0f);
     }
 }
 
 TEST_F (SlotTest, NonFiniteValuesAreSkipped)
 {
-    auto blob = blobWith ({ { "threshold", -30.0f } });
+    auto blob = blobWith ({ { ids::threshold, -30.0f } });
     auto tree = treeOf (blob);
-    tree.getChildWithProperty ("id", "threshold").setProperty ("value", "nan", nullptr);
-    tree.getChildWithProperty ("id", "mix").setProperty ("value", "1e39", nullptr);
-    tree.getChildWithProperty ("id", "tilt").setProperty ("value", "-inf", nullptr);
-    tree.getChildWithProperty ("id", "depth").setProperty ("value", "3", nullptr);
+    tree.getChildWithProperty ("id", ids::threshold).setProperty ("value", "nan", nullptr);
+    tree.getChildWithProperty ("id", ids::mix).setProperty ("value", "1e39", nullptr);
+    tree.getChildWithProperty ("id", ids::tilt).setProperty ("value", "-inf", nullptr);
+
+    // A finite value beside them still loads.
+    tree.getChildWithProperty ("id", ids::depth).setProperty ("value", "3", nullptr);
     stateTreeToBlob (tree, blob);
 
-    set ("threshold", -25.0f);
+    set (ids::threshold, -25.0f);
     EXPECT_TRUE (processor.loadSlotState (0, blob));
-    EXPECT_EQ (raw ("threshold"), -25.0f);
-    EXPECT_EQ (raw ("mix"), 1.0f);
-    EXPECT_EQ (raw ("tilt"), 0.0f);
-    EXPECT_EQ (raw ("depth"), 3.0f);
+    EXPECT_EQ (raw (ids::threshold), -25.0f);
+    EXPECT_EQ (raw (ids::mix), 1.0f);
+    EXPECT_EQ (raw (ids::tilt), 0.0f);
+
+    EXPECT_EQ (raw (ids::depth), 3.0f);
 }
 
 TEST_F (SlotTest, OldFilterOffValuesAreMigratedOnApply)
@@ -127,30 +136,30 @@ TEST_F (SlotTest, OldFilterOffValuesAreMigratedOnApply)
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.withVersion);
-        EXPECT_TRUE (processor.applyStateToLive (blobWith ({ { "outputHpf", r.hpfIn }, { "outputLpf", r.lpfIn } }, r.withVersion)));
-        EXPECT_EQ (raw ("outputHpf"), r.hpfOut);
-        EXPECT_EQ (raw ("outputLpf"), r.lpfOut);
+        EXPECT_TRUE (processor.applyStateToLive (blobWith ({ { ids::outputHpf, r.hpfIn }, { ids::outputLpf, r.lpfIn } }, r.withVersion)));
+        EXPECT_EQ (raw (ids::outputHpf), r.hpfOut);
+        EXPECT_EQ (raw (ids::outputLpf), r.lpfOut);
     }
 }
 
 TEST_F (SlotTest, SwitchKeepsBothSlotsAndTheirFlags)
 {
-    set ("threshold", -30.0f);
+    set (ids::threshold, -30.0f);
     EXPECT_TRUE (processor.isSlotDirty (0));
 
     processor.switchToSlotB();
     EXPECT_FALSE (processor.isActiveSlotA());
     EXPECT_FALSE ((bool) processor.apvts.state["isStateA"]);
-    EXPECT_EQ (raw ("threshold"), -18.0f); // B still holds the initial state
+    EXPECT_EQ (raw (ids::threshold), -18.0f); // B still holds the initial state
     EXPECT_TRUE (processor.isSlotDirty (0)) << "the slot being left keeps its flag";
     EXPECT_FALSE (processor.isSlotDirty (1));
     EXPECT_TRUE (processor.slotHasBaseline (1));
 
-    set ("mix", 0.5f);
+    set (ids::mix, 0.5f);
     EXPECT_TRUE (processor.isSlotDirty (1));
     processor.switchToSlotA();
-    EXPECT_EQ (raw ("threshold"), -30.0f);
-    EXPECT_EQ (raw ("mix"), 1.0f);
+    EXPECT_EQ (raw (ids::threshold), -30.0f);
+    EXPECT_EQ (raw (ids::mix), 1.0f);
     EXPECT_TRUE (processor.isSlotDirty (0));
     EXPECT_TRUE (processor.isSlotDirty (1));
 }
@@ -160,7 +169,7 @@ TEST_F (SlotTest, SwitchKeepsBothSlotsAndTheirFlags)
 TEST_F (SlotTest, SwitchLeavesTheCleanSlotClean)
 {
     processor.switchToSlotB();
-    set ("threshold", -35.0f);
+    set (ids::threshold, -35.0f);
     processor.switchToSlotA();
     EXPECT_FALSE (processor.isSlotDirty (0));
     EXPECT_TRUE (processor.isSlotDirty (1));
@@ -195,10 +204,10 @@ TEST_F (SlotTest, SwitchToActiveSlotOrEmptySlot)
     juce::MemoryBlock slotB;
     EXPECT_FALSE (processor.getSlotState (1, slotB));
 
-    set ("threshold", -22.0f);
+    set (ids::threshold, -22.0f);
     processor.switchToSlotB();
     EXPECT_FALSE (processor.isActiveSlotA());
-    EXPECT_EQ (raw ("threshold"), -22.0f);
+    EXPECT_EQ (raw (ids::threshold), -22.0f);
     processor.removeChangeListener (&counter);
 }
 
@@ -207,16 +216,16 @@ TEST_F (SlotTest, CopySlot)
     EXPECT_TRUE (processor.copySlot (0, 0));
 
     processor.switchToSlotB();
-    set ("threshold", -33.0f);
+    set (ids::threshold, -33.0f);
     juce::String savedId;
     ASSERT_TRUE (processor.presetManager->savePreset ("Thing", savedId).wasOk());
     processor.setSlotPresetPath (1, savedId);
     processor.switchToSlotA();
-    set ("bypassOn", 1.0f);
+    set (ids::bypassOn, 1.0f);
 
     EXPECT_TRUE (processor.copySlot (1, 0));
-    EXPECT_EQ (raw ("threshold"), -33.0f);
-    EXPECT_EQ (raw ("bypassOn"), 1.0f);
+    EXPECT_EQ (raw (ids::threshold), -33.0f);
+    EXPECT_EQ (raw (ids::bypassOn), 1.0f);
     EXPECT_EQ (processor.getSlotPresetPath (0), "User/Thing");
     EXPECT_EQ (processor.isSlotDirty (0), processor.isSlotDirty (1));
     EXPECT_EQ (processor.getBaselineSignature (0), processor.getBaselineSignature (1));
@@ -225,28 +234,28 @@ TEST_F (SlotTest, CopySlot)
 TEST_F (SlotTest, ActiveSlotStateIncludesAJustMovedParameter)
 {
     // The tree itself only learns of the move at its next flush.
-    set ("depth", 6.0f);
-    ASSERT_NE ((float) processor.apvts.state.getChildWithProperty ("id", "depth")["value"], 6.0f);
+    set (ids::depth, 6.0f);
+    ASSERT_NE ((float) processor.apvts.state.getChildWithProperty ("id", ids::depth)["value"], 6.0f);
     juce::MemoryBlock blob;
     ASSERT_TRUE (processor.getSlotState (0, blob));
-    EXPECT_EQ ((float) treeOf (blob).getChildWithProperty ("id", "depth")["value"], 6.0f);
+    EXPECT_EQ ((float) treeOf (blob).getChildWithProperty ("id", ids::depth)["value"], 6.0f);
 }
 
 TEST_F (SlotTest, ResetSlotToDefault)
 {
-    set ("threshold", -30.0f);
-    set ("bypassOn", 1.0f);
+    set (ids::threshold, -30.0f);
+    set (ids::bypassOn, 1.0f);
     processor.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
     processor.setSlotPresetPath (1, "User/X");
 
     EXPECT_TRUE (processor.resetSlotToDefault (1));
-    EXPECT_EQ (raw ("threshold"), -30.0f);
+    EXPECT_EQ (raw (ids::threshold), -30.0f);
     EXPECT_EQ (processor.getSlotPresetPath (1), "Factory/Default");
     EXPECT_FALSE (processor.slotHasBaseline (1));
 
     EXPECT_TRUE (processor.resetSlotToDefault (0));
-    EXPECT_EQ (raw ("threshold"), -18.0f);
-    EXPECT_EQ (raw ("bypassOn"), 1.0f);
+    EXPECT_EQ (raw (ids::threshold), -18.0f);
+    EXPECT_EQ (raw (ids::bypassOn), 1.0f);
     EXPECT_FALSE (processor.isSlotDirty (0));
     EXPECT_TRUE (processor.slotHasBaseline (0));
     EXPECT_TRUE ((bool) processor.apvts.state["uiInfoPanelVisible"]);

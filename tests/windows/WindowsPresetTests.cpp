@@ -5,11 +5,14 @@
 #include "processor/PluginProcessor.h"
 #include "support/FactoryPresetNames.h"
 #include "support/ParameterHost.h"
+#include "parameters/ParameterTable.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace ids = quor::ParamIds;
 
 using quor::PresetManager;
 using quor::PresetSaveStatus;
@@ -134,9 +137,9 @@ TEST_F (WindowsPresets, RefusesNamesWindowsReserves)
 
 TEST_F (WindowsPresets, SavedPresetReloadsIntoAFreshTree)
 {
-    set (host.apvts, "threshold", -30.0f);
-    set (host.apvts, "mode", 2.0f);
-    set (host.apvts, "outputLpf", 8000.0f);
+    set (host.apvts, ids::threshold, -30.0f);
+    set (host.apvts, ids::mode, 2.0f);
+    set (host.apvts, ids::outputLpf, 8000.0f);
     juce::String id;
     ASSERT_EQ (manager.savePreset ("Vocal Take", id).status, PresetSaveStatus::ok);
     EXPECT_EQ (id, "User/Vocal Take");
@@ -156,7 +159,7 @@ TEST_F (WindowsPresets, SavedPresetReloadsIntoAFreshTree)
 
 TEST_F (WindowsPresets, IdsThatDifferOnlyInLetterCaseNameTheSameFile)
 {
-    set (host.apvts, "threshold", -30.0f);
+    set (host.apvts, ids::threshold, -30.0f);
     juce::String id;
     ASSERT_EQ (manager.savePreset ("My Mix", id).status, PresetSaveStatus::ok);
     const auto file = manager.resolvePresetFile ("User/My Mix");
@@ -171,14 +174,14 @@ TEST_F (WindowsPresets, IdsThatDifferOnlyInLetterCaseNameTheSameFile)
     EXPECT_TRUE (manager.resolvePresetFile ("factory/DEFAULT").existsAsFile());
 
     // Saving under another case replaces the one file rather than adding a second.
-    set (host.apvts, "threshold", -12.0f);
+    set (host.apvts, ids::threshold, -12.0f);
     ASSERT_EQ (manager.savePreset ("MY MIX", id).status, PresetSaveStatus::ok);
     EXPECT_EQ (entriesIn (manager.userFolder), 1);
 
     quor::test::ParameterHost other;
     PresetManager otherManager (other.apvts, "Quor");
     otherManager.loadPresetFile (otherManager.resolvePresetFile ("User/my mix"));
-    EXPECT_FLOAT_EQ (plain (other.apvts, "threshold"), -12.0f);
+    EXPECT_FLOAT_EQ (plain (other.apvts, ids::threshold), -12.0f);
 
     EXPECT_TRUE (manager.deletePreset ("user/my MIX"));
     EXPECT_EQ (entriesIn (manager.userFolder), 0);
@@ -187,9 +190,9 @@ TEST_F (WindowsPresets, IdsThatDifferOnlyInLetterCaseNameTheSameFile)
 TEST (WindowsState, HostStateRoundTripsThroughAFreshProcessor)
 {
     QuorAudioProcessor first;
-    set (first.apvts, "threshold", -27.5f);
-    set (first.apvts, "mode", 3.0f);
-    set (first.apvts, "scHpf", 41.0f);
+    set (first.apvts, ids::threshold, -27.5f);
+    set (first.apvts, ids::mode, 3.0f);
+    set (first.apvts, ids::scHpf, 41.0f);
     first.setSlotPresetPath (0, "Factory/Sticky");
     juce::MemoryBlock state;
     first.getStateInformation (state);

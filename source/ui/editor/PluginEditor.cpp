@@ -39,10 +39,14 @@ juce::Image imageFromResource (const char* name)
     return {};
 }
 
+// Toggles and choices, whose buttons wait for the refresh even while our own changes are echoed
+// back; the auto gain button follows its attachment alone.
 bool isSwitchId (const juce::String& id) noexcept
 {
-    return id == ids::bypassOn || id == ids::safeMode || id == ids::dualMono || id == ids::trafoOn
-           || id == ids::detectorPeak || id == ids::kneeHard || id == ids::mode || id == ids::autoRelease;
+    for (const auto& row : quor::parameterTable)
+        if (id == row.id)
+            return row.kind != quor::ParameterKind::continuous && row.index != quor::Param::autoGainOn;
+    return false;
 }
 
 juce::String safeModeText (int index) { return index == 0 ? "OFF" : (index == 1 ? "SAFE" : "AGGRO"); }
@@ -367,11 +371,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     updateShortcutsButton();
     updatePresetDisplay();
 
-    listenedParameterIds = { ids::inputGain, ids::outputGain, ids::threshold,  ids::releaseMs, ids::clarity,
-                             ids::detail,    ids::tilt,       ids::depth,      ids::mix,       ids::outputHpf,
-                             ids::outputLpf, ids::scHpf,      ids::drive,      ids::safeMode,  ids::autoRelease,
-                             ids::trafoOn,   ids::dualMono,   ids::autoGainOn, ids::bypassOn,  ids::detectorPeak,
-                             ids::kneeHard,  ids::mode };
+    listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
 
     const int active = processorRef.isActiveSlotA() ? 0 : 1;
     processorRef.ensureBaseline (active);

@@ -385,7 +385,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
 
     suppressParameterFeedback();
     const auto slot = processorRef.isActiveSlotA() ? 0 : 1;
-    auto* bypass = parameter ("bypassOn");
+    auto* bypass = parameter (quor::ParamIds::bypassOn);
     const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
 
     auto id = requestedId;
@@ -447,20 +447,20 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     if (infoVisible)
         bringToFrontWithFocus (infoPanel);
 
-    const auto safeIndex = juce::jlimit (0, 2, static_cast<int> (std::lround (rawValue ("safeMode"))));
+    const auto safeIndex = juce::jlimit (0, 2, static_cast<int> (std::lround (rawValue (quor::ParamIds::safeMode))));
     static const char* const safeTexts[] = { "OFF", "SAFE", "AGGRO" };
     safeButton.getProperties().set ("modeIndex", safeIndex);
     safeButton.setButtonText (safeTexts[safeIndex]);
     safeButton.repaint();
 
-    const auto trafoOn = rawValue ("trafoOn") > 0.5f;
+    const auto trafoOn = rawValue (quor::ParamIds::trafoOn) > 0.5f;
     trafoValue = trafoOn ? 1.0f : 0.0f;
     trafoButton.setToggleState (trafoOn, juce::dontSendNotification);
     trafoButton.repaint();
 
-    if (parameter ("autoGainOn") != nullptr)
+    if (parameter (quor::ParamIds::autoGainOn) != nullptr)
     {
-        autoGainButton.setToggleState (rawValue ("autoGainOn") > 0.5f, juce::dontSendNotification);
+        autoGainButton.setToggleState (rawValue (quor::ParamIds::autoGainOn) > 0.5f, juce::dontSendNotification);
         autoGainButton.repaint();
     }
 
@@ -468,7 +468,7 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     updateAutoReleaseButton();
     updateModeButtonText();
 
-    const auto mode = juce::jlimit (0, 3, static_cast<int> (std::lround (rawValue ("mode"))));
+    const auto mode = juce::jlimit (0, 3, static_cast<int> (std::lround (rawValue (quor::ParamIds::mode))));
 
     for (int i = 0; i < 3; ++i)
         modeBackgrounds[i].fadeTo (mode == i + 1 ? 1.0f : 0.0f);

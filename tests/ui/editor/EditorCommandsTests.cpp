@@ -415,7 +415,10 @@ TEST_F (Commands, AutoReleaseOnAndOff)
 TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
 {
     quench (editor->clickFlash);
-    for (const char* id : { ids::bypassOn, ids::autoGainOn, ids::dualMono, ids::autoRelease, ids::kneeHard })
+    std::vector<const char*> switches { ids::bypassOn, ids::autoGainOn };
+    switches.insert (switches.end(), { ids::dualMono, ids::autoRelease });
+    switches.push_back (ids::kneeHard);
+    for (const char* id : switches)
     {
         SCOPED_TRACE (id);
         auto* p = processor->apvts.getParameter (id);

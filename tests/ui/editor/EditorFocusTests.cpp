@@ -30,6 +30,7 @@ struct ShownEditor : EditorFixture
                     setPlain (ids::threshold, -10.0f - static_cast<float> (i % 20));
                     setPlain (ids::bypassOn, static_cast<float> (i & 1));
                     setPlain (ids::mode, static_cast<float> (i % 4));
+
                     setPlain (ids::autoRelease, static_cast<float> ((i / 2) & 1));
                 }
             });

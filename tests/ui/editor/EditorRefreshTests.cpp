@@ -151,6 +151,7 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     setPlain (ids::autoRelease, 1.0f);
     setPlain (ids::detectorPeak, 0.0f);
     setPlain (ids::safeMode, 2.0f);
+
     setPlain (ids::trafoOn, 0.0f);
     setPlain (ids::bypassOn, 1.0f);
     settle();

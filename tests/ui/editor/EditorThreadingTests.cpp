@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using quor::test::EditorFixture;
 namespace ids = quor::ParamIds;
@@ -17,8 +18,11 @@ int choiceIndexOf (QuorAudioProcessor& processor, const char* id)
 // Host automation keeps moving parameters from its own thread while the view opens and closes.
 TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
 {
-    const char* const moved[] = { ids::threshold,   ids::bypassOn, ids::mode,     ids::trafoOn, ids::safeMode,
-                                  ids::autoRelease, ids::mix,      ids::dualMono, ids::kneeHard };
+    // Two knobs and every switch.
+    std::vector<const char*> moved { ids::threshold, ids::mix };
+    for (const auto& row : quor::parameterTable)
+        if (row.kind != quor::ParameterKind::continuous)
+            moved.push_back (row.id);
     std::atomic<bool> running { true };
     std::atomic<unsigned> steps { 0 };
     std::thread automation (
@@ -27,7 +31,7 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
             unsigned step = 0;
             while (running.load())
             {
-                auto* p = processor->apvts.getParameter (moved[step % std::size (moved)]);
+                auto* p = processor->apvts.getParameter (moved[step % moved.size()]);
                 p->setValueNotifyingHost (static_cast<float> ((step * 37) % 101) / 100.0f);
                 steps = ++step;
             }
@@ -50,7 +54,7 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     // The last view stays open through the last moves and must show where they left the parameters.
     open();
     quor::test::pumpMessages (8);
-    for (const auto mark = steps.load(); steps.load() < mark + 2 * std::size (moved);)
+    for (const auto mark = steps.load(); steps.load() < mark + 2 * moved.size();)
         std::this_thread::yield();
     running.store (false);
     automation.join();

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P (
         OpeningCase { "Bypassed", [] (EditorFixture& f) { f.setPlain (ids::bypassOn, 1.0f); }, false, false, true },
         OpeningCase { "Mode2", [] (EditorFixture& f) { f.setPlain (ids::mode, 2.0f); }, false, false, false, 1 },
         OpeningCase { "Mode3", [] (EditorFixture& f) { f.setPlain (ids::mode, 3.0f); }, false, false, false, 2 },
+        // The limiter's switch shows its mode's text.
         OpeningCase { "LimiterOff", [] (EditorFixture& f) { f.setPlain (ids::safeMode, 0.0f); }, false, false, false,
                       -1, "OFF", 0 },
         OpeningCase { "LimiterAggro", [] (EditorFixture& f) { f.setPlain (ids::safeMode, 2.0f); }, false, false, false,
@@ -107,11 +108,14 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
         std::function<double (Editor&)> shown;
     };
     const Row rows[] = {
+        // Knobs: the gains and the threshold...
         { ids::inputGain, 6.0f, [] (Editor& e) { return e.inputKnob.getValue(); } },
         { ids::outputGain, -3.0f, [] (Editor& e) { return e.outputKnob.getValue(); } },
         { ids::threshold, -30.0f, [] (Editor& e) { return e.thresholdKnob.getValue(); } },
+        // ...the release and the mix.
         { ids::releaseMs, 400.0f, [] (Editor& e) { return e.releaseKnob.getValue(); } },
         { ids::mix, 0.5f, [] (Editor& e) { return e.mixKnob.getValue(); } },
+        // Buttons bound to their switches.
         { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
         { ids::kneeHard, 1.0f, [] (Editor& e) { return e.kneeButton.getToggleState() ? 1.0 : 0.0; } },
         { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
@@ -149,16 +153,16 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "B", [] (Editor& e) -> juce::Component& { return e.slotBButton; }, { 642, 15, 34, 34 } },
         { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
         { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
-        { "threshold", [] (Editor& e) -> juce::Component& { return e.thresholdKnob; }, { 48, 128, 112, 112 } },
+        { ids::threshold, [] (Editor& e) -> juce::Component& { return e.thresholdKnob; }, { 48, 128, 112, 112 } },
         { "release", [] (Editor& e) -> juce::Component& { return e.releaseKnob; }, { 176, 128, 112, 112 } },
         { "releaseCover", [] (Editor& e) -> juce::Component& { return e.releaseCover; }, { 176, 128, 112, 112 } },
         { "input", [] (Editor& e) -> juce::Component& { return e.inputKnob; }, { 48, 288, 112, 112 } },
         { "output", [] (Editor& e) -> juce::Component& { return e.outputKnob; }, { 176, 288, 112, 112 } },
-        { "clarity", [] (Editor& e) -> juce::Component& { return e.clarityKnob; }, { 336, 128, 64, 64 } },
+        { ids::clarity, [] (Editor& e) -> juce::Component& { return e.clarityKnob; }, { 336, 128, 64, 64 } },
         { "tone", [] (Editor& e) -> juce::Component& { return e.toneKnob; }, { 336, 232, 64, 64 } },
-        { "depth", [] (Editor& e) -> juce::Component& { return e.depthKnob; }, { 336, 336, 64, 64 } },
-        { "detail", [] (Editor& e) -> juce::Component& { return e.detailSlider; }, { 430, 120, 35, 171 } },
-        { "drive", [] (Editor& e) -> juce::Component& { return e.driveSlider; }, { 478, 120, 35, 171 } },
+        { ids::depth, [] (Editor& e) -> juce::Component& { return e.depthKnob; }, { 336, 336, 64, 64 } },
+        { ids::detail, [] (Editor& e) -> juce::Component& { return e.detailSlider; }, { 430, 120, 35, 171 } },
+        { ids::drive, [] (Editor& e) -> juce::Component& { return e.driveSlider; }, { 478, 120, 35, 171 } },
         { "detailLabel", [] (Editor& e) -> juce::Component& { return e.detailValueLabel; }, { 416, 288, 64, 20 } },
         { "driveLabel", [] (Editor& e) -> juce::Component& { return e.driveValueLabel; }, { 464, 288, 64, 20 } },
         { "SOFT", [] (Editor& e) -> juce::Component& { return e.kneeButton; }, { 544, 128, 64, 32 } },
@@ -179,10 +183,10 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "DUAL MONO", [] (Editor& e) -> juce::Component& { return e.dualMonoButton; }, { 56, 24, 128, 32 } },
         { "SAFE", [] (Editor& e) -> juce::Component& { return e.safeButton; }, { 56, 64, 128, 32 } },
         { "TRAFO", [] (Editor& e) -> juce::Component& { return e.trafoButton; }, { 56, 104, 128, 32 } },
-        { "scHpf", [] (Editor& e) -> juce::Component& { return e.scHpfControl; }, { 56, 144, 128, 32 } },
+        { ids::scHpf, [] (Editor& e) -> juce::Component& { return e.scHpfControl; }, { 56, 144, 128, 32 } },
         { "AUTO GAIN", [] (Editor& e) -> juce::Component& { return e.autoGainButton; }, { 56, 184, 128, 32 } },
         { "hpf", [] (Editor& e) -> juce::Component& { return e.hpfKnob; }, { 16, 224, 64, 64 } },
-        { "mix", [] (Editor& e) -> juce::Component& { return e.mixKnob; }, { 88, 224, 64, 64 } },
+        { ids::mix, [] (Editor& e) -> juce::Component& { return e.mixKnob; }, { 88, 224, 64, 64 } },
         { "lpf", [] (Editor& e) -> juce::Component& { return e.lpfKnob; }, { 160, 224, 64, 64 } },
         { "hpfCaption", [] (Editor& e) -> juce::Component& { return e.hpfCaption; }, { 16, 296, 64, 16 } },
         { "mixCaption", [] (Editor& e) -> juce::Component& { return e.mixCaption; }, { 88, 296, 64, 16 } },

@@ -264,7 +264,7 @@ TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
 {
     open();
     processor->prepareToPlay (48000.0, 256);
-    auto* bypass = processor->apvts.getParameter ("bypassOn");
+    auto* bypass = processor->apvts.getParameter (quor::ParamIds::bypassOn);
     bypass->setValueNotifyingHost (1.0f);
 
     juce::AudioBuffer<float> buffer (2, 256);

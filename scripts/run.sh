@@ -14,7 +14,8 @@ source "$repo/scripts/steps.sh"
 
 jobs=$(nproc)
 quor_step "set-up" setup "$repo/scripts/setup.sh"
-quor_step "configure (release)" release-configure cmake -S "$repo" --preset release
+# shellcheck disable=SC2046
+quor_step "configure (release)" release-configure cmake -S "$repo" --preset release $(quor_release_switches)
 quor_step "build (Quor.vst3, quor-host)" release-build \
     cmake --build "$repo/build/release" -j "$jobs" --target Quor_VST3 quor-host
 

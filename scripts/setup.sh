@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, and builds the Windows build's image libraries once.
-# Does nothing when everything is present.
+# Installs what the build needs. Does nothing when everything is present.
+#
+# Usage: scripts/setup.sh [--tests]
+#   scripts/setup.sh            the release build of Quor.vst3 and quor-host, and the render (the main job)
+#   scripts/setup.sh --tests    also the test tools and the Windows build, whose image libraries it
+#                               builds once (scripts/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tests=no
+case "${1:-}" in
+    "") ;;
+    --tests) tests=yes ;;
+    *) echo "usage: scripts/setup.sh [--tests]" >&2; exit 2 ;;
+esac
+
+# The headers the module and the host tool include: JUCE's modules use FreeType (through pkg-config),
+# the system's libpng, libjpeg and zlib, and X11's headers; they open no audio device.
 packages=(
     juce-modules-source cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
-    xvfb xauth openbox imagemagick x11-utils xdotool
-    # The Windows build: MinGW-w64, its zlib, GoogleTest's sources, Wine, and dpkg-source for
-    # the libpng and libjpeg sources that scripts/build-windows-deps.sh builds.
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 dpkg-dev
+    libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 )
+if [ "$tests" = yes ]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev clang-format
+        xvfb xauth openbox imagemagick x11-utils xdotool
+        # The Windows build: MinGW-w64, its zlib, GoogleTest's sources, Wine, and dpkg-source for
+        # the libpng and libjpeg sources that scripts/build-windows-deps.sh builds.
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 dpkg-dev
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,4 +56,6 @@ if [ -f package-lock.json ]; then
     fi
 fi
 
-scripts/build-windows-deps.sh
+if [ "$tests" = yes ]; then
+    scripts/build-windows-deps.sh
+fi

@@ -38,3 +38,16 @@ quor_ctest() {
     echo "---- the whole log: $log"
     exit "$code"
 }
+
+# quor_release_switches: the release preset's switches for a build of the module and the host tool
+# alone. GoogleTest and Google Benchmark come with the test set-up (scripts/setup.sh --tests); where
+# they are installed, build/release keeps its tests and benchmarks, so that the main job and
+# scripts/test.sh share it without switching its settings back and forth.
+quor_release_switches() {
+    local tests=ON benchmarks=ON p
+    for p in libgtest-dev libgmock-dev; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || tests=OFF
+    done
+    dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed" || benchmarks=OFF
+    echo "-DQUOR_BUILD_TESTS=$tests -DQUOR_BUILD_BENCHMARKS=$benchmarks"
+}

@@ -14,9 +14,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 
-quor_step "set-up" setup scripts/setup.sh
+quor_step "set-up" setup scripts/setup.sh --tests
 
-quor_step "configure (release)" release-configure cmake --preset release
+# The main job may have configured build/release without its tests and benchmarks.
+quor_step "configure (release)" release-configure cmake --preset release -DQUOR_BUILD_TESTS=ON -DQUOR_BUILD_BENCHMARKS=ON
 quor_step "build (release)" release-build cmake --build build/release -j "$jobs"
 quor_ctest "tests (release)" release-test --test-dir build/release -j "$jobs" -LE window
 quor_ctest "window tests (release)" release-window-test --test-dir build/release -L window $window_retries

@@ -42,8 +42,11 @@ suffix=$([ "$channels" -eq 1 ] && echo mono || echo stereo)
 lsp="http://lsp-plug.in/plugins/lv2/compressor_$suffix"
 darc="http://gareus.org/oss/lv2/darc#$suffix"
 
+source "$repo/scripts/steps.sh"
 "$repo/scripts/setup.sh"
-"$repo/scripts/build.sh" release Quor_VST3 quor-host >/dev/null
+# shellcheck disable=SC2046
+cmake -S "$repo" --preset release $(quor_release_switches) >/dev/null
+cmake --build "$repo/build/release" -j "$(nproc)" --target Quor_VST3 quor-host >/dev/null
 host="$repo/build/release/tools/quor-host/quor-host_artefacts/Release/quor-host"
 # QUOR_VST3 names another build of Quor to time, an older one say, in place of this tree's.
 quor=${QUOR_VST3:-"$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"}

@@ -19,7 +19,7 @@ struct ParameterRow
     double snapStep;
 };
 
-juce::File fixture (const char* name) { return juce::File (QUOR_PROCESSOR_FIXTURES_DIR).getChildFile (name); }
+juce::File fixture (const char* name) { return juce::File (QUOR_PARAMETERS_FIXTURES_DIR).getChildFile (name); }
 
 // Hosts store automation by id and index, so the expected list is kept as data, apart from the
 // table it checks: any rename or reorder must fail here.

@@ -7,5 +7,3 @@ quor_add_test(quor_processor_tests
 quor_add_test(quor_processor_threading_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorThreadingTests.cpp
     LABELS threading)
-target_compile_definitions(quor_processor_tests PRIVATE
-    QUOR_PROCESSOR_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")

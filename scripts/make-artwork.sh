@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the artwork program and redraws the editor's pictures into source/resources/images.
 # The pictures are committed; run this only after changing tools/artwork.
-# Fonts come from the npm packages that scripts/setup.sh installs (override with QUOR_FONT_DIR).
+# Fonts come from the npm packages that scripts/setup.sh fetches (override with QUOR_FONT_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

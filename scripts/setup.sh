@@ -18,7 +18,7 @@ esac
 # The headers the module and the host tool include: JUCE's modules use FreeType (through pkg-config),
 # the system's libpng, libjpeg and zlib, and X11's headers; they open no audio device.
 packages=(
-    juce-modules-source cmake ninja-build g++ pkg-config
+    juce-modules-source cmake ninja-build g++ pkg-config curl ca-certificates
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 )
@@ -37,9 +37,6 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-# Node.js may come from elsewhere than Debian; only its absence asks for Debian's.
-command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
-
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
     sudo_cmd=()
@@ -48,13 +45,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# npm packages (pinned in package-lock.json) are installed only when the lock file changed.
-if [ -f package-lock.json ]; then
-    if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_modules/.quor-lock-stamp 2>/dev/null; then
-        npm ci --no-audit --no-fund --loglevel=error
-        cp package-lock.json node_modules/.quor-lock-stamp
-    fi
-fi
+# The typefaces the module embeds, pinned in package-lock.json; fetched only when the lock file changed.
+scripts/fetch-typefaces.sh
 
 if [ "$tests" = yes ]; then
     scripts/build-windows-deps.sh

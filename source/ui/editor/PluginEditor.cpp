@@ -756,6 +756,10 @@ void QuorAudioProcessorEditor::updateZOrder()
                      &bypassButton })
         b->toFront (false);
     presetFlash.toFront (false);
+    // A flash that shows stays above the control it flashes, header buttons included.
+    for (auto* flash : { &clickFlash, &slotFlash })
+        if (flash->isVisible())
+            flash->toFront (false);
 
     if (presetCallout != nullptr && presetCallout->isShowing())
         presetCallout->toFront (false);

@@ -23,8 +23,8 @@ constexpr juce::uint32 calloutReopenLockoutMs = 220;
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
 /** True while `now` lies before `deadline` in a window of at most `lengthMs`. Deadlines compare on
-    the wrapping counter, so an expired or never-set deadline does not come back after the counter
-    wraps (about every 49.7 days of uptime). */
+    the wrapping counter, so an expired deadline does not come back after the counter wraps (about
+    every 49.7 days of uptime). Any value is a deadline here: one never set is kept apart. */
 bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengthMs) noexcept
 {
     const auto left = static_cast<juce::uint32> (deadline - nowMs);
@@ -1074,7 +1074,8 @@ void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBef
 
 bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
 {
-    return insideWindow (now(), calloutReopenNotBefore, calloutReopenLockoutMs);
+    return calloutReopenNotBefore.has_value()
+           && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
 }
 
 //==============================================================================

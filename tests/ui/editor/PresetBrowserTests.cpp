@@ -247,6 +247,29 @@ TEST_F (PresetBrowser, TheCalloutReopenLockoutSurvivesTheCounterWrap)
     EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
 }
 
+TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
+{
+    // No lockout was ever started: no moment of the counter may refuse the list, whichever way it is opened.
+    for (const auto start : { 0xffffffffu - 100u, 0xffffffffu, 0u })
+    {
+        SCOPED_TRACE (start);
+        quor::ui::ManualUiClock clock (start);
+        open();
+
+        editor->togglePresetCallout();
+        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+        editor->closePresetCallout();
+
+        editor->buttonClicked (&editor->presetDisplay);
+        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+        editor->closePresetCallout();
+
+        editor.reset();
+        processor.reset();
+        pumpMessages (5);
+    }
+}
+
 TEST_F (PresetBrowser, CollapsedFoldersStayCollapsedAndLeaveTheHeight)
 {
     for (auto* name : { "A", "B", "C" })

@@ -299,7 +299,9 @@ TEST_F (SlotTest, SetSlotPresetInfoAndBaseline)
 TEST_F (SlotTest, OutOfRangeSlotNumbersMeanTheSameSlotEverywhere)
 {
     // Below A means A and above B means B, for the flags and signatures as for the slot states.
-    const struct { int slot, meant; } rows[] = { { -1, 0 }, { std::numeric_limits<int>::min(), 0 }, { 2, 1 }, { 5, 1 } };
+    const struct { int slot, meant; } rows[] = {
+        { -1, 0 }, { std::numeric_limits<int>::min(), 0 }, { 2, 1 }, { 5, 1 },
+    };
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.slot);

@@ -19,9 +19,9 @@ juce::String flagText (bool on) { return on ? "1" : "0"; }
 //==============================================================================
 // Dirty tracking
 
-bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[slot != 0 ? 1 : 0].load(); }
+bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
 
-void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[slot != 0 ? 1 : 0] = dirty; }
+void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[clampSlot (slot)] = dirty; }
 
 bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return hasBaseline[clampSlot (slot)].load(); }
 
@@ -33,7 +33,7 @@ float QuorAudioProcessor::getBaselineValue (int slot, int index) const noexcept
 juce::String QuorAudioProcessor::getBaselineSignature (int slot) const
 {
     const juce::ScopedLock lock (slotInfoLock);
-    return baselineSignatures[slot != 0 ? 1 : 0];
+    return baselineSignatures[clampSlot (slot)];
 }
 
 void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& text)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace ids = quor::ParamIds;
 
 using namespace quor;
@@ -292,6 +294,35 @@ TEST_F (SlotTest, SetSlotPresetInfoAndBaseline)
     processor.getSlotBaseline (1, baseline);
     EXPECT_EQ (baseline, std::vector<float> (21, 0.0f));
     EXPECT_FALSE (processor.slotHasBaseline (1));
+}
+
+TEST_F (SlotTest, OutOfRangeSlotNumbersMeanTheSameSlotEverywhere)
+{
+    // Below A means A and above B means B, for the flags and signatures as for the slot states.
+    const struct { int slot, meant; } rows[] = {
+        { -1, 0 }, { std::numeric_limits<int>::min(), 0 }, { 2, 1 }, { 5, 1 },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.slot);
+        processor.setSlotDirty (0, false);
+        processor.setSlotDirty (1, false);
+        processor.setSlotDirty (r.slot, true);
+        EXPECT_TRUE (processor.isSlotDirty (r.meant));
+        EXPECT_FALSE (processor.isSlotDirty (1 - r.meant));
+        EXPECT_TRUE (processor.isSlotDirty (r.slot));
+
+        processor.setBaselineSignature (0, "inputGain=0.1");
+        processor.setBaselineSignature (1, "inputGain=0.2");
+        EXPECT_EQ (processor.getBaselineSignature (r.slot), processor.getBaselineSignature (r.meant));
+        processor.setBaselineSignature (r.slot, "inputGain=0.3");
+        EXPECT_EQ (processor.getBaselineSignature (r.meant), "inputGain=0.3");
+        EXPECT_FLOAT_EQ (processor.getBaselineValue (r.slot, 0), 0.3f);
+
+        processor.setSlotPresetPath (r.slot, "Factory/Smooth");
+        EXPECT_EQ (processor.getSlotPresetPath (r.meant), "Factory/Smooth");
+        processor.setSlotPresetPath (r.meant, "Factory/Default");
+    }
 }
 
 TEST (SlotBlobs, Base64Checks)

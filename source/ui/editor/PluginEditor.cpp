@@ -23,8 +23,8 @@ constexpr juce::uint32 calloutReopenLockoutMs = 220;
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
 /** True while `now` lies before `deadline` in a window of at most `lengthMs`. Deadlines compare on
-    the wrapping counter, so an expired or never-set deadline does not come back after the counter
-    wraps (about every 49.7 days of uptime). */
+    the wrapping counter, so an expired deadline does not come back after the counter wraps (about
+    every 49.7 days of uptime). Any value is a deadline here: one never set is kept apart. */
 bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengthMs) noexcept
 {
     const auto left = static_cast<juce::uint32> (deadline - nowMs);
@@ -756,6 +756,10 @@ void QuorAudioProcessorEditor::updateZOrder()
                      &bypassButton })
         b->toFront (false);
     presetFlash.toFront (false);
+    // A flash that shows stays above the control it flashes, header buttons included.
+    for (auto* flash : { &clickFlash, &slotFlash })
+        if (flash->isVisible())
+            flash->toFront (false);
 
     if (presetCallout != nullptr && presetCallout->isShowing())
         presetCallout->toFront (false);
@@ -1070,7 +1074,8 @@ void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBef
 
 bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
 {
-    return insideWindow (now(), calloutReopenNotBefore, calloutReopenLockoutMs);
+    return calloutReopenNotBefore.has_value()
+           && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
 }
 
 //==============================================================================

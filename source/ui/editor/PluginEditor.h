@@ -214,7 +214,8 @@ public:
     juce::Component::SafePointer<juce::CallOutBox> stateMenuCallout;
     // Closed state menus still fading out; an editor that closes meanwhile dismisses them at once.
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingStateMenus;
-    juce::uint32 calloutReopenNotBefore = 0;
+    /** Empty until the list is first closed: a deadline never set locks nothing. */
+    std::optional<juce::uint32> calloutReopenNotBefore;
     juce::Image backgroundImage;
     juce::Image modeImages[3];
     quor::ui::ImageFadeOverlay modeBackgrounds[3];

@@ -112,8 +112,11 @@ void QuorAudioProcessorEditor::rescanPresets()
     std::vector<juce::String> ids;
     scanPresetFolder (root, root, ids);
 
+    // Only what its id loads: a bare id means the User folder, so a file lying in the root (or a
+    // name the loader cleans into another file's) would load something else when stepped onto.
     for (const auto& id : ids)
-        presetList.push_back ({ id, id, isFactoryId (id) });
+        if (presetManager->resolvePresetFile (id).getRelativePathFrom (root).replace ("\\", "/") == id + ".zav")
+            presetList.push_back ({ id, id, isFactoryId (id) });
 
     std::sort (presetList.begin(), presetList.end(), quor::presetEntryIdNaturalLess);
     presetListBuilt = true;

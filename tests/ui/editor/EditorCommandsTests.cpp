@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 
+#include <functional>
 #include <map>
 
 using quor::test::EditorFixture;
@@ -392,6 +393,101 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     click (editor->dualMonoButton);
     EXPECT_EQ (flash.getParentComponent(), &editor->infoPanel);
     EXPECT_EQ (flash.getBounds(), editor->dualMonoButton.getBounds());
+}
+
+/** How far `flashed` has moved from `plain` towards `colour` over `area`: 0 for not at all, the
+    flash's opacity when it lies on top. */
+float shareOfColour (const juce::Image& plain, const juce::Image& flashed, juce::Rectangle<int> area,
+                     juce::Colour colour)
+{
+    double moved = 0.0, distance = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto before = plain.getPixelAt (x, y);
+            const auto after = flashed.getPixelAt (x, y);
+            const int b[] = { before.getRed(), before.getGreen(), before.getBlue() };
+            const int a[] = { after.getRed(), after.getGreen(), after.getBlue() };
+            const int c[] = { colour.getRed(), colour.getGreen(), colour.getBlue() };
+            for (int i = 0; i < 3; ++i)
+            {
+                moved += (a[i] - b[i]) * (c[i] - b[i]);
+                distance += (c[i] - b[i]) * (c[i] - b[i]);
+            }
+        }
+    }
+    return distance > 0.0 ? static_cast<float> (moved / distance) : 0.0f;
+}
+
+TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        quor::ui::EphemeralOverlay& flash;
+        juce::Component& control;
+    };
+    auto& white = editor->clickFlash;
+    auto& red = editor->slotFlash;
+    const Case cases[] = {
+        { "+", [&] { click (editor->infoButton); }, white, editor->infoButton },
+        { "B", [&] { click (editor->slotBButton); }, white, editor->slotBButton },
+        { "A", [&] { click (editor->slotAButton); }, white, editor->slotAButton },
+        { ">", [&] { click (editor->nextPresetButton); }, white, editor->nextPresetButton },
+        { "<", [&] { click (editor->previousPresetButton); }, white, editor->previousPresetButton },
+        { "key I", [&] { command (ZavDialog::cmdToggleInfoPanel); }, white, editor->infoButton },
+        { "Shift+right", [&] { command (ZavDialog::cmdNextPreset); }, white, editor->nextPresetButton },
+        { "Shift+left", [&] { command (ZavDialog::cmdPreviousPreset); }, white, editor->previousPresetButton },
+        // After the preset steps: a click without a mouse leaves "BYP" pressed, and a preset load
+        // would then take its putting back of the bypass for a click.
+        { "BYP", [&] { click (editor->bypassButton); }, white, editor->bypassButton },
+        // "A" left slot A active.
+        { "Paste state on the active slot",
+          [&]
+          {
+              setPlain (ids::threshold, -30.0f);
+              click (openMenu (0)->copyStateButton);
+              setPlain (ids::threshold, -10.0f);
+              settle();
+              click (openMenu (0)->pasteStateButton);
+          },
+          red, editor->slotAButton },
+        { "Reset to default on the active slot",
+          [&]
+          {
+              setPlain (ids::threshold, -30.0f);
+              settle();
+              click (openMenu (0)->resetButton);
+          },
+          red, editor->slotAButton },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        quench (white);
+        quench (red);
+        c.act();
+        settle();
+        // Host automation while the flash shows: the refresh it brings restacks the editor.
+        setPlain (ids::trafoOn, raw (ids::trafoOn) > 0.5f ? 0.0f : 1.0f);
+        ASSERT_TRUE (editor->isUpdatePending());
+        settle();
+        ASSERT_TRUE (c.flash.isVisible());
+        ASSERT_EQ (c.flash.getBounds(), c.control.getBounds());
+
+        // Held at its brightest, and compared with the same moment without it.
+        c.flash.stopTimer();
+        c.flash.setAlpha (c.flash.targetAlpha);
+        const auto flashed = editor->createComponentSnapshot (editor->getLocalBounds());
+        c.flash.setVisible (false);
+        const auto plain = editor->createComponentSnapshot (editor->getLocalBounds());
+
+        EXPECT_NEAR (shareOfColour (plain, flashed, c.control.getBounds().reduced (6), c.flash.fillColour),
+                     c.flash.targetAlpha, 0.1f);
+    }
 }
 
 TEST_F (Commands, AutoReleaseOnAndOff)

@@ -88,9 +88,9 @@ TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
         SCOPED_TRACE (row.name);
         quor::ui::ManualUiClock clock (row.start);
 
-        // A deadline that was never set (0) must not look like one in the future.
+        // A deadline that was never set must not look like one in the future.
         editor->suppressUntilMs.store (0);
-        editor->calloutReopenNotBefore = 0;
+        editor->calloutReopenNotBefore.reset();
         EXPECT_FALSE (editor->isCalloutReopenLocked());
         setPlain (ids::mix, 0.31f);
         EXPECT_TRUE (editor->isUpdatePending());

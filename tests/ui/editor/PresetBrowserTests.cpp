@@ -142,28 +142,38 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
 }
 
-TEST_F (PresetBrowser, GroupsUserFoldersListsOnlyLoadableFilesAndStepsToLooseOnes)
+TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
 {
     writeUserPreset ("User/Drums/Kick.zav");
     writeUserPreset ("User/Warm.zav");
-    writeUserPreset ("Loose.zav");
+    writeUserPreset ("Loose.zav"); // a bare id means the User folder: not listed
     writeUserPreset ("User/Shouty.ZAV"); // the loader would look for Shouty.ZAV.zav: not listed
     writeUserPreset ("User/Quiet.ZAV.zav"); // listed as User/Quiet.ZAV, which resolves to itself
+    writeUserPreset ("User/Spaced .zav"); // the id loses its trailing space to the loader: not listed
     open();
 
     const auto ids = listedIds();
     EXPECT_NE (std::find (ids.begin(), ids.end(), "User/Drums/Kick"), ids.end());
-    EXPECT_NE (std::find (ids.begin(), ids.end(), "Loose"), ids.end());
     EXPECT_NE (std::find (ids.begin(), ids.end(), "User/Quiet.ZAV"), ids.end());
     for (const auto& id : ids)
+    {
         EXPECT_FALSE (id.containsIgnoreCase ("Shouty")) << id;
+        EXPECT_FALSE (id.containsIgnoreCase ("Loose")) << id;
+        EXPECT_FALSE (id.containsIgnoreCase ("Spaced")) << id;
+    }
+    EXPECT_EQ (ids.size(), 20u + 3u);
 
+    // Every listed id loads its own file, also when "<" and ">" step onto it.
     for (const auto& id : ids)
     {
         SCOPED_TRACE (id.toStdString());
-        // Every listed id loads its own file (Loose lies in the root, where a bare id does not look).
-        if (id != "Loose")
-            EXPECT_TRUE (processor->presetManager->resolvePresetFile (id).existsAsFile());
+        EXPECT_EQ (processor->presetManager->resolvePresetFile (id), root().getChildFile (id + ".zav"));
+    }
+    editor->loadPreset (ids.back());
+    for (const auto& id : ids)
+    {
+        editor->stepPreset (+1);
+        EXPECT_EQ (activeId(), id);
     }
 
     editor->openPresetCallout();
@@ -179,9 +189,6 @@ TEST_F (PresetBrowser, GroupsUserFoldersListsOnlyLoadableFilesAndStepsToLooseOne
     EXPECT_FALSE (shown.contains ("Loose"));
     EXPECT_EQ (content->getNumRows(), 1 + 20 + 1 + 3 + 3);
     editor->closePresetCallout();
-
-    // The loose preset sorts between the folders of the flat list, where stepping reaches it.
-    EXPECT_EQ (ids[20], "Loose");
 }
 
 TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
@@ -245,6 +252,29 @@ TEST_F (PresetBrowser, TheCalloutReopenLockoutSurvivesTheCounterWrap)
     clock.advance (80);
     editor->togglePresetCallout();
     EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+}
+
+TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
+{
+    // No lockout was ever started: no moment of the counter may refuse the list, whichever way it is opened.
+    for (const auto start : { 0xffffffffu - 100u, 0xffffffffu, 0u })
+    {
+        SCOPED_TRACE (start);
+        quor::ui::ManualUiClock clock (start);
+        open();
+
+        editor->togglePresetCallout();
+        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+        editor->closePresetCallout();
+
+        editor->buttonClicked (&editor->presetDisplay);
+        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+        editor->closePresetCallout();
+
+        editor.reset();
+        processor.reset();
+        pumpMessages (5);
+    }
 }
 
 TEST_F (PresetBrowser, CollapsedFoldersStayCollapsedAndLeaveTheHeight)

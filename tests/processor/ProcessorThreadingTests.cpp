@@ -161,10 +161,10 @@ TEST (ProcessorThreading, AutomationDuringSlotAndStateOperations)
 
     EXPECT_TRUE (outputSane.load());
     const auto step = lastStep.load();
-    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (quor::ParamIds::threshold)->load(),
-                     plainOf (processor, quor::ParamIds::threshold, (float) (step % 17) / 16.0f));
-    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (quor::ParamIds::tilt)->load(),
-                     plainOf (processor, quor::ParamIds::tilt, (float) (step % 5) / 4.0f));
+    const auto expectMovedTo = [&processor] (const char* id, float normalised)
+    { EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (id)->load(), plainOf (processor, id, normalised)) << id; };
+    expectMovedTo (quor::ParamIds::threshold, (float) (step % 17) / 16.0f);
+    expectMovedTo (quor::ParamIds::tilt, (float) (step % 5) / 4.0f);
 
     // Slot A active since the last switch; each slot holds its last preset info and baseline.
     EXPECT_TRUE (processor.isActiveSlotA());

@@ -62,12 +62,16 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
 
     EXPECT_NEAR (editor->thresholdKnob.getValue(), raw (ids::threshold), 0.005);
     EXPECT_NEAR (editor->mixKnob.getValue(), raw (ids::mix), 0.0005);
-    EXPECT_EQ (editor->bypassButton.getToggleState(), raw (ids::bypassOn) > 0.5f);
-    EXPECT_EQ (editor->trafoButton.getToggleState(), raw (ids::trafoOn) > 0.5f);
-    EXPECT_EQ (editor->dualMonoButton.getToggleState(), raw (ids::dualMono) > 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getToggleState(), raw (ids::autoRelease) > 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), juce::String (raw (ids::autoRelease) > 0.5f ? "auto" : "man"));
-    EXPECT_EQ (editor->kneeButton.getButtonText(), juce::String (raw (ids::kneeHard) > 0.5f ? "hard" : "soft"));
+
+    // Switches: the toggle state, and for those that name their state, the name.
+    const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
+    const auto onOffText = [&isOn] (const char* id, const char* on, const char* off) { return juce::String (isOn (id) ? on : off); };
+    for (auto [button, id] : { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
+                               std::pair { &editor->dualMonoButton, ids::dualMono } })
+        EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
+    EXPECT_EQ (editor->autoReleaseButton.getToggleState(), isOn (ids::autoRelease));
+    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), onOffText (ids::autoRelease, "auto", "man"));
+    EXPECT_EQ (editor->kneeButton.getButtonText(), onOffText (ids::kneeHard, "hard", "soft"));
     const char* const modeNames[] = { "three", "two", "one", "zero" };
     EXPECT_EQ (editor->modeButton.getButtonText(), juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };

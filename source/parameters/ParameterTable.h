@@ -24,6 +24,8 @@ inline constexpr int notTracked = -1;
 // tracker's order (its comparison texts and signatures are written in that order), and the step
 // the tracker rounds a value to before comparing (0: compared as it is).
 // Each use below expands the list with its own QUOR_PARAMETER.
+// The table reads by its columns: formatting would lose them.
+// clang-format off
 #define QUOR_PARAMETER_LIST                                                                  \
     QUOR_PARAMETER (bypassOn,     "Bypass",            toggle,     notTracked, 0.0)          \
     QUOR_PARAMETER (inputGain,    "Input",             continuous, 0,          0.1)          \
@@ -47,6 +49,7 @@ inline constexpr int notTracked = -1;
     QUOR_PARAMETER (drive,        "Drive",             continuous, 12,         0.01)         \
     QUOR_PARAMETER (detail,       "Detail",            continuous, 5,          0.01)         \
     QUOR_PARAMETER (trafoOn,      "Transformer",       toggle,     15,         0.0)
+// clang-format on
 
 /** Each parameter's place in the host's order: Param::threshold indexes parameterTable. */
 namespace Param

@@ -299,11 +299,12 @@ TEST (HostedQuor, BypassOnGivesTheInputBackOnceItsRampIsOver)
         juce::String error;
         ASSERT_TRUE (plugin->useChannels (c.channels, error)) << error;
         // Settings that would change the sound audibly if bypass let any of it through.
-        for (const auto& [id, value] : { std::pair { ids::threshold, -40.0 }, { ids::inputGain, 12.0 },
-                                         { ids::drive, 1.0 }, { ids::mix, 1.0 },
-                                         { ids::outputGain, -6.0 } })
-            ASSERT_TRUE (plugin->setPlainValue (id, value, error)) << error;
-        ASSERT_TRUE (plugin->setPlainValue (ids::bypassOn, 1.0, error)) << error;
+        const auto setPlain = [&] (const char* id, double value) { return plugin->setPlainValue (id, value, error); };
+        ASSERT_TRUE (setPlain (ids::threshold, -40.0) && setPlain (ids::inputGain, 12.0)) << error;
+        ASSERT_TRUE (setPlain (ids::drive, 1.0) && setPlain (ids::mix, 1.0)) << error;
+        ASSERT_TRUE (setPlain (ids::outputGain, -6.0)) << error;
+
+        ASSERT_TRUE (setPlain (ids::bypassOn, 1.0)) << error;
 
         const auto input = makeTestSignal (c.rate, c.channels, 0.5);
         const auto output = renderCopy (*plugin, input, c.rate, c.block);

@@ -74,8 +74,15 @@ TEST (PresetFile, ReadsValuesAsTheModuleDoesAndSkipsWhatItCannotUse)
     juce::String error;
     ASSERT_TRUE (readPresetFile (file, preset, error)) << error;
 
-    const std::pair<const char*, float> expected[] = { { ids::mix, 0.5f }, { ids::threshold, -23.08f },
-                                                       { ids::depth, 0.0f }, { ids::outputGain, 12.0f } };
+    const std::pair<const char*, float> expected[] = {
+        // Found at any depth, the id and the number trimmed.
+        { ids::mix, 0.5f },
+        { ids::threshold, -23.08f },
+
+        // Text read as a number as far as it goes.
+        { ids::depth, 0.0f },
+        { ids::outputGain, 12.0f },
+    };
     ASSERT_EQ (preset.values.size(), std::size (expected));
     for (size_t i = 0; i < preset.values.size(); ++i)
     {
@@ -261,9 +268,19 @@ TEST (PresetFile, FindsTheConfigFolderAsTheModuleDoes)
 TEST (Presets, ApplyByIdAndByPathWithPlainValues)
 {
     // Vocal Push's values: scHpf is an index (70 is 79 Hz), not hertz.
-    const auto text = presetText ({ { ids::inputGain, "14.00" }, { ids::mode, "1.0" },
-                                    { ids::releaseMs, "162.75" }, { ids::scHpf, "70.0" },
-                                    { ids::threshold, "-23.08" }, { ids::outputLpf, "20001.0" } });
+    const auto text = presetText ({
+        // Gain in and the second type.
+        { ids::inputGain, "14.00" },
+        { ids::mode, "1.0" },
+
+        // The release, and the sidechain filter as an index.
+        { ids::releaseMs, "162.75" },
+        { ids::scHpf, "70.0" },
+
+        // The threshold, and the output low-pass off.
+        { ids::threshold, "-23.08" },
+        { ids::outputLpf, "20001.0" },
+    });
     const auto userFile = presetRoot().getChildFile ("User/Push Test.zav");
     ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
     ASSERT_TRUE (userFile.replaceWithText (text));

@@ -74,8 +74,13 @@ TEST_F (SlotTest, LoadIntoInactiveSlotChangesNothingLive)
 TEST_F (SlotTest, LoadIntoActiveSlotChangesAllButBypass)
 {
     set (ids::bypassOn, 0.0f);
-    const auto blob = blobWith ({ { ids::threshold, -30.0f }, { ids::bypassOn, 1.0f },
-                                  { ids::mix, 0.25f } });
+
+    // The bypass is stored in the blob, but no slot carries it.
+    const auto blob = blobWith ({
+        { ids::threshold, -30.0f },
+        { ids::bypassOn, 1.0f },
+        { ids::mix, 0.25f },
+    });
     EXPECT_TRUE (processor.loadSlotState (0, blob));
 
     EXPECT_EQ (raw (ids::threshold), -30.0f);

@@ -1,7 +1,7 @@
 // Cost of the engine and of its stages per sample frame at 48 kHz stereo, blocks of 512, with a
 // fixed-seed input.
-#include "processor/PluginProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

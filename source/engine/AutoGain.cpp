@@ -37,9 +37,19 @@ double autoGainSignatureOf (const AutoGainSettings& s) noexcept
 
 double AutoGainSignatureMemo::of (const AutoGainSettings& s) noexcept
 {
-    const std::array<float, 13> now { s.inputGainDb, s.thresholdDb, s.releaseMs, s.scHpf, s.depth, s.clarity, s.tilt,
-                                      s.detail, static_cast<float> (s.type), s.detectorPeak ? 1.0f : 0.0f,
-                                      s.kneeHard ? 1.0f : 0.0f, s.autoRelease ? 1.0f : 0.0f, s.dualMono ? 1.0f : 0.0f };
+    const std::array<float, 13> now { s.inputGainDb,
+                                      s.thresholdDb,
+                                      s.releaseMs,
+                                      s.scHpf,
+                                      s.depth,
+                                      s.clarity,
+                                      s.tilt,
+                                      s.detail,
+                                      static_cast<float> (s.type),
+                                      s.detectorPeak ? 1.0f : 0.0f,
+                                      s.kneeHard ? 1.0f : 0.0f,
+                                      s.autoRelease ? 1.0f : 0.0f,
+                                      s.dualMono ? 1.0f : 0.0f };
     // Compared bit for bit, so that a NaN setting is seen as the same one again.
     if (! known || std::memcmp (now.data(), inputs.data(), sizeof (inputs)) != 0)
     {

@@ -28,10 +28,10 @@ public:
     StereoPair process (StereoPair x) noexcept
     {
         auto out = c[0] * x + loadPair (v1);
-       #if JUCE_INTEL
+#if JUCE_INTEL
         // Outside +-1e-8 kept, else 0 (NaN included), as JUCE's snap to zero.
         out = selectOrZero (abs (out) > StereoPair::both (1.0e-8f), out);
-       #endif
+#endif
         storePair (v1, c[1] * x - c[3] * out + loadPair (v2));
         storePair (v2, c[2] * x - c[4] * out);
         return out;
@@ -42,9 +42,9 @@ public:
     {
         const auto* k = coefficients.coefficients;
         auto out = k[0] * x + v1[channel];
-       #if JUCE_INTEL
+#if JUCE_INTEL
         out = (out < -1.0e-8f || out > 1.0e-8f) ? out : 0.0f;
-       #endif
+#endif
         v1[channel] = k[1] * x - k[3] * out + v2[channel];
         v2[channel] = k[2] * x - k[4] * out;
         return out;
@@ -77,7 +77,8 @@ class ChainedBiquads
 {
 public:
     ChainedBiquads (StereoBiquad& firstFilter, StereoBiquad& secondFilter) noexcept
-        : first (firstFilter), second (secondFilter)
+        : first (firstFilter)
+        , second (secondFilter)
     {
         for (int k = 0; k < 5; ++k)
             c[k] = _mm_movelh_ps (first.c[k].v, second.c[k].v);
@@ -89,9 +90,9 @@ public:
     __m128 process (__m128 x) noexcept
     {
         __m128 out = _mm_add_ps (_mm_mul_ps (c[0], x), v1);
-       #if JUCE_INTEL
+#if JUCE_INTEL
         out = _mm_and_ps (_mm_cmpgt_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), out), _mm_set1_ps (1.0e-8f)), out);
-       #endif
+#endif
         v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c[1], x), _mm_mul_ps (c[3], out)), v2);
         v2 = _mm_sub_ps (_mm_mul_ps (c[2], x), _mm_mul_ps (c[4], out));
         return out;

@@ -139,8 +139,7 @@ namespace
                     {
                         const auto kr = static_cast<size_t> ((n * spec.pins[r].index) % size);
                         const auto kc = static_cast<size_t> ((n * spec.pins[c].index) % size);
-                        m[r][c] += weight[n] * weight[n]
-                                   * (cosTable[kr] * cosTable[kc] + sinTable[kr] * sinTable[kc]);
+                        m[r][c] += weight[n] * weight[n] * (cosTable[kr] * cosTable[kc] + sinTable[kr] * sinTable[kc]);
                     }
                 rhs[r] = spec.pins[r].value * peak - base.at (spec.pins[r].index);
             }

@@ -521,8 +521,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
             detailAmountAt[i] = std::max (detailSmoothed.getNextValue(), 0.0f);
         const float* const envelopes[2] { envelopeAt[0], envelopeAt[1] };
         float* const detailGains[2] { detailGainAt[0], detailGainAt[1] };
-        detail.processBlock (detailAmountAt, envelopes, changes, thresholdDb, stereo, linked, detailGains,
-                             numSamples);
+        detail.processBlock (detailAmountAt, envelopes, changes, thresholdDb, stereo, linked, detailGains, numSamples);
     }
 
     // Gain, detail, output drift and the transformer output: four samples of a channel at a time.

@@ -123,8 +123,8 @@ private:
 
     /** After the detector's step on sample i: the gains of its envelope for "2A", which feeds them
         back (and returns them), and the levels that the program-dependent release reads. */
-    forcedinline StereoPair noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback,
-                                              bool autoRelease, Accumulators& acc) noexcept
+    forcedinline StereoPair noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback, bool autoRelease,
+                                              Accumulators& acc) noexcept
     {
         StereoPair fedBack;
         if (feedback)

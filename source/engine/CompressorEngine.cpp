@@ -35,13 +35,17 @@ namespace
             sanitiseSample (samples[i]);
     }
 
-    float sidechainCutoffHz (int index) noexcept { return index >= 1 ? static_cast<float> (scHpfIndexToHz (index)) : 10.0f; }
+    float sidechainCutoffHz (int index) noexcept
+    {
+        return index >= 1 ? static_cast<float> (scHpfIndexToHz (index)) : 10.0f;
+    }
 
     // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
     CompressorEngine::ParameterSnapshot readSnapshot (std::atomic<float>* const* rawParameters) noexcept
     {
         using namespace Param;
-        const auto raw = [rawParameters] (Index index, float fallback) noexcept {
+        const auto raw = [rawParameters] (Index index, float fallback) noexcept
+        {
             const auto* value = rawParameters[index];
             return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
         };
@@ -74,7 +78,8 @@ namespace
     }
 } // namespace
 
-CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree) : parameterTree (tree)
+CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree)
+    : parameterTree (tree)
 {
     cacheParameterPointers();
     modeIndex = -1;
@@ -164,7 +169,8 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
     dryBuffer.setSize (2, maxBlockSize);
     dryBuffer.clear();
 
-    const auto coef = [this] (double seconds) { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
+    const auto coef = [this] (double seconds)
+    { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
     autoGainFallCoef = coef (0.3);
     autoGainRiseCoef = coef (0.09);
     autoGainFastFallCoef = coef (0.07);
@@ -376,7 +382,8 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     const float* dryRead[2] { dry[0], dry[1] };
     output.process (channels, dryRead, stereo ? 2 : 1, numSamples, blockColour, peaks);
 
-    const auto levelOf = [] (float peak) { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f; };
+    const auto levelOf = [] (float peak)
+    { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f; };
     const float levels[2] { levelOf (peaks[0]), stereo ? levelOf (peaks[1]) : 0.0f };
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -403,9 +410,8 @@ void CompressorEngine::publishAutoGainDebug() noexcept
 juce::String CompressorEngine::getAutoGainDebugText() const
 {
     const auto& d = autoGainDebug;
-    const auto value = [] (const std::atomic<float>& v, int decimals) {
-        return juce::String (v.load (std::memory_order_relaxed), decimals);
-    };
+    const auto value = [] (const std::atomic<float>& v, int decimals)
+    { return juce::String (v.load (std::memory_order_relaxed), decimals); };
     return juce::String ("AG dbg\n") + "gain L/R " + value (d.gain[0], 3) + " / " + value (d.gain[1], 3) + "\n"
            + "target L/R " + value (d.target[0], 3) + " / " + value (d.target[1], 3) + "\n" + "input comp L/R "
            + value (d.inputComp[0], 2) + " / " + value (d.inputComp[1], 2) + " dB\n" + "fast "

@@ -6,85 +6,85 @@ namespace quor
 {
 namespace
 {
-// Samples per pass of the block form; its scratch lives on the stack.
-constexpr int chunkSize = 64;
+    // Samples per pass of the block form; its scratch lives on the stack.
+    constexpr int chunkSize = 64;
 
-// The lift that a level below the threshold asks for, before the gain reduction takes its share.
-float liftCurveDb (float amount, float levelDb, float thresholdDb) noexcept
-{
-    if (! (levelDb < thresholdDb))
-        return 0.0f;
-    const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
-    const float liftDb = (1.0f - 0.08f * s * s) * amount;
-    const float rangeDb = 9.0f + 3.0f * s;
-    const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - levelDb) / rangeDb);
-    return liftDb * b * b * (3.0f - 2.0f * b);
-}
-
-// The detector's gain change as a reduction of 0 to 24 dB.
-float reductionDb (float gainDb) noexcept { return juce::jlimit (0.0f, 24.0f, -gainDb); }
-
-// fastDb (envelope + 1e-20) of a run, as `process` takes the level.
-void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
-{
-    int i = 0;
-#if QUOR_STEREO_PAIR_SSE
-    for (; i + 4 <= n; i += 4)
+    // The lift that a level below the threshold asks for, before the gain reduction takes its share.
+    float liftCurveDb (float amount, float levelDb, float thresholdDb) noexcept
     {
-        __m128 db;
-        if (fastDbFour (_mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f)), db))
-            _mm_storeu_ps (levelsDb + i, db);
-        else
-            for (int k = i; k < i + 4; ++k)
-                levelsDb[k] = fastDb (envelopes[k] + 1.0e-20f);
+        if (! (levelDb < thresholdDb))
+            return 0.0f;
+        const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
+        const float liftDb = (1.0f - 0.08f * s * s) * amount;
+        const float rangeDb = 9.0f + 3.0f * s;
+        const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - levelDb) / rangeDb);
+        return liftDb * b * b * (3.0f - 2.0f * b);
     }
+
+    // The detector's gain change as a reduction of 0 to 24 dB.
+    float reductionDb (float gainDb) noexcept { return juce::jlimit (0.0f, 24.0f, -gainDb); }
+
+    // fastDb (envelope + 1e-20) of a run, as `process` takes the level.
+    void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
+    {
+        int i = 0;
+#if QUOR_STEREO_PAIR_SSE
+        for (; i + 4 <= n; i += 4)
+        {
+            __m128 db;
+            if (fastDbFour (_mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f)), db))
+                _mm_storeu_ps (levelsDb + i, db);
+            else
+                for (int k = i; k < i + 4; ++k)
+                    levelsDb[k] = fastDb (envelopes[k] + 1.0e-20f);
+        }
 #endif
-    for (; i < n; ++i)
-        levelsDb[i] = fastDb (envelopes[i] + 1.0e-20f);
-}
-
-// The targets of `process` for both armed states: they depend on the sample alone, the armed state
-// is the recursion's. `gainDbRight` is the second channel of a linked pair, else null.
-void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
-                float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
-{
-#if QUOR_STEREO_PAIR_SSE
-    // The scalar expressions operation for operation; jlimit (lo, hi, v) is min (max (v, lo), hi).
-    using P = StereoPair;
-    const P zero, one = P::both (1.0f), threshold = P::both (thresholdDb);
-    const auto reductionOf = [zero] (const float* gainDb, int count)
-    {
-        const P negated (_mm_xor_ps (loadFour (gainDb, count).v, _mm_set1_ps (-0.0f)));
-        return min (max (negated, zero), P::both (24.0f));
-    };
-    for (int i = 0; i < n; i += 4)
-    {
-        const int count = std::min (4, n - i);
-        const P amount = loadFour (amounts + i, count);
-        const P s = min (max (amount / P::both (10.0f), zero), one);
-        const P liftDb = (one - P::both (0.08f) * s * s) * amount;
-        const P rangeDb = P::both (9.0f) + P::both (3.0f) * s;
-        const P e = loadFour (levelsDb + i, count);
-        const P b = min (max ((threshold - e) / rangeDb, zero), one);
-        const P curve = selectOrZero (e < threshold, liftDb * b * b * (P::both (3.0f) - P::both (2.0f) * b));
-        P gr = reductionOf (gainDbLeft + i, count);
-        if (gainDbRight != nullptr)
-            gr = max (gr, reductionOf (gainDbRight + i, count));
-        const P reduction = P::both (0.85f) * gr;
-        storeFour (targetsArmed + i, max (zero, curve - reduction), count);
-        storeFour (targetsDisarmed + i, max (zero, zero - reduction), count);
+        for (; i < n; ++i)
+            levelsDb[i] = fastDb (envelopes[i] + 1.0e-20f);
     }
+
+    // The targets of `process` for both armed states: they depend on the sample alone, the armed state
+    // is the recursion's. `gainDbRight` is the second channel of a linked pair, else null.
+    void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
+                    float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
+    {
+#if QUOR_STEREO_PAIR_SSE
+        // The scalar expressions operation for operation; jlimit (lo, hi, v) is min (max (v, lo), hi).
+        using P = StereoPair;
+        const P zero, one = P::both (1.0f), threshold = P::both (thresholdDb);
+        const auto reductionOf = [zero] (const float* gainDb, int count)
+        {
+            const P negated (_mm_xor_ps (loadFour (gainDb, count).v, _mm_set1_ps (-0.0f)));
+            return min (max (negated, zero), P::both (24.0f));
+        };
+        for (int i = 0; i < n; i += 4)
+        {
+            const int count = std::min (4, n - i);
+            const P amount = loadFour (amounts + i, count);
+            const P s = min (max (amount / P::both (10.0f), zero), one);
+            const P liftDb = (one - P::both (0.08f) * s * s) * amount;
+            const P rangeDb = P::both (9.0f) + P::both (3.0f) * s;
+            const P e = loadFour (levelsDb + i, count);
+            const P b = min (max ((threshold - e) / rangeDb, zero), one);
+            const P curve = selectOrZero (e < threshold, liftDb * b * b * (P::both (3.0f) - P::both (2.0f) * b));
+            P gr = reductionOf (gainDbLeft + i, count);
+            if (gainDbRight != nullptr)
+                gr = max (gr, reductionOf (gainDbRight + i, count));
+            const P reduction = P::both (0.85f) * gr;
+            storeFour (targetsArmed + i, max (zero, curve - reduction), count);
+            storeFour (targetsDisarmed + i, max (zero, zero - reduction), count);
+        }
 #else
-    for (int i = 0; i < n; ++i)
-    {
-        float gr = reductionDb (gainDbLeft[i]);
-        if (gainDbRight != nullptr)
-            gr = std::max (gr, reductionDb (gainDbRight[i]));
-        targetsArmed[i] = std::max (0.0f, liftCurveDb (amounts[i], levelsDb[i], thresholdDb) - 0.85f * gr);
-        targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
-    }
+        for (int i = 0; i < n; ++i)
+        {
+            float gr = reductionDb (gainDbLeft[i]);
+            if (gainDbRight != nullptr)
+                gr = std::max (gr, reductionDb (gainDbRight[i]));
+            targetsArmed[i] = std::max (0.0f, liftCurveDb (amounts[i], levelsDb[i], thresholdDb) - 0.85f * gr);
+            targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
+        }
 #endif
-}
+    }
 } // namespace
 
 void DetailStage::reset() noexcept

@@ -131,8 +131,8 @@ void DetectorAndGainComputer::computeBlockReleaseTimings (int type) noexcept
 {
     const int timingType = timingTypeFor (type);
     const auto& st = releaseStatistics;
-    releaseTimings[2] = computeReleaseTiming (timingType, st.levelLinked, st.gainDbLinked, sampleRate,
-                                              releaseTrackers[2]);
+    releaseTimings[2] =
+        computeReleaseTiming (timingType, st.levelLinked, st.gainDbLinked, sampleRate, releaseTrackers[2]);
     releaseTimings[0] = computeReleaseTiming (timingType, st.levelL, st.gainDbL, sampleRate, releaseTrackers[0]);
     releaseTimings[1] = computeReleaseTiming (timingType, st.levelR, st.gainDbR, sampleRate, releaseTrackers[1]);
 }
@@ -173,7 +173,8 @@ void DetectorAndGainComputer::startReleasePhases (int channel, float relMs, floa
     const float s2 = juce::jlimit (0.05f, 0.5f, share2);
     const float sum = s1 + s2;
     const float scale = sum > 0.0f ? juce::jlimit (0.1f, 0.9f, sum) / sum : 0.0f;
-    const auto lengthOf = [this, scale, relMs] (float share) {
+    const auto lengthOf = [this, scale, relMs] (float share)
+    {
         const float ms = std::max (share * scale * relMs, 1.0f);
         return std::max (1, static_cast<int> (std::round (ms * static_cast<float> (sampleRate) * 0.001f)));
     };

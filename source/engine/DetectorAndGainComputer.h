@@ -297,7 +297,8 @@ public:
     /** Level detection and envelope for one sample, without the gains. `quick` takes the release
         coefficient near the threshold on a shorter chain (see quickProximityCoef). */
     template <bool quick = false>
-    forcedinline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo, bool autoRelease) noexcept;
+    forcedinline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
+                                      bool autoRelease) noexcept;
 
     /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
     void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2]) noexcept
@@ -338,9 +339,9 @@ public:
                                                ReleaseTracker& tracker) noexcept;
 
     /** One sample of the program-dependent release envelope. */
-    forcedinline void updateAutoReleaseEnvelope (int channel, float x, float& env, float a, float b, float fc, int holdSamples,
-                                    int& hold, int& secondHold, int ratioHold, float rho, float relMs,
-                                    float h) noexcept;
+    forcedinline void updateAutoReleaseEnvelope (int channel, float x, float& env, float a, float b, float fc,
+                                                 int holdSamples, int& hold, int& secondHold, int ratioHold, float rho,
+                                                 float relMs, float h) noexcept;
 
     /** Timing type of the program-dependent release by compressor type. */
     static int timingTypeFor (int type) noexcept;
@@ -410,10 +411,10 @@ public:
 
 private:
     forcedinline void detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
-                              float rms[2]) noexcept;
+                                    float rms[2]) noexcept;
     template <bool quick>
-    forcedinline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s, bool stereo,
-                                         bool linked) noexcept;
+    forcedinline void updateStandardEnvelopes (const float levels[2], float attack, const DetectorSample& s,
+                                               bool stereo, bool linked) noexcept;
     /** Release coefficient of L for an envelope sum within the 6 dB window around the threshold. */
     forcedinline float proximityCoef (float sum, const DetectorSample& s) noexcept
     {
@@ -451,7 +452,7 @@ private:
 
     GainComputer gainComputer;
     forcedinline void updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR,
-                                     const DetectorSample& s, bool stereo, bool linked) noexcept;
+                                                  const DetectorSample& s, bool stereo, bool linked) noexcept;
 
     // t60Coef of the program-dependent release's floor, remembered while the release time stands.
     float autoReleaseFloor (float ms) noexcept
@@ -472,7 +473,7 @@ private:
 
 //==============================================================================
 forcedinline void DetectorAndGainComputer::detectLevels (float vL, float vR, float dp, bool stereo, bool autoRelease,
-                                                   float levels[2], float rms[2]) noexcept
+                                                         float levels[2], float rms[2]) noexcept
 {
     // A pure peak detector does not need the root; the RMS states keep running all the same.
     const bool needRms = dp != 1.0f || autoRelease;
@@ -591,8 +592,8 @@ forcedinline float DetectorAndGainComputer::quickProximityCoef (float sum, const
 
 template <bool quick>
 forcedinline void DetectorAndGainComputer::updateStandardEnvelopes (const float levels[2], float attack,
-                                                              const DetectorSample& s, bool stereo,
-                                                              bool linked) noexcept
+                                                                    const DetectorSample& s, bool stereo,
+                                                                    bool linked) noexcept
 {
     const auto attackStep = [attack] (float env, float level) noexcept QUOR_INLINE_LAMBDA
     {
@@ -675,7 +676,7 @@ inline void DetectorAndGainComputer::processSample (float vL, float vR, const De
 
 template <bool quick>
 forcedinline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
-                                                     bool autoRelease) noexcept
+                                                           bool autoRelease) noexcept
 {
     float levels[2];
     float rms[2];
@@ -720,9 +721,10 @@ namespace autoReleaseDetail
     }
 } // namespace autoReleaseDetail
 
-forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channel, float x, float& env, float a, float b, float fc,
-                                                         int holdSamples, int& hold, int& secondHold, int ratioHold,
-                                                         float rho, float relMs, float h) noexcept
+forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channel, float x, float& env, float a,
+                                                                      float b, float fc, int holdSamples, int& hold,
+                                                                      int& secondHold, int ratioHold, float rho,
+                                                                      float relMs, float h) noexcept
 {
     if (x > env)
     {
@@ -750,8 +752,8 @@ forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channe
     if (releasePhase[channel] == 0)
         startReleasePhases (channel, relMs, phase1Share[channel], phase2Share[channel]);
 
-    const float floorShare =
-        juce::jlimit (0.0f, 0.999f, autoReleaseDetail::lerp (phase2FloorLow, phase2FloorHigh, juce::jlimit (0.0f, 1.0f, rho)));
+    const float floorShare = juce::jlimit (
+        0.0f, 0.999f, autoReleaseDetail::lerp (phase2FloorLow, phase2FloorHigh, juce::jlimit (0.0f, 1.0f, rho)));
     float r = b;
     if (releasePhase[channel] == 2)
         r = 1.0f - 0.25f * (1.0f - floorShare) * (1.0f - fc);
@@ -763,8 +765,9 @@ forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelope (int channe
     advanceReleasePhase (channel);
 }
 
-forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float rms[2], float vL, float vR,
-                                                          const DetectorSample& s, bool stereo, bool linked) noexcept
+forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const float levels[2], const float rms[2],
+                                                                       float vL, float vR, const DetectorSample& s,
+                                                                       bool stereo, bool linked) noexcept
 {
     const float magnitude[2] { std::abs (vL), std::abs (stereo ? vR : vL) };
     for (int ch = 0; ch < 2; ++ch)
@@ -777,7 +780,8 @@ forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const flo
     const float h = autoReleaseFloor (juce::jlimit (10.0f, 1500.0f, relMs));
 
     // One envelope: its timing slot, phase channel, level and envelope, with the crest and steadiness seen.
-    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho) QUOR_INLINE_LAMBDA
+    const auto update = [this, relMs, h] (int slot, int channel, float x, float& env, float crest, float rho)
+                            QUOR_INLINE_LAMBDA
     {
         const float share1 = juce::jlimit (0.05f, 0.6f, 0.25f + 0.1f * crest);
         const float share2 = juce::jlimit (0.05f, 0.5f, 0.1f + 0.25f * crest);
@@ -815,7 +819,8 @@ forcedinline void DetectorAndGainComputer::updateAutoReleaseEnvelopes (const flo
         const float crest = std::max (autoReleaseDetail::crestOf (vL, rms[0]), autoReleaseDetail::crestOf (vR, rms[1]));
         const float slow = std::max (slowFollower[0], slowFollower[1]);
         const float rise = std::max (fastFollower[0] - slowFollower[0], fastFollower[1] - slowFollower[1]);
-        update (2, 0, std::max (levels[0], levels[1]), linkedEnvelope, crest, autoReleaseDetail::steadinessOf (slow, rise));
+        update (2, 0, std::max (levels[0], levels[1]), linkedEnvelope, crest,
+                autoReleaseDetail::steadinessOf (slow, rise));
         phase1Share[1] = phase1Share[0];
         phase2Share[1] = phase2Share[0];
         envelope[0] = envelope[1] = linkedEnvelope;

@@ -19,19 +19,21 @@ inline bool fastLog2Four (__m128 x, __m128& log2) noexcept
         return false;
 
     const __m128 e = _mm_cvtepi32_ps (_mm_sub_epi32 (exponentField, _mm_set1_epi32 (126)));
-    const __m128 m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (static_cast<int> (0x807fffffu))),
-                                                     _mm_set1_epi32 (126 << 23)));
+    const __m128 m = _mm_castsi128_ps (_mm_or_si128 (
+        _mm_and_si128 (bits, _mm_set1_epi32 (static_cast<int> (0x807fffffu))), _mm_set1_epi32 (126 << 23)));
     const __m128 u = _mm_sub_ps (m, _mm_set1_ps (1.0f));
     const auto mul = [] (__m128 a, __m128 b) { return _mm_mul_ps (a, b); };
     const auto add = [] (__m128 a, __m128 b) { return _mm_add_ps (a, b); };
     const auto k = [] (float c) { return _mm_set1_ps (c); };
-    const __m128 num =
-        mul (u, add (k (7560.0f),
-                     mul (u, add (k (15120.0f), mul (u, add (k (9870.0f), mul (u, add (k (2310.0f), mul (u, k (137.0f))))))))));
-    const __m128 den = add (
-        k (7560.0f),
-        mul (u, add (k (18900.0f),
-                     mul (u, add (k (16800.0f), mul (u, add (k (6300.0f), mul (u, add (k (900.0f), mul (u, k (30.0f)))))))))));
+    const __m128 num = mul (
+        u,
+        add (k (7560.0f),
+             mul (u, add (k (15120.0f), mul (u, add (k (9870.0f), mul (u, add (k (2310.0f), mul (u, k (137.0f))))))))));
+    const __m128 den =
+        add (k (7560.0f),
+             mul (u, add (k (18900.0f),
+                          mul (u, add (k (16800.0f),
+                                       mul (u, add (k (6300.0f), mul (u, add (k (900.0f), mul (u, k (30.0f)))))))))));
     log2 = add (mul (_mm_div_ps (num, den), k (1.442695f)), e);
     return true;
 }

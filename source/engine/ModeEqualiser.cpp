@@ -22,8 +22,7 @@ void ModeEqualiser::updateModeEq (int type, double sampleRate)
 {
     const auto design = designFor (type);
     const auto coefficients = juce::IIRCoefficients::makePeakFilter (
-        sampleRate, boundedCentreHz (design.centreHz, sampleRate), design.q,
-        std::pow (10.0f, design.gainDb / 20.0f));
+        sampleRate, boundedCentreHz (design.centreHz, sampleRate), design.q, std::pow (10.0f, design.gainDb / 20.0f));
     modeEq.setCoefficients (coefficients);
     modeEq.reset();
 }

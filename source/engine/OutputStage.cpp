@@ -174,7 +174,7 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
                         : runSteadyInPasses<1> (channels, dry, numSamples, colourOn, peaks);
     else
 #endif
-    if (numChannels > 1)
+        if (numChannels > 1)
         steady ? run<2, true> (channels, dry, numSamples, colourOn, peaks)
                : run<2, false> (channels, dry, numSamples, colourOn, peaks);
     else
@@ -335,8 +335,8 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
 // limiter's release alone per frame, and clip, blends and peak two frames per instruction again.
 // Every lane does the same float operations in the same order as `run`, so the samples are the same.
 template <int numChannels>
-void OutputStage::runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples,
-                                     bool colourOn, float peaks[2]) noexcept
+void OutputStage::runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
+                                     float peaks[2]) noexcept
 {
     using V = StereoPair; // all four lanes are used here
     constexpr bool stereo = numChannels > 1;
@@ -370,7 +370,8 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
     const __m128 fOn = _mm_movelh_ps (hpOn.v, lpOn.v);
     jassert (outputHpf.isHighPass() && ! outputLpf.isHighPass());
 
-    const auto wetFrame = [&] (int i) noexcept {
+    const auto wetFrame = [&] (int i) noexcept
+    {
         float l = channels[0][i];
         float r = stereo ? channels[1][i] : l;
         if (colourOn)
@@ -382,12 +383,12 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         }
         return V (_mm_unpacklo_ps (_mm_set_ss (l), _mm_set_ss (r)));
     };
-    const auto dryFrame = [&] (int i) noexcept {
-        return V (_mm_unpacklo_ps (_mm_set_ss (dryL[i]), _mm_set_ss (dryR[i])));
-    };
+    const auto dryFrame = [&] (int i) noexcept
+    { return V (_mm_unpacklo_ps (_mm_set_ss (dryL[i]), _mm_set_ss (dryR[i]))); };
     const auto mixed = [&] (V d, V x) noexcept { return (d * dryWeight + x * wetWeight) * gain; };
     const auto targetGain = [&] (V o) noexcept { return ceiling / max (abs (o), ceiling); };
-    const auto finished = [&] (V d, V o, V g) noexcept {
+    const auto finished = [&] (V d, V o, V g) noexcept
+    {
         if (limiterActive)
         {
             const V y = min (max (g * o, negativeClip), clip);
@@ -398,14 +399,16 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
 
     V peak;
     const __m128 one = _mm_set1_ps (1.0f);
-    const auto releaseStep = [&] (float* gains, int i) noexcept {
+    const auto releaseStep = [&] (float* gains, int i) noexcept
+    {
         const V r = loadPair (gains + 2 * i);
         previousGain = select (previousGain > r, r, r + (previousGain - r) * release);
         storePair (gains + 2 * i, previousGain);
     };
     // On its own the release chain is the whole cost, so frames it would not change are passed over:
     // a gain resting at 1 under targets of exactly 1 stays exactly 1.
-    const auto releaseAlone = [&] (float* gains, int from, int n) noexcept {
+    const auto releaseAlone = [&] (float* gains, int from, int n) noexcept
+    {
         const auto atOne = [&] { return (_mm_movemask_ps (_mm_cmpeq_ps (previousGain.v, one)) & 3) == 3; };
         int i = from;
         for (; i < n && (i & 3) != 0; ++i)
@@ -432,7 +435,8 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
     };
 
     // Clip, blends, peak, and back to the channels.
-    const auto finishChunk = [&] (int buffer, int start, int n) noexcept {
+    const auto finishChunk = [&] (int buffer, int start, int n) noexcept
+    {
         const float* const dryIn = dryPairs[buffer];
         const float* const mixedIn = mixedPairs[buffer];
         const float* const gains = gainPairs[buffer];
@@ -476,7 +480,8 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         V highPassed = x + (outputHpf.process (x) - x) * hpOn;
         __m128 s1 = _mm_movelh_ps (outputHpf.getS1().v, outputLpf.getS1().v);
         __m128 s2 = _mm_movelh_ps (outputHpf.getS2().v, outputLpf.getS2().v);
-        const auto filterStep = [&] (int i) noexcept {
+        const auto filterStep = [&] (int i) noexcept
+        {
             const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, highPassed.v);
             const __m128 yHP = _mm_mul_ps (fH, _mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (s1, fGR2)), s2));
             const __m128 gHP = _mm_mul_ps (yHP, fG);

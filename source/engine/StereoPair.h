@@ -4,18 +4,18 @@
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define QUOR_STEREO_PAIR_SSE 1
+#include <emmintrin.h>
+#define QUOR_STEREO_PAIR_SSE 1
 #else
- #define QUOR_STEREO_PAIR_SSE 0
+#define QUOR_STEREO_PAIR_SSE 0
 #endif
 
 // Marks a lambda of a per-sample loop to be inlined at every call: as a call, its captures go
 // through memory and its constants are loaded again on every sample.
 #if defined(__GNUC__)
- #define QUOR_INLINE_LAMBDA __attribute__ ((always_inline))
+#define QUOR_INLINE_LAMBDA __attribute__ ((always_inline))
 #else
- #define QUOR_INLINE_LAMBDA
+#define QUOR_INLINE_LAMBDA
 #endif
 
 namespace quor
@@ -30,9 +30,18 @@ struct StereoPair
 #if QUOR_STEREO_PAIR_SSE
     __m128 v;
 
-    StereoPair() noexcept : v (_mm_setzero_ps()) {}
-    explicit StereoPair (__m128 value) noexcept : v (value) {}
-    StereoPair (float l, float r) noexcept : v (_mm_setr_ps (l, r, 0.0f, 0.0f)) {}
+    StereoPair() noexcept
+        : v (_mm_setzero_ps())
+    {
+    }
+    explicit StereoPair (__m128 value) noexcept
+        : v (value)
+    {
+    }
+    StereoPair (float l, float r) noexcept
+        : v (_mm_setr_ps (l, r, 0.0f, 0.0f))
+    {
+    }
     static StereoPair both (float x) noexcept { return StereoPair (_mm_set1_ps (x)); }
 
     float left() const noexcept { return _mm_cvtss_f32 (v); }
@@ -47,10 +56,7 @@ struct StereoPair
     friend StereoPair min (StereoPair a, StereoPair b) noexcept { return StereoPair (_mm_min_ps (b.v, a.v)); }
     /** std::max (a, b) per lane: (a < b) ? b : a. */
     friend StereoPair max (StereoPair a, StereoPair b) noexcept { return StereoPair (_mm_max_ps (b.v, a.v)); }
-    friend StereoPair abs (StereoPair a) noexcept
-    {
-        return StereoPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v));
-    }
+    friend StereoPair abs (StereoPair a) noexcept { return StereoPair (_mm_andnot_ps (_mm_set1_ps (-0.0f), a.v)); }
     friend StereoPair sqrt (StereoPair a) noexcept { return StereoPair (_mm_sqrt_ps (a.v)); }
 
     /** Per lane: condition ? a : b, with the condition from one of the comparisons below. */
@@ -58,7 +64,7 @@ struct StereoPair
     {
         __m128 m;
     };
-    friend Mask operator< (StereoPair a, StereoPair b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
+    friend Mask operator<(StereoPair a, StereoPair b) noexcept { return { _mm_cmplt_ps (a.v, b.v) }; }
     friend Mask operator> (StereoPair a, StereoPair b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
     friend Mask operator|| (Mask a, Mask b) noexcept { return { _mm_or_ps (a.m, b.m) }; }
     friend StereoPair select (Mask c, StereoPair a, StereoPair b) noexcept
@@ -71,7 +77,11 @@ struct StereoPair
     float l = 0.0f, r = 0.0f;
 
     StereoPair() noexcept = default;
-    StereoPair (float left, float right) noexcept : l (left), r (right) {}
+    StereoPair (float left, float right) noexcept
+        : l (left)
+        , r (right)
+    {
+    }
     static StereoPair both (float x) noexcept { return { x, x }; }
 
     float left() const noexcept { return l; }
@@ -90,7 +100,7 @@ struct StereoPair
     {
         bool l, r;
     };
-    friend Mask operator< (StereoPair a, StereoPair b) noexcept { return { a.l < b.l, a.r < b.r }; }
+    friend Mask operator<(StereoPair a, StereoPair b) noexcept { return { a.l < b.l, a.r < b.r }; }
     friend Mask operator> (StereoPair a, StereoPair b) noexcept { return { a.l > b.l, a.r > b.r }; }
     friend Mask operator|| (Mask a, Mask b) noexcept { return { a.l || b.l, a.r || b.r }; }
     friend StereoPair select (Mask c, StereoPair a, StereoPair b) noexcept

@@ -17,10 +17,7 @@ namespace
     // Halves to the even neighbour.
     float roundedHalfEven (float v) noexcept { return std::nearbyint (v); }
 
-    juce::String wholeNumberText (float v)
-    {
-        return juce::String (static_cast<juce::int64> (roundedHalfEven (v)));
-    }
+    juce::String wholeNumberText (float v) { return juce::String (static_cast<juce::int64> (roundedHalfEven (v))); }
 
     bool isOffText (const juce::String& trimmed) { return trimmed.equalsIgnoreCase ("off"); }
 
@@ -41,8 +38,7 @@ juce::NormalisableRange<float> makeSplitRangeRemaps (juce::NormalisableRange<flo
     const auto mid = inner.convertFrom0to1 (0.5f);
 
     juce::NormalisableRange<float> range (
-        start,
-        end,
+        start, end,
         [inner, mid] (float s, float, float p)
         {
             p = juce::jlimit (0.0f, 1.0f, p);
@@ -182,7 +178,10 @@ float outputHpfTo0to1 (float v) noexcept
     if (r <= hpfPivotHz)
         p = offZone + (r - 10.0f) / juce::jmax (hpfPivotHz - 10.0f, 0.0001f) * (1.0f - offZone) * 0.5f;
     else
-        p = offZone + (1.0f - offZone) * static_cast<float> (0.5 + 0.5 * std::log ((double) r / hpfPivotHz) / std::log ((double) maxFilterHz / hpfPivotHz));
+        p = offZone
+            + (1.0f - offZone)
+                  * static_cast<float> (
+                      0.5 + 0.5 * std::log ((double) r / hpfPivotHz) / std::log ((double) maxFilterHz / hpfPivotHz));
     p = juce::jlimit (offZone, 1.0f, p);
     // The lowest on value must not land on the off zone's edge, or 10 Hz reads back as off.
     if (p <= offZone)
@@ -211,7 +210,9 @@ float outputLpfTo0to1 (float v) noexcept
     if (r <= lpfPivotHz)
         p = (r - 10.0f) / juce::jmax (lpfPivotHz - 10.0f, 0.0001f) * (1.0f - offZone) * 0.5f;
     else
-        p = static_cast<float> (0.5 + 0.5 * std::log ((double) r / lpfPivotHz) / std::log ((double) maxFilterHz / lpfPivotHz)) * (1.0f - offZone);
+        p = static_cast<float> (
+                0.5 + 0.5 * std::log ((double) r / lpfPivotHz) / std::log ((double) maxFilterHz / lpfPivotHz))
+            * (1.0f - offZone);
     p = juce::jlimit (0.0f, 1.0f - offZone, p);
     // The highest on value must not land on the off zone's edge, or 20000 Hz reads back as off.
     if (p >= 1.0f - offZone)
@@ -306,40 +307,32 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         return std::make_unique<AudioParameterChoice> (ParameterID { row.id, 0 }, row.name, choices, def);
     };
     auto group = [] (const char* gid, const char* name)
-    {
-        return std::make_unique<AudioProcessorParameterGroup> (gid, name, "/");
-    };
+    { return std::make_unique<AudioProcessorParameterGroup> (gid, name, "/"); };
 
     NormalisableRange<float> releaseInner (10.0f, 1500.0f, 0.01f);
     releaseInner.skew = static_cast<float> (std::log (0.5) / std::log ((100.0 - 10.0) / (1500.0 - 10.0)));
 
     NormalisableRange<float> hpfRange (
-        0.0f, 20000.0f,
-        [] (float, float, float p) { return outputHpfFrom0to1 (p); },
+        0.0f, 20000.0f, [] (float, float, float p) { return outputHpfFrom0to1 (p); },
         [] (float, float, float v) { return outputHpfTo0to1 (v); },
         [] (float, float, float v) { return snapOutputHpfHz (v); });
     NormalisableRange<float> lpfRange (
-        10.0f, 20001.0f,
-        [] (float, float, float p) { return outputLpfFrom0to1 (p); },
+        10.0f, 20001.0f, [] (float, float, float p) { return outputLpfFrom0to1 (p); },
         [] (float, float, float v) { return outputLpfTo0to1 (v); },
         [] (float, float, float v) { return snapOutputLpfHz (v); });
 
     auto general = group ("general", "General");
-    general->addChild (boolParam (id::bypassOn, false),
-                       floatParam (id::inputGain, { -45.0f, 45.0f, 0.01f }, 0.0f),
+    general->addChild (boolParam (id::bypassOn, false), floatParam (id::inputGain, { -45.0f, 45.0f, 0.01f }, 0.0f),
                        floatParam (id::outputGain, { -30.0f, 30.0f, 0.01f }, 0.0f));
 
     auto compressor = group ("compressor", "Compressor");
     compressor->addChild (floatParam (id::releaseMs, makeSplitRangeRemaps (releaseInner), 100.0f),
-                          floatParam (id::threshold, { -40.0f, 0.0f, 0.01f }, -18.0f),
-                          boolParam (id::kneeHard, false),
-                          boolParam (id::detectorPeak, true),
-                          boolParam (id::autoRelease, false));
+                          floatParam (id::threshold, { -40.0f, 0.0f, 0.01f }, -18.0f), boolParam (id::kneeHard, false),
+                          boolParam (id::detectorPeak, true), boolParam (id::autoRelease, false));
 
     auto advanced = group ("advanced", "Advanced");
     advanced->addChild (
-        boolParam (id::autoGainOn, false),
-        boolParam (id::dualMono, false),
+        boolParam (id::autoGainOn, false), boolParam (id::dualMono, false),
         floatParam (id::mix, { 0.0f, 1.0f, 0.001f }, 1.0f),
         floatParam (id::outputHpf, hpfRange, 0.0f,
                     AudioParameterFloatAttributes()
@@ -357,12 +350,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                         .withValueFromStringFunction ([] (const String& t) { return scHpfTextToValue (t); })));
 
     auto character = group ("character", "Character");
-    character->addChild (floatParam (id::depth, { -24.0f, 24.0f, 0.01f }, 0.0f),
-                         floatParam (id::tilt, { -12.0f, 12.0f, 0.01f }, 0.0f),
-                         floatParam (id::clarity, { -12.0f, 12.0f, 0.01f }, 0.0f),
-                         floatParam (id::drive, { 0.0f, 1.0f, 0.001f }, 0.0f),
-                         floatParam (id::detail, { 0.0f, 10.0f, 0.01f }, 0.0f),
-                         boolParam (id::trafoOn, true));
+    character->addChild (
+        floatParam (id::depth, { -24.0f, 24.0f, 0.01f }, 0.0f), floatParam (id::tilt, { -12.0f, 12.0f, 0.01f }, 0.0f),
+        floatParam (id::clarity, { -12.0f, 12.0f, 0.01f }, 0.0f), floatParam (id::drive, { 0.0f, 1.0f, 0.001f }, 0.0f),
+        floatParam (id::detail, { 0.0f, 10.0f, 0.01f }, 0.0f), boolParam (id::trafoOn, true));
 
     AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::move (general), std::move (compressor), std::move (advanced), std::move (character));

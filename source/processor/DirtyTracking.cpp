@@ -15,8 +15,9 @@ namespace
     // The table's index of the parameter at a tracked index; untrackedParameter for any other.
     int parameterAt (int trackedIndex) noexcept
     {
-        return trackedIndex >= 0 && trackedIndex < numTrackedParameters ? (int) trackedParameterOrder[(size_t) trackedIndex]
-                                                                         : untrackedParameter;
+        return trackedIndex >= 0 && trackedIndex < numTrackedParameters
+                   ? (int) trackedParameterOrder[(size_t) trackedIndex]
+                   : untrackedParameter;
     }
 
     double snapStepAt (int trackedIndex) noexcept
@@ -186,7 +187,8 @@ float snapNormalisedValue (juce::AudioProcessorValueTreeState& tree, const juce:
 juce::String parameterDisplayText (juce::AudioProcessorValueTreeState& tree, const juce::String& id, double value)
 {
     auto* parameter = tree.getParameter (id);
-    return makeComparisonText (trackedParameterIndex (id), parameter != nullptr ? &parameter->getNormalisableRange() : nullptr, value)
+    return makeComparisonText (trackedParameterIndex (id),
+                               parameter != nullptr ? &parameter->getNormalisableRange() : nullptr, value)
         .toString();
 }
 
@@ -198,6 +200,6 @@ bool parameterValuesEquivalent (juce::AudioProcessorValueTreeState& tree, const 
     const auto& range = parameter->getNormalisableRange();
     const auto index = trackedParameterIndex (id);
     return makeComparisonText (index, &range, range.convertFrom0to1 (b))
-        == makeComparisonText (index, &range, range.convertFrom0to1 (a));
+           == makeComparisonText (index, &range, range.convertFrom0to1 (a));
 }
 } // namespace quor

@@ -51,7 +51,8 @@ struct ComparisonText
 
 /** Comparison text of a tracked parameter (index into trackedParameterIdList; -1 for any other
     id) for a real value, given that parameter's range. */
-ComparisonText makeComparisonText (int trackedIndex, const juce::NormalisableRange<float>* range, double value) noexcept;
+ComparisonText makeComparisonText (int trackedIndex, const juce::NormalisableRange<float>* range,
+                                   double value) noexcept;
 
 /** snapNormalisedValue for a tracked index and its parameter, without a lookup by id. */
 float snapTrackedValue (int trackedIndex, const juce::RangedAudioParameter* parameter, float normalised) noexcept;

@@ -5,9 +5,9 @@
 QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout()),
-      makeEditor (std::move (editorFactory))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
+    , makeEditor (std::move (editorFactory))
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
 

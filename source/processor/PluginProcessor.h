@@ -2,9 +2,9 @@
 
 #include "engine/AnalogDrift.h"
 #include "engine/CompressorEngine.h"
+#include "parameters/ParameterLayout.h"
 #include "presets/PresetManager.h"
 #include "processor/DirtyTracking.h"
-#include "parameters/ParameterLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,7 +21,7 @@ class QuorAudioProcessor : public juce::AudioProcessor,
 public:
     /** Makes the module's editor for a processor. The plug-in's entry point (PluginEntry.cpp) gives
         one, so that the processor's files need nothing of the editor; without one there is none. */
-    using EditorFactory = std::function<juce::AudioProcessorEditor* (QuorAudioProcessor&)>;
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(QuorAudioProcessor&)>;
 
     explicit QuorAudioProcessor (EditorFactory editorFactory = {});
     ~QuorAudioProcessor() override;
@@ -39,9 +39,9 @@ public:
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
+    void setCurrentProgram (int) override { }
     const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+    void changeProgramName (int, const juce::String&) override { }
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;

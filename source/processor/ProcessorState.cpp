@@ -139,7 +139,8 @@ void QuorAudioProcessor::captureBaseline (int slot)
     float values[quor::numTrackedParameters] {};
     for (int i = 0; i < quor::numTrackedParameters; ++i)
     {
-        values[i] = trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
+        values[i] =
+            trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
         baselineValues[slot][i] = values[i];
     }
     hasBaseline[slot] = true;

@@ -1,7 +1,7 @@
 #include "processor/SlotState.h"
 
-#include "presets/SafeXml.h"
 #include "parameters/ParameterLayout.h"
+#include "presets/SafeXml.h"
 
 namespace quor
 {

@@ -31,8 +31,8 @@ bool normaliseSlotBlob (juce::MemoryBlock& blob);
 
 enum class Base64Decode
 {
-    noDot,    // not an encoding at all: the caller keeps what it had
-    refused,  // announced size impossible for the text, or beyond a sane cap
+    noDot, // not an encoding at all: the caller keeps what it had
+    refused, // announced size impossible for the text, or beyond a sane cap
     decoded
 };
 

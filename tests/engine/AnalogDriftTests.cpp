@@ -1,6 +1,6 @@
 #include "engine/AnalogDrift.h"
-#include "processor/PluginProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +110,17 @@ TEST (AnalogDrift, PreparingAgainGivesWhatAFreshDriftGives)
 
 TEST (AnalogDrift, RatioToDb)
 {
-    const struct { float ratio, db; } rows[] = {
-        { 1.0f, 0.0f }, { 1.001f, 20.0f * std::log10 (1.001f) }, { 2.0f, 0.02f }, { 0.1f, -0.02f },
-        { std::nanf (""), -0.02f }, { INFINITY, 0.02f }, { -1.0f, -0.02f },
+    const struct
+    {
+        float ratio, db;
+    } rows[] = {
+        { 1.0f, 0.0f },
+        { 1.001f, 20.0f * std::log10 (1.001f) },
+        { 2.0f, 0.02f },
+        { 0.1f, -0.02f },
+        { std::nanf (""), -0.02f },
+        { INFINITY, 0.02f },
+        { -1.0f, -0.02f },
     };
     for (const auto& r : rows)
     {
@@ -182,7 +190,8 @@ juce::AudioBuffer<float> programme (unsigned seed)
 bool same (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
     return true;
 }
@@ -251,6 +260,7 @@ TEST (AnalogDriftInProcessor, SeededDriftGivesExactOutput)
         fresh.setSeedForTesting (1234);
         fresh.prepare (rate, blockSize);
         for (int block = 0; block < 20; ++block)
-            ASSERT_EQ (first.processor.getDriftForTesting().nextBlock (dualMono, 1.0f), fresh.nextBlock (dualMono, 1.0f));
+            ASSERT_EQ (first.processor.getDriftForTesting().nextBlock (dualMono, 1.0f),
+                       fresh.nextBlock (dualMono, 1.0f));
     }
 }

@@ -11,12 +11,17 @@ using namespace quor;
 TEST (ColourTables, CheckValuesOfTheTwoTablesThatPlay)
 {
     const auto& tables = ColourTables::get();
-    const struct { int table, index; float value; } rows[] = {
-        { 0, 0, -0.737828f }, { 0, 1, -0.743060f }, { 0, 1024, 0.348593f }, { 0, 2047, -0.731326f },
+    const struct
+    {
+        int table, index;
+        float value;
+    } rows[] = {
+        { 0, 0, -0.737828f }, { 0, 1, -0.743060f }, { 0, 1024, 0.348593f },  { 0, 2047, -0.731326f },
         { 1, 0, -0.640596f }, { 1, 1, -0.643743f }, { 1, 1024, -0.378248f }, { 1, 2047, -0.634094f },
     };
     for (const auto& r : rows)
-        EXPECT_NEAR (tables.table (r.table)[(size_t) r.index], r.value, 1.0e-6f) << "table " << r.table << " index " << r.index;
+        EXPECT_NEAR (tables.table (r.table)[(size_t) r.index], r.value, 1.0e-6f)
+            << "table " << r.table << " index " << r.index;
 }
 
 TEST (ColourTables, EveryTableIsASmoothZeroMeanWalkWithUnitPeak)

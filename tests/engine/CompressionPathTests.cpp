@@ -47,7 +47,8 @@ std::vector<float> sine (double frequency, float amplitude, int samples)
 {
     std::vector<float> v ((size_t) samples);
     for (int i = 0; i < samples; ++i)
-        v[(size_t) i] = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate));
+        v[(size_t) i] =
+            amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate));
     return v;
 }
 } // namespace
@@ -136,7 +137,8 @@ TEST (CompressionPath, StereoStatisticsFollowEachChannel)
 // "2A" feeds its own gain back into the detector, so it reduces less than it would feed-forward.
 TEST (CompressionPath, TypeTwoADetectorSeesTheCompressedSignal)
 {
-    const auto settledGainDb = [] (int type) {
+    const auto settledGainDb = [] (int type)
+    {
         Harness h (type);
         h.path.thresholdSmoothed.setCurrentAndTargetValue (-30.0f);
         auto block = sine (500.0, 0.9f, 48000);
@@ -150,7 +152,8 @@ TEST (CompressionPath, TypeTwoADetectorSeesTheCompressedSignal)
     reference.path.thresholdSmoothed.setCurrentAndTargetValue (-30.0f);
     reference.run (block, nullptr);
     const float level = reference.path.detector.envelope[0];
-    const float feedForward = 20.0f * std::log10 (computeGain (level / reference.path.detector.lastGain[0], -32.0f, type2A, 1.0f));
+    const float feedForward =
+        20.0f * std::log10 (computeGain (level / reference.path.detector.lastGain[0], -32.0f, type2A, 1.0f));
     EXPECT_LT (feedback, -5.0f);
     EXPECT_GT (feedback, feedForward + 3.0f);
 }

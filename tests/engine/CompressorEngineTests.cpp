@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
-#include "support/ParameterHost.h"
 #include "parameters/ParameterTable.h"
+#include "support/ParameterHost.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,13 @@ TEST (CompressorEngine, DefaultsCompressALoudSignalAudibly)
 
 TEST (CompressorEngine, ResetFadeStartsForTypeLimiterAndReleaseModeChangesOnly)
 {
-    const struct { const char* name; const char* id; float value; bool fades; } rows[] = {
+    const struct
+    {
+        const char* name;
+        const char* id;
+        float value;
+        bool fades;
+    } rows[] = {
         { "compressor type", ids::mode, 2.0f, true },
         { "limiter mode", ids::safeMode, 0.0f, true },
         { "auto release", ids::autoRelease, 1.0f, true },
@@ -198,7 +204,12 @@ TEST (CompressorEngine, DebugTextAfterPrepare)
 // prepare; neither bypass nor mix 0 recovered.
 TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
 {
-    const struct { const char* name; float bad; float standIn; } rows[] = {
+    const struct
+    {
+        const char* name;
+        float bad;
+        float standIn;
+    } rows[] = {
         { "inf", std::numeric_limits<float>::infinity(), 0.0f },
         { "-inf", -std::numeric_limits<float>::infinity(), 0.0f },
         { "NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f },
@@ -234,9 +245,13 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
 TEST (CompressorEngine, SanitisingFindsOutliersAnywhereInTheBlock)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const struct { int channel, sample; float bad, standIn; } hits[] = {
-        { 0, 0, nan, 0.0f },       { 0, 1, 1.0e20f, 1.0e6f }, { 0, 2, -inf, 0.0f },      { 0, 3, -1.0e7f, -1.0e6f },
-        { 1, 5, inf, 0.0f },       { 1, 6, nan, 0.0f },       { 0, 36, 3.0e6f, 1.0e6f }, { 1, 36, -nan, 0.0f },
+    const struct
+    {
+        int channel, sample;
+        float bad, standIn;
+    } hits[] = {
+        { 0, 0, nan, 0.0f },       { 0, 1, 1.0e20f, 1.0e6f },   { 0, 2, -inf, 0.0f },      { 0, 3, -1.0e7f, -1.0e6f },
+        { 1, 5, inf, 0.0f },       { 1, 6, nan, 0.0f },         { 0, 36, 3.0e6f, 1.0e6f }, { 1, 36, -nan, 0.0f },
         { 0, 40, 1.0e6f, 1.0e6f }, { 1, 41, -1.0e6f, -1.0e6f }, { 1, 73, -inf, 0.0f },
     };
     EngineFixture hit, reference;
@@ -274,7 +289,8 @@ TEST (CompressorEngine, BypassGivesTheDrySignalExactlyAfterItsRamp)
 
 TEST (CompressorEngine, LinkedStereoReducesBothChannelsAndDualMonoEachOnItsOwn)
 {
-    const auto loudLeftQuietRight = [] {
+    const auto loudLeftQuietRight = []
+    {
         auto b = makeSine (2, 24000, 300.0, 0.9f, 48000.0);
         b.applyGain (1, 0, b.getNumSamples(), 0.05f);
         return b;
@@ -411,7 +427,8 @@ TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
 
     // An engine on a tree without any of our parameters reads the defaults everywhere.
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
+    layout.add (
+        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
     quor::test::ParameterHost bare (std::move (layout), "T");
     CompressorEngine engine (bare.apvts);
     const auto d = engine.readParameters();

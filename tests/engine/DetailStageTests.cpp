@@ -187,8 +187,12 @@ Inputs makeInputs (const BlockCase& c, std::mt19937& rng, int length)
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
     std::normal_distribution<float> wander (0.0f, (c.levelHighDb - c.levelLowDb) / 150.0f);
     const auto envelopeOf = [] (float db) { return std::pow (10.0f, db / 20.0f); };
-    const float unusual[] { 0.0f, 1.0e-42f, 3.0e-39f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+    const float unusual[] { 0.0f,
+                            1.0e-42f,
+                            3.0e-39f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN() };
 
     Inputs in;
     in.amounts.resize ((size_t) length);
@@ -230,7 +234,8 @@ Inputs makeInputs (const BlockCase& c, std::mt19937& rng, int length)
                 envelope = unusual[std::min (static_cast<int> (unit (rng) * 6.0f), 5)];
             in.envelopes[ch][(size_t) i] = envelope;
             // Mostly light reduction, now and then anywhere in the range.
-            const float spread = unit (rng) < 0.05f ? c.gainHighDb - c.gainLowDb : std::min (c.gainHighDb - c.gainLowDb, 2.0f);
+            const float spread =
+                unit (rng) < 0.05f ? c.gainHighDb - c.gainLowDb : std::min (c.gainHighDb - c.gainLowDb, 2.0f);
             in.gainDb[ch][(size_t) i] = c.gainHighDb - spread * unit (rng);
         }
         if (c.sameEnvelopes)
@@ -248,8 +253,8 @@ TEST (DetailStage, CoefficientsFollowTheRateAndTheReleaseTarget)
     {
         double rate;
         float releaseMs;
-    } steps[] { { 48000.0, 100.0f }, { 48000.0, 100.0f }, { 48000.0, 400.0f }, { 96000.0, 400.0f },
-                { 96000.0, 40.0f }, { 44100.0, 40.0f } };
+    } steps[] { { 48000.0, 100.0f }, { 48000.0, 100.0f }, { 48000.0, 400.0f },
+                { 96000.0, 400.0f }, { 96000.0, 40.0f },  { 44100.0, 40.0f } };
 
     DetailStage reused;
     for (const auto& s : steps)
@@ -271,14 +276,14 @@ TEST (DetailStage, CoefficientsFollowTheRateAndTheReleaseTarget)
 TEST (DetailStage, BlockFormGivesExactlyTheSampleBySampleResult)
 {
     const BlockCase cases[] {
-        { "below threshold, linked", true, true, 48000.0, -18.0f, -45.0f, -20.0f, true, -3.0f, 0.0f, 5.0f, false,
+        { "below threshold, linked", true, true, 48000.0, -18.0f, -45.0f, -20.0f, true, -3.0f, 0.0f, 5.0f, false, false,
+          false },
+        { "around threshold, dual mono", true, false, 44100.0, -18.0f, -19.5f, -16.5f, false, -6.0f, 0.0f, 8.0f, false,
           false, false },
-        { "around threshold, dual mono", true, false, 44100.0, -18.0f, -19.5f, -16.5f, false, -6.0f, 0.0f, 8.0f,
-          false, false, false },
-        { "around threshold, linked, different envelopes", true, true, 48000.0, -12.0f, -15.0f, -11.0f, false,
-          -2.0f, 0.0f, 10.0f, false, false, false },
-        { "above threshold, mono", false, true, 96000.0, -24.0f, -30.0f, 0.0f, true, -30.0f, 3.0f, 10.0f, false,
-          false, false },
+        { "around threshold, linked, different envelopes", true, true, 48000.0, -12.0f, -15.0f, -11.0f, false, -2.0f,
+          0.0f, 10.0f, false, false, false },
+        { "above threshold, mono", false, true, 96000.0, -24.0f, -30.0f, 0.0f, true, -30.0f, 3.0f, 10.0f, false, false,
+          false },
         { "amount through 0.01, linked", true, true, 48000.0, -18.0f, -30.0f, -10.0f, false, -4.0f, 0.0f, 0.5f, true,
           false, false },
         { "amount through 0.01, dual mono", true, false, 44100.0, -18.0f, -30.0f, -15.0f, false, -4.0f, 0.0f, 0.3f,
@@ -287,8 +292,8 @@ TEST (DetailStage, BlockFormGivesExactlyTheSampleBySampleResult)
           false, true },
         { "apart at the start, mono", false, true, 44100.0, -18.0f, -40.0f, -17.0f, true, -1.0f, 0.0f, 0.2f, true,
           false, true },
-        { "unusual envelopes, dual mono", true, false, 48000.0, -18.0f, -40.0f, -10.0f, false, -8.0f, 0.0f, 4.0f,
-          true, true, false },
+        { "unusual envelopes, dual mono", true, false, 48000.0, -18.0f, -40.0f, -10.0f, false, -8.0f, 0.0f, 4.0f, true,
+          true, false },
         { "unusual envelopes, linked", true, true, 48000.0, -18.0f, -40.0f, -10.0f, false, -8.0f, 0.0f, 9.0f, false,
           true, true },
     };
@@ -336,7 +341,8 @@ TEST (DetailStage, BlockFormGivesExactlyTheSampleBySampleResult)
                     plain.rampOut();
                 for (int ch = 0; ch < 2; ++ch)
                     ASSERT_EQ (bitsOf (gains[ch][k]), bitsOf (plain.detailGain[ch]))
-                        << "sample " << i << " channel " << ch << ": " << gains[ch][k] << " vs " << plain.detailGain[ch];
+                        << "sample " << i << " channel " << ch << ": " << gains[ch][k] << " vs "
+                        << plain.detailGain[ch];
                 maxGain = std::max (maxGain, plain.detailGain[0]);
             }
             begin += n;

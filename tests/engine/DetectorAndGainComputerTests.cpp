@@ -57,7 +57,15 @@ float msOf (int samples) { return static_cast<float> (samples * 1000.0 / rate); 
 // (0.35 x -threshold + 2.5) dB, limit -48 dB, lessening of up to 15 %.
 TEST (GainComputer, SteadyStateGainChangePerTypeThresholdAndKnee)
 {
-    const struct { const char* name; int type; float thresholdDb; bool hard; float levelDb; float expectedDb; } rows[] = {
+    const struct
+    {
+        const char* name;
+        int type;
+        float thresholdDb;
+        bool hard;
+        float levelDb;
+        float expectedDb;
+    } rows[] = {
         { "3A hard, 6 dB over", type3A, -18.0f, true, -12.0f, -4.7109f },
         { "3A hard, 18 dB over", type3A, -18.0f, true, 0.0f, -13.1897f },
         { "3A hard, at threshold", type3A, -18.0f, true, -18.0f, 0.0f },
@@ -109,7 +117,8 @@ TEST (GainComputer, NeverAboveUnityNorBelowFloorForAnyInput)
 TEST (DetectorEnvelope, AttackFollowsTypeAndDetectorBlend)
 {
     // Time for the envelope to reach 90 % of a full-scale step, peak detector and RMS detector.
-    const auto attackMs = [] (int type, float blend) {
+    const auto attackMs = [] (int type, float blend)
+    {
         Harness h (type, false, blend);
         return msOf (h.samplesToReach (1.0f, 0.9f));
     };
@@ -206,7 +215,11 @@ TEST (DetectorEnvelope, MonoComputesLeftAndCopiesItToRight)
 // The switch waits for its 10 ms ramp and then takes over the envelopes as they stand.
 TEST (DetectorDualMono, SwitchTakesEffectAfterTenMilliseconds)
 {
-    const struct { const char* name; bool from; } rows[] = { { "to dual mono", false }, { "to linked", true } };
+    const struct
+    {
+        const char* name;
+        bool from;
+    } rows[] = { { "to dual mono", false }, { "to linked", true } };
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.name);

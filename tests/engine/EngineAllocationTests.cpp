@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "support/AllocationCounter.h"
 #include "parameters/ParameterTable.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/PluginProcessor.h"
 
 #include <random>
 #include <vector>
@@ -56,7 +56,10 @@ inline juce::AudioBuffer<float> makeSine (int channels, int samples, double freq
     juce::AudioBuffer<float> b (channels, samples);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < samples; ++i)
-            b.setSample (ch, i, amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate)));
+            b.setSample (
+                ch, i,
+                amplitude
+                    * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate)));
     return b;
 }
 
@@ -85,7 +88,8 @@ inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuf
     if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
         return false;
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
     return true;
 }

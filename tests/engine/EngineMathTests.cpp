@@ -1,5 +1,5 @@
-#include "engine/EngineMath.h"
 #include "TestSeed.h"
+#include "engine/EngineMath.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST (EngineMath, FastLog2MatchesThePlainFormOnSeededInput)
         const float x = std::pow (2.0f, exponent (rng));
         ASSERT_NEAR (fastLog2 (x), referenceFastLog2 (x), 2.0e-5 * std::max (1.0, std::abs (referenceFastLog2 (x))))
             << "x " << x;
-        ASSERT_NEAR (fastLog2 (x), std::log2 (x), 1.0e-4 * std::max (1.0, std::abs (std::log2 (static_cast<double> (x)))));
+        ASSERT_NEAR (fastLog2 (x), std::log2 (x),
+                     1.0e-4 * std::max (1.0, std::abs (std::log2 (static_cast<double> (x)))));
     }
     // Subnormals and zero go through the library split.
     EXPECT_NEAR (fastLog2 (1.0e-40f), referenceFastLog2 (1.0e-40f), 1.0e-3);

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P (Defaults, EngineOracle,
                                            OracleCase { 2, false, false }, OracleCase { 3, true, false },
                                            // The shortest and the longest release that the threshold's
                                            // proximity shortens without reaching the time's bounds.
-                                           OracleCase { 0, true, false, 12.0f }, OracleCase { 0, false, false, 1500.0f }),
+                                           OracleCase { 0, true, false, 12.0f },
+                                           OracleCase { 0, false, false, 1500.0f }),
                           caseName);
 
 // The processing call flushes denormals itself: a loud passage followed by a long silence with every

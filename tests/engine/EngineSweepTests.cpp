@@ -39,7 +39,10 @@ struct FilterSetting
 {
     float hp, lp;
 };
-constexpr FilterSetting filterSettings[] { { 20000.0f, 10.0f }, { 10.0f, 20000.0f }, { 0.0f, 20001.0f }, { 20000.0f, 20001.0f } };
+constexpr FilterSetting filterSettings[] { { 20000.0f, 10.0f },
+                                           { 10.0f, 20000.0f },
+                                           { 0.0f, 20001.0f },
+                                           { 20000.0f, 20001.0f } };
 } // namespace
 
 class EngineSweep : public testing::TestWithParam<HostCase>
@@ -90,7 +93,8 @@ TEST_P (EngineSweep, OutputStaysFinite)
 
             const auto& limiterOn = f.engine.output.limiterOnSmoothed;
             const bool limiterFullyOn = limiter > 0 && limiterOn.getCurrentValue() == 1.0f && ! limiterOn.isSmoothing();
-            const auto output = f.runThroughProcessor (makeNoise (c.channels, samples, 1.0f, seed + (unsigned) step), c.blockSize);
+            const auto output =
+                f.runThroughProcessor (makeNoise (c.channels, samples, 1.0f, seed + (unsigned) step), c.blockSize);
             ASSERT_TRUE (allFinite (output));
             for (int ch = 0; ch < 2; ++ch)
             {

@@ -16,16 +16,18 @@ TEST (EngineThreading, DebugTextAndMetersReadWhileProcessing)
     f.processor.prepareToPlay (48000.0, 256);
 
     std::atomic<bool> running { true };
-    std::thread audio ([&f, &running] {
-        auto buffer = makeNoise (2, 256, 0.5f, 3u);
-        juce::MidiBuffer midi;
-        for (int i = 0; i < 400; ++i)
+    std::thread audio (
+        [&f, &running]
         {
-            const juce::ScopedLock lock (f.processor.getCallbackLock());
-            f.processor.processBlock (buffer, midi);
-        }
-        running = false;
-    });
+            auto buffer = makeNoise (2, 256, 0.5f, 3u);
+            juce::MidiBuffer midi;
+            for (int i = 0; i < 400; ++i)
+            {
+                const juce::ScopedLock lock (f.processor.getCallbackLock());
+                f.processor.processBlock (buffer, midi);
+            }
+            running = false;
+        });
 
     int reads = 0;
     while (running.load() || reads == 0)

@@ -89,7 +89,8 @@ TEST (FastPaths, PowerOfTenIsCorrectlyRounded)
         float y;
         std::memcpy (&y, &bits, sizeof (y));
         for (const float v : { y, -y })
-            ASSERT_EQ (powerOfTen (v), static_cast<float> (std::pow (10.0L, static_cast<long double> (v)))) << "y " << v;
+            ASSERT_EQ (powerOfTen (v), static_cast<float> (std::pow (10.0L, static_cast<long double> (v))))
+                << "y " << v;
     }
 
     const struct
@@ -99,8 +100,9 @@ TEST (FastPaths, PowerOfTenIsCorrectlyRounded)
     for (const auto& c : exact)
         EXPECT_EQ (powerOfTen (c.y), c.expected) << "y " << c.y;
 
-    const float beyond[] { 30.0f, -30.0f, 38.5f, -45.0f, std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity() };
+    const float beyond[] {
+        30.0f, -30.0f, 38.5f, -45.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()
+    };
     for (const float y : beyond)
         EXPECT_EQ (powerOfTen (y), std::pow (10.0f, y)) << "y " << y;
     EXPECT_TRUE (std::isnan (powerOfTen (std::numeric_limits<float>::quiet_NaN())));
@@ -138,7 +140,8 @@ TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
         const float w = (std::max (-thr, 0.0f) * 0.35f + 2.5f) * (1.0f - k);
         // Levels right around the knee's start, where a shortcut would show a mistake.
         const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
-        ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
+        ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k))
+            << "env " << env << " thr " << thr;
         ASSERT_EQ (shortcut.changeDb (env, thr, i % 4, k), computeGainChangeDb (env, thr, i % 4, k));
     }
 }
@@ -164,12 +167,22 @@ TEST (FastPaths, BlockGainsGiveExactlyThePerSampleGains)
                 level = offsetDb (rng); // a new run, under, across or over the knee
             switch (kind (rng))
             {
-                case 0: envelopes[(size_t) i] = round % 5 == 0 ? 0.0f : 1.0e-40f; break;
-                case 1: envelopes[(size_t) i] = round % 11 == 0 ? std::numeric_limits<float>::infinity() : 1.0e-9f; break;
-                default: envelopes[(size_t) i] = std::pow (10.0f, (thr + level + 0.1f * offsetDb (rng)) / 20.0f);
+                case 0:
+                    envelopes[(size_t) i] = round % 5 == 0 ? 0.0f : 1.0e-40f;
+                    break;
+                case 1:
+                    envelopes[(size_t) i] = round % 11 == 0 ? std::numeric_limits<float>::infinity() : 1.0e-9f;
+                    break;
+                default:
+                    envelopes[(size_t) i] = std::pow (10.0f, (thr + level + 0.1f * offsetDb (rng)) / 20.0f);
             }
         }
-        const auto bitsOf = [] (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; };
+        const auto bitsOf = [] (float x)
+        {
+            std::uint32_t b;
+            std::memcpy (&b, &x, sizeof (b));
+            return b;
+        };
         GainComputer block, single;
         block.changesDb (envelopes.data(), thr, type, k, changes.data(), gains.data(), n);
         for (int i = 0; i < n; ++i)
@@ -239,8 +252,10 @@ TEST (FastPaths, StateVariableFilterMatchesJuceFilterExactly)
             juce::dsp::StateVariableTPTFilter<float> plain;
             fast.prepare (rate);
             plain.prepare ({ rate, 512, 2 });
-            fast.setType (highPass ? StereoStateVariableFilter::Type::highpass : StereoStateVariableFilter::Type::lowpass);
-            plain.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass : juce::dsp::StateVariableTPTFilterType::lowpass);
+            fast.setType (highPass ? StereoStateVariableFilter::Type::highpass
+                                   : StereoStateVariableFilter::Type::lowpass);
+            plain.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass
+                                    : juce::dsp::StateVariableTPTFilterType::lowpass);
             fast.setResonance (0.707f);
             plain.setResonance (0.707f);
             for (int i = 0; i < 20000; ++i)
@@ -325,7 +340,8 @@ TEST (FastPaths, PipelinedToneBankGivesExactlyTheSampleBySampleResult)
                 auto expectedL = l, expectedR = r;
                 for (int i = 0; i < length; ++i)
                 {
-                    const auto y = plain.process (StereoPair (expectedL[(size_t) i], expectedR[(size_t) i]), plain.nextMix());
+                    const auto y =
+                        plain.process (StereoPair (expectedL[(size_t) i], expectedR[(size_t) i]), plain.nextMix());
                     expectedL[(size_t) i] = y.left();
                     expectedR[(size_t) i] = stereo ? y.right() : y.left();
                 }
@@ -360,12 +376,14 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
         for (int i = 0; i < 96000; ++i)
         {
             // Bursts and gaps at several levels, so the envelope crosses the proximity window often.
-            const float level = (i / 3000) % 4 == 0 ? 0.0f : std::pow (10.0f, -static_cast<float> ((i / 3000) % 7) * 5.0f / 20.0f);
+            const float level =
+                (i / 3000) % 4 == 0 ? 0.0f : std::pow (10.0f, -static_cast<float> ((i / 3000) % 7) * 5.0f / 20.0f);
             const float vL = level * dist (rng), vR = 0.5f * level * dist (rng);
             detector.updateEnvelope (vL, vR, s, true, false);
 
             const float* levels = detector.lastLevel;
-            const auto step = [&] (float& env, float lvl, float coef) {
+            const auto step = [&] (float& env, float lvl, float coef)
+            {
                 if (lvl > env)
                     env = lvl + (env - lvl) * (1.0f - (1.0f - detector.attackCoef) * (0.1f + 1.8f * (lvl - env)));
                 else
@@ -405,7 +423,8 @@ TEST (FastPaths, StereoStagesGiveExactlyThePerChannelSamples)
         const float drive = unit (rng), amount = unit (rng), driftL = drift (rng), driftR = drift (rng);
         const StereoPair x (l, r), driftPair (driftL, driftR);
 
-        const auto in = CompressionPath::transformerIn (x, path.trafoShape (drive), StereoPair::both (amount), driftPair);
+        const auto in =
+            CompressionPath::transformerIn (x, path.trafoShape (drive), StereoPair::both (amount), driftPair);
         ASSERT_EQ (in.left(), path.transformerIn (l, drive, amount, driftL));
         ASSERT_EQ (in.right(), path.transformerIn (r, drive, amount, driftR));
 
@@ -428,7 +447,9 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
         {
             SCOPED_TRACE (testing::Message() << "type " << type << (stereo ? " stereo" : " mono"));
             CompressionPath paths[2];
-            float drift[12] { 1.001f, 0.999f, 1.002f, 0.998f, 1.0f, 1.001f, 0.997f, 1.003f, 1.0005f, 0.99f, 0.0f, 0.01f };
+            float drift[12] {
+                1.001f, 0.999f, 1.002f, 0.998f, 1.0f, 1.001f, 0.997f, 1.003f, 1.0005f, 0.99f, 0.0f, 0.01f
+            };
             for (auto& path : paths)
             {
                 path.prepareSmoothers (48000.0);

@@ -31,7 +31,8 @@ double measuredGainDb (Process&& process, double frequency, double sampleRate, i
     double in = 0.0, out = 0.0;
     for (int i = 0; i < settle + measure; ++i)
     {
-        const auto x = static_cast<float> (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+        const auto x =
+            static_cast<float> (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
         const float y = process (x);
         if (i >= settle)
         {

@@ -8,8 +8,15 @@ using namespace quor;
 
 TEST (ModeEqualiser, PeakPerCompressorType)
 {
-    const struct { int type; double centre, gainDb; } rows[] = {
-        { 0, 4500.0, 2.0 }, { 1, 3000.0, 1.5 }, { 2, 6500.0, 1.0 }, { 3, 3800.0, 1.2 },
+    const struct
+    {
+        int type;
+        double centre, gainDb;
+    } rows[] = {
+        { 0, 4500.0, 2.0 },
+        { 1, 3000.0, 1.5 },
+        { 2, 6500.0, 1.0 },
+        { 3, 3800.0, 1.2 },
     };
     for (const auto& r : rows)
     {
@@ -26,15 +33,16 @@ TEST (ModeEqualiser, PeakPerCompressorType)
 
 TEST (ModeEqualiser, CentreIsBoundedBelowNyquistOnlyWhereItWouldNotFit)
 {
-    const struct { int type; double rate; float expected; } rows[] = {
-        { 0, 8000.0, 3920.0f },   // 4500 Hz over Nyquist
+    const struct
+    {
+        int type;
+        double rate;
+        float expected;
+    } rows[] = {
+        { 0, 8000.0, 3920.0f }, // 4500 Hz over Nyquist
         { 2, 11025.0, 5402.25f }, // 6500 Hz over Nyquist
-        { 2, 8000.0, 3920.0f },
-        { 1, 8000.0, 3000.0f },   // fits: unchanged
-        { 3, 8000.0, 3800.0f },
-        { 0, 11025.0, 4500.0f },
-        { 2, 22050.0, 6500.0f },
-        { 0, 44100.0, 4500.0f },
+        { 2, 8000.0, 3920.0f },   { 1, 8000.0, 3000.0f }, // fits: unchanged
+        { 3, 8000.0, 3800.0f },   { 0, 11025.0, 4500.0f }, { 2, 22050.0, 6500.0f }, { 0, 44100.0, 4500.0f },
     };
     for (const auto& r : rows)
     {

@@ -20,7 +20,8 @@ struct Harness
     double rate;
     std::vector<float> wet[2], dry[2];
 
-    explicit Harness (double sampleRate = 48000.0, int limiterMode = 1) : rate (sampleRate)
+    explicit Harness (double sampleRate = 48000.0, int limiterMode = 1)
+        : rate (sampleRate)
     {
         stage.prepare (rate, 8192);
         stage.mixSmoothed.setCurrentAndTargetValue (1.0f);
@@ -42,7 +43,8 @@ struct Harness
     }
 
     // Runs one block; the wet input is `wetIn`, the dry copy `dryIn` (same as wet when empty).
-    std::vector<float> run (std::vector<float> wetIn, std::vector<float> dryIn = {}, bool colour = false, float* peak = nullptr)
+    std::vector<float> run (std::vector<float> wetIn, std::vector<float> dryIn = {}, bool colour = false,
+                            float* peak = nullptr)
     {
         if (dryIn.empty())
             dryIn = wetIn;
@@ -83,7 +85,12 @@ int samplesUntilIdle (juce::SmoothedValue<float>& s)
 TEST (OutputStage, LimiterHoldsTheCeilingAndReleasesPerMode)
 {
     const float ceiling = std::pow (10.0f, -0.0005f);
-    const struct { const char* name; int mode; float releaseMs; } rows[] = { { "Safe", 1, 150.0f }, { "Aggro", 2, 10.0f } };
+    const struct
+    {
+        const char* name;
+        int mode;
+        float releaseMs;
+    } rows[] = { { "Safe", 1, 150.0f }, { "Aggro", 2, 10.0f } };
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.name);
@@ -124,8 +131,8 @@ TEST (OutputStage, LimiterSwitchedOffFadesOutOverTwentyThreeMilliseconds)
     h.stage.limiterOnSmoothed.setTargetValue (0.0f);
     std::vector<float> block (2400, 1.5f);
     const auto out = h.run (block);
-    EXPECT_LT (out[100], 1.1f);      // still mostly limited
-    EXPECT_GT (out[600], out[100]);  // fading out
+    EXPECT_LT (out[100], 1.1f); // still mostly limited
+    EXPECT_GT (out[600], out[100]); // fading out
     EXPECT_EQ (out[1104 + 1], 1.5f); // 23 ms later: unlimited
     EXPECT_EQ (h.stage.limiterGain[0], 1.0f);
 }
@@ -172,7 +179,12 @@ TEST (OutputStage, MixZeroGivesTheDrySignalTimesTheOutputGain)
 TEST (OutputStage, SmootherRampLengths)
 {
     Harness h;
-    const struct { const char* name; juce::SmoothedValue<float>* smoother; int samples; } rows[] = {
+    const struct
+    {
+        const char* name;
+        juce::SmoothedValue<float>* smoother;
+        int samples;
+    } rows[] = {
         { "mix", &h.stage.mixSmoothed, 1200 },
         { "bypass", &h.stage.bypassMixSmoothed, 960 },
         { "high-pass blend", &h.stage.outHpfOnSmoothed, 1920 },
@@ -191,7 +203,12 @@ TEST (OutputStage, SmootherRampLengths)
 
 TEST (OutputStage, OutputFilterResponses)
 {
-    const struct { const char* name; float hp, lp, hpOn, lpOn; double frequency, expectedDb, tolerance; } rows[] = {
+    const struct
+    {
+        const char* name;
+        float hp, lp, hpOn, lpOn;
+        double frequency, expectedDb, tolerance;
+    } rows[] = {
         { "high-pass passes highs", 1000.0f, 20000.0f, 1.0f, 0.0f, 10000.0, 0.0, 0.1 },
         { "high-pass at cut-off", 1000.0f, 20000.0f, 1.0f, 0.0f, 1000.0, -3.0, 0.2 },
         { "high-pass cuts a decade down", 1000.0f, 20000.0f, 1.0f, 0.0f, 100.0, -40.0, 0.5 },
@@ -208,8 +225,8 @@ TEST (OutputStage, OutputFilterResponses)
         h.stage.outLpfOnSmoothed.setCurrentAndTargetValue (r.lpOn);
         h.stage.outHpfHzSmoothed.setCurrentAndTargetValue (r.hp);
         h.stage.outLpfHzSmoothed.setCurrentAndTargetValue (r.lp);
-        const auto gain = test::measuredGainDb ([&h] (float x) { return h.run ({ x })[0]; }, r.frequency, 48000.0,
-                                                48000, 48000);
+        const auto gain =
+            test::measuredGainDb ([&h] (float x) { return h.run ({ x })[0]; }, r.frequency, 48000.0, 48000, 48000);
         EXPECT_NEAR (gain, r.expectedDb, r.tolerance);
     }
 }
@@ -250,8 +267,8 @@ TEST (OutputStage, ResetFadeDipsToDryAndReturnsWithinTwentyMilliseconds)
     const auto out = h.run (std::vector<float> (1200, 1.0f), std::vector<float> (1200, 0.0f));
     EXPECT_NEAR (out[0], 1.0f, 0.01f);
     EXPECT_NEAR (out[479], 0.0f, 1.0e-6f); // fully dry after 10 ms
-    EXPECT_GT (out[700], 0.2f);            // on its way back
-    EXPECT_EQ (out[1000], 1.0f);           // back in full within 20 ms
+    EXPECT_GT (out[700], 0.2f); // on its way back
+    EXPECT_EQ (out[1000], 1.0f); // back in full within 20 ms
     EXPECT_EQ (h.stage.resetFadeState, 0);
     EXPECT_FALSE (h.stage.resetFadeSmoothed.isSmoothing());
 }
@@ -385,9 +402,8 @@ TEST (OutputStage, SteadyPassesMatchThePerSampleLoopBitForBit)
                             << "limiter gain " << ch;
                     }
                 }
-                const auto sameState = [] (StereoPair a, StereoPair b) {
-                    return bitsOf (a.left()) == bitsOf (b.left()) && bitsOf (a.right()) == bitsOf (b.right());
-                };
+                const auto sameState = [] (StereoPair a, StereoPair b)
+                { return bitsOf (a.left()) == bitsOf (b.left()) && bitsOf (a.right()) == bitsOf (b.right()); };
                 EXPECT_TRUE (sameState (fast.stage.outputHpf.getS1(), plain.stage.outputHpf.getS1()));
                 EXPECT_TRUE (sameState (fast.stage.outputHpf.getS2(), plain.stage.outputHpf.getS2()));
                 EXPECT_TRUE (sameState (fast.stage.outputLpf.getS1(), plain.stage.outputLpf.getS1()));

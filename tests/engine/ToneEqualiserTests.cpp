@@ -49,7 +49,12 @@ bool sameCoefficients (const juce::IIRCoefficients& a, const juce::IIRCoefficien
 
 TEST (ToneEqualiser, ShelfResponses)
 {
-    const struct { const char* name; float tilt, clarity, depth; double frequency, expectedDb, tolerance; } rows[] = {
+    const struct
+    {
+        const char* name;
+        float tilt, clarity, depth;
+        double frequency, expectedDb, tolerance;
+    } rows[] = {
         { "flat", 0.0f, 0.0f, 0.0f, 1000.0, 0.0, 1.0e-6 },
         { "tilt +6 low", 6.0f, 0.0f, 0.0f, 20.0, -3.0, 0.05 },
         { "tilt +6 high", 6.0f, 0.0f, 0.0f, 20000.0, 3.0, 0.1 },
@@ -139,7 +144,7 @@ TEST (ToneEqualiser, StalePendingRequestNoLongerOverridesTheLatestSetting)
     eq.prepare (rate);
     eq.designToneEqNow (0.0f, 0.0f, 0.0f);
     runBlock (eq, 0.0f, 0.0f, 0.0f, rampSamples); // the first crossfade, to bank B
-    runBlock (eq, 2.0f, 0.0f, 0.0f, 64);          // starts a crossfade
+    runBlock (eq, 2.0f, 0.0f, 0.0f, 64); // starts a crossfade
     runBlock (eq, 4.0f, 0.0f, 0.0f, rampSamples - 64); // moved during it: waits; the crossfade just ends
     ASSERT_FALSE (eq.toneBankMix.isSmoothing());
     ASSERT_TRUE (eq.toneEqPending);
@@ -170,7 +175,8 @@ TEST (ToneEqualiser, CrossfadedOutputMovesSmoothlyBetweenSettings)
         for (int i = 0; i < 240; ++i)
         {
             const int n = chunk * 240 + i;
-            const auto x = static_cast<float> (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 10000.0 * n / rate));
+            const auto x =
+                static_cast<float> (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 10000.0 * n / rate));
             const auto mix = eq.nextMix();
             peak = std::max (peak, std::abs (eq.processSample (0, x, mix)));
         }

@@ -35,16 +35,18 @@ PlainValues slotValues (std::initializer_list<double> afterBypass)
 
 // Most values differ from the defaults and between the slots, so that a restore that does nothing
 // cannot pass.
-const PlainValues slotAValues = slotValues ({ 6.0, -3.0, 250.0, -24.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.75, 80.0,
-                                              12000.0, 2.0, 0.0, 60.0, 4.0, -2.0, 3.0, 0.4, 2.5, 0.0 });
+const PlainValues slotAValues = slotValues ({ 6.0,     -3.0, 250.0, -24.0, 1.0, 0.0,  1.0, 0.0, 1.0, 0.75, 80.0,
+                                              12000.0, 2.0,  0.0,   60.0,  4.0, -2.0, 3.0, 0.4, 2.5, 0.0 });
 
-const PlainValues slotBValues = slotValues ({ -4.5, 2.0, 400.0, -33.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.6, 120.0,
-                                              9000.0, 3.0, 2.0, 100.0, -6.0, 1.5, -2.0, 0.2, 5.0, 1.0 });
+const PlainValues slotBValues = slotValues ({ -4.5,   2.0, 400.0, -33.0, 0.0,  1.0, 0.0,  1.0, 0.0, 0.6, 120.0,
+                                              9000.0, 3.0, 2.0,   100.0, -6.0, 1.5, -2.0, 0.2, 5.0, 1.0 });
 
 // What the host changes on slot B once it is live.
-const PlainValues hostChanges = { { ids::threshold, -12.5 }, { ids::mix, 0.3 },
+const PlainValues hostChanges = { { ids::threshold, -12.5 },
+                                  { ids::mix, 0.3 },
                                   // Two switches.
-                                  { ids::mode, 1.0 }, { ids::trafoOn, 0.0 } };
+                                  { ids::mode, 1.0 },
+                                  { ids::trafoOn, 0.0 } };
 
 // One instance of the layout, for the ranges the module maps plain values with.
 const KnownParameters& knownRanges()

@@ -90,11 +90,12 @@ TEST (HostedQuor, ShowsTheParametersInLayoutOrderWithTheWrappersBypassLast)
     {
         float plainDefault;
         const char* defaultText;
-    } defaults[] = { { 0.0f, "Off" },    { 0.0f, "0.00" },  { 0.0f, "0.00" },  { 100.0f, "100.00" }, { -18.0f, "-18.00" },
-                     { 0.0f, "Off" },    { 1.0f, "On" },    { 0.0f, "Off" },   { 0.0f, "Off" },      { 0.0f, "Off" },
-                     { 1.0f, "1.000" },  { 0.0f, "OFF" },   { 20001.0f, "OFF" }, { 0.0f, "3A" },     { 1.0f, "Safe" },
-                     { 0.0f, "Off" },    { 0.0f, "0.00" },  { 0.0f, "0.00" },  { 0.0f, "0.00" },     { 0.0f, "0.000" },
-                     { 0.0f, "0.00" },   { 1.0f, "On" } };
+    } defaults[] = { { 0.0f, "Off" },      { 0.0f, "0.00" }, { 0.0f, "0.00" },  { 100.0f, "100.00" },
+                     { -18.0f, "-18.00" }, { 0.0f, "Off" },  { 1.0f, "On" },    { 0.0f, "Off" },
+                     { 0.0f, "Off" },      { 0.0f, "Off" },  { 1.0f, "1.000" }, { 0.0f, "OFF" },
+                     { 20001.0f, "OFF" },  { 0.0f, "3A" },   { 1.0f, "Safe" },  { 0.0f, "Off" },
+                     { 0.0f, "0.00" },     { 0.0f, "0.00" }, { 0.0f, "0.00" },  { 0.0f, "0.000" },
+                     { 0.0f, "0.00" },     { 1.0f, "On" } };
     static_assert (std::size (defaults) == quor::numParameters);
 
     const auto plugin = loadQuor();

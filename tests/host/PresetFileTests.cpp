@@ -122,7 +122,8 @@ TEST (PresetFile, RefusesHostileAndBrokenFiles)
           write ("deep.zav", juce::String::repeatedString ("<a>", 40) + "<PARAM id=\"mix\" value=\"1\"/>"
                                  + juce::String::repeatedString ("</a>", 40)),
           unreadable },
-        { "large", write ("large.zav", presetText ({ { ids::mix, "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
+        { "large",
+          write ("large.zav", presetText ({ { ids::mix, "1" } }) + juce::String::repeatedString (" ", 1 << 20)),
           "larger than 1048576 bytes" },
         { "no PARAM", write ("none.zav", "<PARAMETERS_QUOR filterOffSentinelsVersion=\"1\"/>"), "has no PARAM values" },
         { "not XML", write ("text.zav", "threshold=-20"), unreadable },
@@ -292,9 +293,9 @@ TEST (Presets, ApplyByIdAndByPathWithPlainValues)
         std::string::npos)
         << byId.out;
     // Numbers as written; the type, the sidechain index and the filter's off value as their texts.
-    const std::pair<const char*, const char*> expected[] = { { ids::inputGain, "14.00" }, { ids::releaseMs, "162.75" },
+    const std::pair<const char*, const char*> expected[] = { { ids::inputGain, "14.00" },  { ids::releaseMs, "162.75" },
                                                              { ids::threshold, "-23.08" }, { ids::mode, "2A" },
-                                                             { ids::scHpf, "79 Hz" }, { ids::outputLpf, "OFF" } };
+                                                             { ids::scHpf, "79 Hz" },      { ids::outputLpf, "OFF" } };
     for (const auto& [id, shown] : expected)
         EXPECT_EQ (listedText (byId.out, id), shown) << id;
 

@@ -1,5 +1,5 @@
-#include "processor/PluginProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST_F (ParameterLayoutTest, StateWrittenBeforeTheTableLoadsToTheSameValuesAndTe
     std::vector<Listed> listed;
     juce::StringArray lines;
     lines.addLines (fixture ("state-before-parameter-table.txt").loadFileAsString());
-    const auto header = lines[lines.indexOf ("  index  id            vst3 id     name               default  value  text")];
+    const auto header =
+        lines[lines.indexOf ("  index  id            vst3 id     name               default  value  text")];
     ASSERT_TRUE (header.isNotEmpty());
     const auto column = [&header] (const juce::String& line, const char* from, const char* to)
     {
@@ -181,9 +182,12 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndStepTexts)
 TEST_F (ParameterLayoutTest, ReleaseSplitMapping)
 {
     auto& release = param (ids::releaseMs);
-    const struct { float normalised, ms, tolerance; } rows[] = {
-        { 0.0f, 10.0f, 0.0f }, { 0.25f, 55.0f, 0.0f }, { 0.5f, 100.0f, 0.0f },
-        { 0.6f, 198.0f, 1.0f }, { 0.75f, 475.0f, 1.0f }, { 0.9f, 983.0f, 1.0f }, { 1.0f, 1500.0f, 0.0f },
+    const struct
+    {
+        float normalised, ms, tolerance;
+    } rows[] = {
+        { 0.0f, 10.0f, 0.0f },   { 0.25f, 55.0f, 0.0f }, { 0.5f, 100.0f, 0.0f },  { 0.6f, 198.0f, 1.0f },
+        { 0.75f, 475.0f, 1.0f }, { 0.9f, 983.0f, 1.0f }, { 1.0f, 1500.0f, 0.0f },
     };
     for (const auto& r : rows)
     {
@@ -205,7 +209,10 @@ TEST_F (ParameterLayoutTest, OutputHighPassMapping)
     EXPECT_NEAR (hpf.convertFrom0to1 (0.51f), 200.0f, 0.01f);
     EXPECT_NEAR (hpf.convertFrom0to1 (1.0f), 20000.0f, 0.1f);
 
-    const struct { float raw, snapped; } snaps[] = { { 9.4f, 0 }, { 9.5f, 10 }, { 20000.4f, 20000 }, { 123.6f, 124 }, { -5, 0 } };
+    const struct
+    {
+        float raw, snapped;
+    } snaps[] = { { 9.4f, 0 }, { 9.5f, 10 }, { 20000.4f, 20000 }, { 123.6f, 124 }, { -5, 0 } };
     for (const auto& s : snaps)
     {
         SCOPED_TRACE (s.raw);
@@ -253,10 +260,28 @@ TEST_F (ParameterLayoutTest, BoundaryFrequenciesSurviveNormalisedRoundTrip)
 
 TEST (ParameterTexts, ParseValueWithUnit)
 {
-    const struct { const char* text; float value; } rows[] = {
-        { "-3 dB", -3 }, { "+6db", 6 }, { "50%", 50 }, { "2x", 2 }, { "1.5 s", 1.5f }, { "250ms", 250 },
-        { "2 sec", 2 }, { "  7  ", 7 }, { "1e3", 0 }, { "3-", 0 }, { ".", 0 }, { "1.2.3", 0 }, { "", 0 },
-        { "abc", 0 }, { "5 Hz", 0 }, { "-.5", -0.5f }, { "12.", 12 },
+    const struct
+    {
+        const char* text;
+        float value;
+    } rows[] = {
+        { "-3 dB", -3 },
+        { "+6db", 6 },
+        { "50%", 50 },
+        { "2x", 2 },
+        { "1.5 s", 1.5f },
+        { "250ms", 250 },
+        { "2 sec", 2 },
+        { "  7  ", 7 },
+        { "1e3", 0 },
+        { "3-", 0 },
+        { ".", 0 },
+        { "1.2.3", 0 },
+        { "", 0 },
+        { "abc", 0 },
+        { "5 Hz", 0 },
+        { "-.5", -0.5f },
+        { "12.", 12 },
         { "99999999999999999999999999999999999999999999", 1.0e9f }, // finite as double, not as float
         { "-99999999999999999999999999999999999999999999", -1.0e9f },
     };
@@ -270,7 +295,11 @@ TEST (ParameterTexts, ParseValueWithUnit)
 TEST (ParameterTexts, FilterTextToValue)
 {
     // scHpf gives an index, the output filters give hertz.
-    const struct { const char* text; float scHpf, hpf, lpf; } rows[] = {
+    const struct
+    {
+        const char* text;
+        float scHpf, hpf, lpf;
+    } rows[] = {
         { "OFF", 0, 0, 20001 },
         { " off ", 0, 0, 20001 },
         { "Off", 0, 0, 20001 },
@@ -299,8 +328,12 @@ TEST (ParameterTexts, FilterTextToValue)
 
 TEST (ParameterTexts, FilterValueToText)
 {
-    const struct { float value; const char* scHpf; } scRows[] = {
-        { 0.0f, "Off" }, { 0.4f, "Off" }, { 0.5f, "Off" }, { 0.6f, "10 Hz" }, { 1.5f, "11 Hz" },
+    const struct
+    {
+        float value;
+        const char* scHpf;
+    } scRows[] = {
+        { 0.0f, "Off" },   { 0.4f, "Off" },      { 0.5f, "Off" },      { 0.6f, "10 Hz" }, { 1.5f, "11 Hz" },
         { 2.5f, "11 Hz" }, { 241.0f, "250 Hz" }, { 500.0f, "250 Hz" }, { -3.0f, "Off" },
     };
     for (const auto& r : scRows)

@@ -223,8 +223,8 @@ TEST_F (PresetFiles, LoadAppliesParamElementsWhateverTheRoot)
     // In the table's order: bypass, input, output, release, threshold, knee, detector, auto release,
     // auto gain, dual mono, mix, output filters, type, limiter, sidechain filter, depth, tone,
     // clarity, drive, detail, transformer.
-    const float expected[] = { 0.0f, 14.0f, -5.03f, 162.75f, -23.08f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f,
-                               0.0f, 20001.0f, 1.0f, 1.0f, 70.0f, -24.0f, 0.0f, 0.36f, 0.1f, 4.4f, 1.0f };
+    const float expected[] = { 0.0f, 14.0f,    -5.03f, 162.75f, -23.08f, 0.0f,   1.0f, 0.0f,  0.0f, 0.0f, 1.0f,
+                               0.0f, 20001.0f, 1.0f,   1.0f,    70.0f,   -24.0f, 0.0f, 0.36f, 0.1f, 4.4f, 1.0f };
     static_assert (std::size (expected) == quor::numParameters);
     for (size_t i = 0; i < std::size (expected); ++i)
         EXPECT_NEAR (host.raw (quor::allParameterIds[i]), expected[i], 1.0e-4f) << quor::allParameterIds[i];

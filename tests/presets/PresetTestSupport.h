@@ -1,7 +1,7 @@
 #pragma once
 
-#include "presets/PresetManager.h"
 #include "parameters/ParameterLayout.h"
+#include "presets/PresetManager.h"
 #include "support/FactoryPresetNames.h"
 #include "support/ParameterHost.h"
 

@@ -1,8 +1,8 @@
 #include "processor/DirtyTracking.h"
 #include "processor/PluginProcessor.h"
 
-#include "support/MessagePump.h"
 #include "parameters/ParameterTable.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,11 @@ TEST (ComparisonText, RoundToStep)
 
 TEST_F (DirtyTrackingTest, FollowsDisplayTexts)
 {
-    const struct { const char* id; float clean, nearby, changed; } rows[] = {
+    const struct
+    {
+        const char* id;
+        float clean, nearby, changed;
+    } rows[] = {
         { ids::inputGain, 0.0f, 0.04f, 0.06f },
         { ids::tilt, 0.0f, 0.004f, 0.006f },
         // A filter's first step is the step from off.
@@ -155,12 +159,13 @@ TEST_F (DirtyTrackingTest, BypassNeverDirtiesAndNoBaselineNeverDirty)
 
 TEST_F (DirtyTrackingTest, OneNotificationPerBurst)
 {
-    std::thread automation ([this]
-    {
-        set (ids::inputGain, 3.0f); // dirty
-        set (ids::inputGain, 0.0f); // clean again
-        set (ids::inputGain, 5.0f); // dirty
-    });
+    std::thread automation (
+        [this]
+        {
+            set (ids::inputGain, 3.0f); // dirty
+            set (ids::inputGain, 0.0f); // clean again
+            set (ids::inputGain, 5.0f); // dirty
+        });
     automation.join();
     pumpMessages();
     EXPECT_EQ (changes.count, 1);
@@ -246,7 +251,12 @@ TEST (DirtySuppression, SurvivesCounterWrap)
 TEST (BaselineSignature, ParsesAsWritten)
 {
     QuorAudioProcessor processor;
-    const struct { const char* text; bool hasBaseline; float inputGain, outputGain, threshold; } rows[] = {
+    const struct
+    {
+        const char* text;
+        bool hasBaseline;
+        float inputGain, outputGain, threshold;
+    } rows[] = {
         { "inputGain=0.25;bogus=1;outputGain=2", true, 0.25f, 1.0f, 0.0f },
         { "=0.5;", false, 0, 0, 0 },
         { "inputGain0.5", false, 0, 0, 0 },

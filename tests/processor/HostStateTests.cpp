@@ -1,7 +1,7 @@
+#include "parameters/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 #include "processor/SlotState.h"
 #include "support/MessagePump.h"
-#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +90,12 @@ TEST_F (HostStateTest, DocumentLayout)
     const auto xml = savedDocument();
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "QuorState");
-    const char* expected[] = { "isStateA", "uiShortcutsEnabled", "globalBypassOn", "presetAPath", "presetBPath", "presetA",
-                               "presetB", "dirtyA", "dirtyB", "baseA", "baseB" };
+    const char* expected[] = { "isStateA",       "uiShortcutsEnabled",
+                               "globalBypassOn", "presetAPath",
+                               "presetBPath",    "presetA",
+                               "presetB",        "dirtyA",
+                               "dirtyB",         "baseA",
+                               "baseB" };
     ASSERT_EQ (xml->getNumAttributes(), 11);
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ (xml->getAttributeName (i), expected[i]);
@@ -148,13 +152,28 @@ TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
         std::function<void (QuorAudioProcessor&)> check;
     };
     const Row rows[] = {
-        { "presetA only", [] (auto& x) { x.removeAttribute ("presetAPath"); x.setAttribute ("presetA", "User/Old"); },
+        { "presetA only",
+          [] (auto& x)
+          {
+              x.removeAttribute ("presetAPath");
+              x.setAttribute ("presetA", "User/Old");
+          },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (0), "User/Old"); } },
-        { "path wins", [] (auto& x) { x.setAttribute ("presetA", "User/Old"); x.setAttribute ("presetAPath", "User/New"); },
+        { "path wins",
+          [] (auto& x)
+          {
+              x.setAttribute ("presetA", "User/Old");
+              x.setAttribute ("presetAPath", "User/New");
+          },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (0), "User/New"); } },
         { "empty path", [] (auto& x) { x.setAttribute ("presetAPath", ""); },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (0), ""); } },
-        { "no preset ids", [] (auto& x) { for (auto* a : { "presetA", "presetAPath", "presetB", "presetBPath" }) x.removeAttribute (a); },
+        { "no preset ids",
+          [] (auto& x)
+          {
+              for (auto* a : { "presetA", "presetAPath", "presetB", "presetBPath" })
+                  x.removeAttribute (a);
+          },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default"); } },
         { "shortcuts missing", [] (auto& x) { x.removeAttribute ("uiShortcutsEnabled"); },
           [] (auto& p) { EXPECT_TRUE (p.uiShortcutsEnabled.load()); } },
@@ -164,17 +183,36 @@ TEST_F (HostStateTest, AttributeDefaultsAndPrecedence)
           [] (auto& p) { EXPECT_TRUE (p.uiShortcutsEnabled.load()); } },
         { "shortcuts abc", [] (auto& x) { x.setAttribute ("uiShortcutsEnabled", "abc"); },
           [] (auto& p) { EXPECT_FALSE (p.uiShortcutsEnabled.load()); } },
-        { "isStateA false", [] (auto& x) { x.setAttribute ("isStateA", "false"); }, [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
-        { "isStateA no", [] (auto& x) { x.setAttribute ("isStateA", "no"); }, [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
-        { "isStateA 0", [] (auto& x) { x.setAttribute ("isStateA", "0"); }, [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
-        { "isStateA Yes", [] (auto& x) { x.setAttribute ("isStateA", "Yes"); }, [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
-        { "isStateA missing", [] (auto& x) { x.removeAttribute ("isStateA"); }, [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
+        { "isStateA false", [] (auto& x) { x.setAttribute ("isStateA", "false"); },
+          [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
+        { "isStateA no", [] (auto& x) { x.setAttribute ("isStateA", "no"); },
+          [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
+        { "isStateA 0", [] (auto& x) { x.setAttribute ("isStateA", "0"); },
+          [] (auto& p) { EXPECT_FALSE (p.isActiveSlotA()); } },
+        { "isStateA Yes", [] (auto& x) { x.setAttribute ("isStateA", "Yes"); },
+          [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
+        { "isStateA missing", [] (auto& x) { x.removeAttribute ("isStateA"); },
+          [] (auto& p) { EXPECT_TRUE (p.isActiveSlotA()); } },
         { "bypass 1", [] (auto& x) { x.setAttribute ("globalBypassOn", "1"); },
           [] (auto& p) { EXPECT_EQ (p.apvts.getRawParameterValue (ids::bypassOn)->load(), 1.0f); } },
-        { "lower-case root", [] (auto& x) { x.setTagName ("quorstate"); x.setAttribute ("presetBPath", "User/Lower"); },
+        { "lower-case root",
+          [] (auto& x)
+          {
+              x.setTagName ("quorstate");
+              x.setAttribute ("presetBPath", "User/Lower");
+          },
           [] (auto& p) { EXPECT_EQ (p.getSlotPresetPath (1), "User/Lower"); } },
-        { "no baseA", [] (auto& x) { x.removeAttribute ("baseA"); x.setAttribute ("dirtyA", "1"); },
-          [] (auto& p) { EXPECT_TRUE (p.slotHasBaseline (0)); EXPECT_FALSE (p.isSlotDirty (0)); } },
+        { "no baseA",
+          [] (auto& x)
+          {
+              x.removeAttribute ("baseA");
+              x.setAttribute ("dirtyA", "1");
+          },
+          [] (auto& p)
+          {
+              EXPECT_TRUE (p.slotHasBaseline (0));
+              EXPECT_FALSE (p.isSlotDirty (0));
+          } },
     };
     for (const auto& r : rows)
     {
@@ -240,7 +278,11 @@ TEST_F (HostStateTest, HostileDocumentsChangeNothing)
     auto wrongMagic = beforeBlock;
     static_cast<char*> (wrongMagic.getData())[0] ^= 0x55;
 
-    const struct { const char* name; juce::MemoryBlock block; } rows[] = {
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    } rows[] = {
         { "random bytes", randomBytes },
         { "zero bytes", {} },
         { "four zero bytes", juce::MemoryBlock (4, true) },
@@ -249,7 +291,8 @@ TEST_F (HostStateTest, HostileDocumentsChangeNothing)
         { "negative length", withLength (0x80000000u) },
         { "foreign root", toBinaryText ("<OtherState isStateA=\"0\" presetAPath=\"User/X\"/>") },
         { "deeply nested", toBinaryText ("<QuorState>" + nested (5000) + "</QuorState>") },
-        { "doctype", toBinaryText ("<!DOCTYPE QuorState [<!ENTITY e SYSTEM \"/dev/zero\">]><QuorState presetAPath=\"&e;\"/>") },
+        { "doctype",
+          toBinaryText ("<!DOCTYPE QuorState [<!ENTITY e SYSTEM \"/dev/zero\">]><QuorState presetAPath=\"&e;\"/>") },
         { "not xml", toBinaryText ("QuorState but no angle brackets") },
     };
     for (const auto& r : rows)
@@ -273,7 +316,11 @@ TEST_F (HostStateTest, HostileSlotsAreEmptiedAndTheRestStillApplies)
     auto foreign = processor.apvts.copyState().createXml();
     foreign->setTagName ("NOT_OURS");
 
-    const struct { const char* name; juce::String text; } rows[] = {
+    const struct
+    {
+        const char* name;
+        juce::String text;
+    } rows[] = {
         { "negative count", "-1.abcdef" },
         { "huge count", "2000000000.abcdef" },
         { "count beyond the text", "5000." + goodSlot.fromFirstOccurrenceOf (".", false, false) },

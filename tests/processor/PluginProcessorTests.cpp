@@ -1,5 +1,5 @@
-#include "processor/PluginProcessor.h"
 #include "parameters/ParameterTable.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,12 @@ juce::AudioProcessor::BusesLayout layoutOf (std::initializer_list<Set> ins, std:
 TEST (PluginProcessor, BusLayoutRule)
 {
     QuorAudioProcessor processor;
-    const struct { const char* name; juce::AudioProcessor::BusesLayout layout; bool supported; } rows[] = {
+    const struct
+    {
+        const char* name;
+        juce::AudioProcessor::BusesLayout layout;
+        bool supported;
+    } rows[] = {
         { "mono", layoutOf ({ Set::mono() }, { Set::mono() }), true },
         { "stereo", layoutOf ({ Set::stereo() }, { Set::stereo() }), true },
         { "mono to stereo", layoutOf ({ Set::mono() }, { Set::stereo() }), false },
@@ -98,9 +103,12 @@ TEST (PluginProcessor, V3SwitchReachesEngineAtOnce)
 // The drift amount shows what the audio callback fed the drift model.
 TEST (PluginProcessor, DriveAndDualMonoReadingsFeedTheDrift)
 {
-    const struct { float drive, dualMono, expectedAmount; } rows[] = {
-        { 1.3f, 0.0f, 0.0003f },  // drive above its range counts as 1
-        { -0.2f, 0.0f, 0.0f },    // below 0 counts as 0
+    const struct
+    {
+        float drive, dualMono, expectedAmount;
+    } rows[] = {
+        { 1.3f, 0.0f, 0.0003f }, // drive above its range counts as 1
+        { -0.2f, 0.0f, 0.0f }, // below 0 counts as 0
         { 0.5f, 0.5f, 0.00015f }, // exactly 0.5 is not dual mono
         { 0.5f, 0.51f, 0.0015f },
     };

@@ -34,25 +34,26 @@ TEST (ProcessorThreading, ApplyAndV3WritesStayOffTheAudioCallback)
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> outputSane { true };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random rng (1234);
-        while (running.load())
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, rng.nextFloat() * 0.5f - 0.25f);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random rng (1234);
+            while (running.load())
             {
-                const juce::ScopedLock lock (processor.getCallbackLock());
-                processor.processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, rng.nextFloat() * 0.5f - 0.25f);
+                {
+                    const juce::ScopedLock lock (processor.getCallbackLock());
+                    processor.processBlock (buffer, midi);
+                }
+                if (! allFiniteAndBounded (buffer))
+                    outputSane = false;
+                ++blocks;
             }
-            if (! allFiniteAndBounded (buffer))
-                outputSane = false;
-            ++blocks;
-        }
-    });
+        });
 
     auto* threshold = processor.apvts.getParameter (quor::ParamIds::threshold);
     for (int i = 0; i < 300; ++i)
@@ -103,27 +104,28 @@ TEST (ProcessorThreading, AutomationDuringSlotAndStateOperations)
     std::atomic<bool> running { true };
     std::atomic<int> lastStep { -1 };
     std::atomic<bool> outputSane { true };
-    std::thread automation ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        auto* threshold = processor.apvts.getParameter (quor::ParamIds::threshold);
-        auto* tilt = processor.apvts.getParameter (quor::ParamIds::tilt);
-        int step = 0;
-        while (running.load())
+    std::thread automation (
+        [&]
         {
-            threshold->setValueNotifyingHost ((float) (step % 17) / 16.0f);
-            tilt->setValueNotifyingHost ((float) (step % 5) / 4.0f);
-            buffer.clear();
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            auto* threshold = processor.apvts.getParameter (quor::ParamIds::threshold);
+            auto* tilt = processor.apvts.getParameter (quor::ParamIds::tilt);
+            int step = 0;
+            while (running.load())
             {
-                const juce::ScopedLock lock (processor.getCallbackLock());
-                processor.processBlock (buffer, midi);
+                threshold->setValueNotifyingHost ((float) (step % 17) / 16.0f);
+                tilt->setValueNotifyingHost ((float) (step % 5) / 4.0f);
+                buffer.clear();
+                {
+                    const juce::ScopedLock lock (processor.getCallbackLock());
+                    processor.processBlock (buffer, midi);
+                }
+                if (! allFiniteAndBounded (buffer))
+                    outputSane = false;
+                lastStep = step++;
             }
-            if (! allFiniteAndBounded (buffer))
-                outputSane = false;
-            lastStep = step++;
-        }
-    });
+        });
 
     juce::MemoryBlock state;
     for (int i = 0; i < 60; ++i)
@@ -141,12 +143,13 @@ TEST (ProcessorThreading, AutomationDuringSlotAndStateOperations)
     }
 
     // Another thread saving, as some hosts do for autosave.
-    std::thread saver ([&]
-    {
-        juce::MemoryBlock saved;
-        for (int i = 0; i < 20; ++i)
-            processor.getStateInformation (saved);
-    });
+    std::thread saver (
+        [&]
+        {
+            juce::MemoryBlock saved;
+            for (int i = 0; i < 20; ++i)
+                processor.getStateInformation (saved);
+        });
     const auto& names = quor::test::factoryPresetNames();
     for (int i = 0; i < 20; ++i)
         processor.setSlotPresetInfo (i % 2, "Factory/" + juce::String (names[(size_t) i]), i % 3 == 0, true,
@@ -187,7 +190,8 @@ TEST (ProcessorThreading, AutomationDuringSlotAndStateOperations)
     QuorAudioProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     for (const auto* id : quor::allParameterIds)
-        EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue (id)->load(), processor.apvts.getRawParameterValue (id)->load())
+        EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue (id)->load(),
+                         processor.apvts.getRawParameterValue (id)->load())
             << id;
     EXPECT_TRUE (restored.isActiveSlotA());
     for (int slot = 0; slot < 2; ++slot)

@@ -1,8 +1,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/SlotState.h"
 
-#include "support/MessagePump.h"
 #include "parameters/ParameterTable.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,11 @@ TEST_F (SlotTest, NonFiniteValuesAreSkipped)
 
 TEST_F (SlotTest, OldFilterOffValuesAreMigratedOnApply)
 {
-    const struct { bool withVersion; float hpfIn, lpfIn, hpfOut, lpfOut; } rows[] = {
+    const struct
+    {
+        bool withVersion;
+        float hpfIn, lpfIn, hpfOut, lpfOut;
+    } rows[] = {
         { false, 10.0f, 20000.0f, 0.0f, 20001.0f },
         { false, 10.00005f, 19999.0f, 0.0f, 19999.0f },
         { true, 10.0f, 20000.0f, 10.0f, 20000.0f },
@@ -143,7 +147,8 @@ TEST_F (SlotTest, OldFilterOffValuesAreMigratedOnApply)
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.withVersion);
-        EXPECT_TRUE (processor.applyStateToLive (blobWith ({ { ids::outputHpf, r.hpfIn }, { ids::outputLpf, r.lpfIn } }, r.withVersion)));
+        EXPECT_TRUE (processor.applyStateToLive (
+            blobWith ({ { ids::outputHpf, r.hpfIn }, { ids::outputLpf, r.lpfIn } }, r.withVersion)));
         EXPECT_EQ (raw (ids::outputHpf), r.hpfOut);
         EXPECT_EQ (raw (ids::outputLpf), r.lpfOut);
     }
@@ -190,7 +195,10 @@ TEST_F (SlotTest, SwitchToActiveSlotOrEmptySlot)
     struct Counter : juce::ChangeListener
     {
         int& n;
-        explicit Counter (int& c) : n (c) {}
+        explicit Counter (int& c)
+            : n (c)
+        {
+        }
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++n; }
     } counter { notified };
     processor.addChangeListener (&counter);
@@ -304,8 +312,14 @@ TEST_F (SlotTest, SetSlotPresetInfoAndBaseline)
 TEST_F (SlotTest, OutOfRangeSlotNumbersMeanTheSameSlotEverywhere)
 {
     // Below A means A and above B means B, for the flags and signatures as for the slot states.
-    const struct { int slot, meant; } rows[] = {
-        { -1, 0 }, { std::numeric_limits<int>::min(), 0 }, { 2, 1 }, { 5, 1 },
+    const struct
+    {
+        int slot, meant;
+    } rows[] = {
+        { -1, 0 },
+        { std::numeric_limits<int>::min(), 0 },
+        { 2, 1 },
+        { 5, 1 },
     };
     for (const auto& r : rows)
     {
@@ -334,7 +348,11 @@ TEST (SlotBlobs, Base64Checks)
 {
     juce::MemoryBlock source ("hello world", 11);
     const auto good = source.toBase64Encoding();
-    const struct { juce::String text; Base64Decode outcome; } rows[] = {
+    const struct
+    {
+        juce::String text;
+        Base64Decode outcome;
+    } rows[] = {
         { good, Base64Decode::decoded },
         { "", Base64Decode::noDot },
         { "abc", Base64Decode::noDot },

@@ -49,7 +49,8 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::
 
 namespace quor::test
 {
-ScopedAllocationCounter::ScopedAllocationCounter() noexcept : startCount (allocationsOnThisThread)
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+    : startCount (allocationsOnThisThread)
 {
     ++activeCounters;
 }

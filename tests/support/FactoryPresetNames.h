@@ -8,10 +8,26 @@ namespace quor::test
 inline const std::vector<const char*>& factoryPresetNames()
 {
     static const std::vector<const char*> names {
-        "808 Texture", "Acoustic Guitar Juice", "Crunchy Mess", "Default", "Exciting Mix Bus",
-        "Huge Drum Rooms", "I Like It Hot", "Kick Attack", "Loop Destroyer", "Loop Enhancer 1",
-        "Loop Enhancer 2", "Master Touch", "Overheads Smoother", "Perfect Voice Leveler", "RockNRoll Vox",
-        "Smooth", "Snare Top", "Sticky", "The One", "Vocal Push",
+        "808 Texture",
+        "Acoustic Guitar Juice",
+        "Crunchy Mess",
+        "Default",
+        "Exciting Mix Bus",
+        "Huge Drum Rooms",
+        "I Like It Hot",
+        "Kick Attack",
+        "Loop Destroyer",
+        "Loop Enhancer 1",
+        "Loop Enhancer 2",
+        "Master Touch",
+        "Overheads Smoother",
+        "Perfect Voice Leveler",
+        "RockNRoll Vox",
+        "Smooth",
+        "Snare Top",
+        "Sticky",
+        "The One",
+        "Vocal Push",
     };
     return names;
 }

@@ -1,11 +1,11 @@
 // The preset library on Windows, run under Wine in a fresh prefix: the shell's roaming
 // application-data folder, the factory installation, names that Windows reserves, letter case,
 // and the processor's state.
+#include "parameters/ParameterTable.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/FactoryPresetNames.h"
 #include "support/ParameterHost.h"
-#include "parameters/ParameterTable.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

@@ -149,8 +149,8 @@ juce::Image drawKnobsAndThumbs()
     {
         g.setColour (juce::Colours::grey);
         g.drawRect (i * 120 + 30, 200, 60, 120);
-        thumb.drawLinearSlider (g, i * 120 + 30, 200, 60, 120, 200.0f + 60.0f * static_cast<float> (i), 200.0f,
-                                320.0f, juce::Slider::LinearVertical, slider);
+        thumb.drawLinearSlider (g, i * 120 + 30, 200, 60, 120, 200.0f + 60.0f * static_cast<float> (i), 200.0f, 320.0f,
+                                juce::Slider::LinearVertical, slider);
     }
     return sheet;
 }

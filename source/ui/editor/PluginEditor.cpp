@@ -1074,8 +1074,7 @@ void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBef
 
 bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
 {
-    return calloutReopenNotBefore.has_value()
-           && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
+    return calloutReopenNotBefore.has_value() && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
 }
 
 //==============================================================================

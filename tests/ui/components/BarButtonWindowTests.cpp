@@ -37,10 +37,7 @@ struct HostWindow : juce::Component
 class BarButtonWindow : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (quor::test::showWithFocus (host, juce::ComponentPeer::windowHasTitleBar));
-    }
+    void SetUp() override { ASSERT_TRUE (quor::test::showWithFocus (host, juce::ComponentPeer::windowHasTitleBar)); }
 
     void mouse (juce::Point<float> position, juce::ModifierKeys mods)
     {

@@ -49,15 +49,9 @@ struct EditorStandIn : juce::Component
 class KeyRouting : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (quor::test::showWithFocus (editor, juce::ComponentPeer::windowHasTitleBar));
-    }
+    void SetUp() override { ASSERT_TRUE (quor::test::showWithFocus (editor, juce::ComponentPeer::windowHasTitleBar)); }
 
-    void focus (juce::Component& c)
-    {
-        ASSERT_TRUE (quor::test::takeKeyboardFocus (c));
-    }
+    void focus (juce::Component& c) { ASSERT_TRUE (quor::test::takeKeyboardFocus (c)); }
 
     bool press (juce::juce_wchar c) { return editor.getPeer()->handleKeyPress (juce::KeyPress (c, {}, c)); }
 

@@ -65,9 +65,11 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
 
     // Switches: the toggle state, and for those that name their state, the name.
     const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
-    const auto onOffText = [&isOn] (const char* id, const char* on, const char* off) { return juce::String (isOn (id) ? on : off); };
-    for (auto [button, id] : { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
-                               std::pair { &editor->dualMonoButton, ids::dualMono } })
+    const auto onOffText = [&isOn] (const char* id, const char* on, const char* off)
+    { return juce::String (isOn (id) ? on : off); };
+    for (auto [button, id] :
+         { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
+           std::pair { &editor->dualMonoButton, ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
     EXPECT_EQ (editor->autoReleaseButton.getToggleState(), isOn (ids::autoRelease));
     EXPECT_EQ (editor->autoReleaseButton.getButtonText(), onOffText (ids::autoRelease, "auto", "man"));

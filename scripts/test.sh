@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs the whole test suite: release, then ASan+UBSan, then the
-# threading tests under ThreadSanitizer, then the 64-bit Windows build with its tests under Wine.
+# Sets everything up, checks the formatting, builds and runs the whole test suite: release, then
+# ASan+UBSan, then the threading tests under ThreadSanitizer, then the 64-bit Windows build with its
+# tests under Wine.
 # Set-up, build and test logs go to build/logs; a failed step prints the end of its log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 
 quor_step "set-up" setup scripts/setup.sh --tests
+quor_step "formatting (clang-format)" format scripts/check-format.sh
 
 # The main job may have configured build/release without its tests and benchmarks.
 quor_step "configure (release)" release-configure cmake --preset release -DQUOR_BUILD_TESTS=ON -DQUOR_BUILD_BENCHMARKS=ON

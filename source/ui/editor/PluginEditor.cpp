@@ -373,7 +373,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
 
     listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
 
-    const int active = processorRef.isActiveSlotA() ? 0 : 1;
+    const int active = processorRef.activeSlot();
     processorRef.ensureBaseline (active);
     processorRef.ensureBaseline (1 - active);
 
@@ -821,7 +821,7 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
     const bool suppressed = insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs);
     if (! suppressed && parameterID != ids::bypassOn)
     {
-        const int a = processorRef.isActiveSlotA() ? 0 : 1;
+        const int a = processorRef.activeSlot();
         const bool d = processorRef.isSlotDirty (a);
         if (slotDirtyCache[a].exchange (d) != d)
             pendingSlotDirty.store (true);
@@ -836,7 +836,7 @@ bool QuorAudioProcessorEditor::refreshActiveSlotDirty()
 {
     if (insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs))
         return false;
-    const int a = processorRef.isActiveSlotA() ? 0 : 1;
+    const int a = processorRef.activeSlot();
     const bool d = processorRef.isSlotDirty (a);
     return slotDirtyCache[a].exchange (d) != d;
 }

@@ -75,6 +75,8 @@ public:
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& presetId);
     bool isActiveSlotA() const noexcept { return isStateA.load(); }
+    /** The active slot: 0 for A, 1 for B. */
+    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
 
     //==============================================================================
     // Dirty tracking.
@@ -112,7 +114,6 @@ public:
 
 private:
     static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
     void switchToSlot (int slot);
     void restoreHostState (const void* data, int sizeInBytes);
     /** The id itself when its preset file exists, else the factory default's id. */

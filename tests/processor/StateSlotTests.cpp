@@ -161,6 +161,7 @@ TEST_F (SlotTest, SwitchKeepsBothSlotsAndTheirFlags)
 
     processor.switchToSlotB();
     EXPECT_FALSE (processor.isActiveSlotA());
+    EXPECT_EQ (processor.activeSlot(), 1);
     EXPECT_FALSE ((bool) processor.apvts.state["isStateA"]);
     EXPECT_EQ (raw (ids::threshold), -18.0f); // B still holds the initial state
     EXPECT_TRUE (processor.isSlotDirty (0)) << "the slot being left keeps its flag";
@@ -170,6 +171,7 @@ TEST_F (SlotTest, SwitchKeepsBothSlotsAndTheirFlags)
     set (ids::mix, 0.5f);
     EXPECT_TRUE (processor.isSlotDirty (1));
     processor.switchToSlotA();
+    EXPECT_EQ (processor.activeSlot(), 0);
     EXPECT_EQ (raw (ids::threshold), -30.0f);
     EXPECT_EQ (raw (ids::mix), 1.0f);
     EXPECT_TRUE (processor.isSlotDirty (0));

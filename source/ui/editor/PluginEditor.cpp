@@ -68,12 +68,12 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     , levelMeter (meterSource)
     , gainReductionMeter (meterSource)
 {
-    // 1-3: look-and-feels and typefaces.
+    // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
 
-    // 4-5: what the processor kept for the slots, and the preset list.
+    // What the processor kept for the slots, and the preset list.
     presetListBuilt = false;
     for (int s = 0; s < 2; ++s)
     {
@@ -83,7 +83,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (presetManager != nullptr)
         rescanPresets();
 
-    // 6-7: backgrounds.
+    // Backgrounds.
     backgroundImage = imageFromResource ("Quor_BG_png");
     modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
     modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");
@@ -97,7 +97,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         modeBackgrounds[i].toBack();
     }
 
-    // 8: big knobs, with the release cover between release and output.
+    // Big knobs, with the release cover between release and output.
     auto& tree = processorRef.apvts;
     auto bigKnob = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
                                   std::unique_ptr<SliderAttachment>& attachment,
@@ -118,7 +118,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     releaseCover.setAlpha (0.0f);
     bigKnob (outputKnob, ids::outputGain, outputGainAttachment, [this] (double v) { return formatGainText (v); });
 
-    // 9: character knobs.
+    // Character knobs.
     auto characterKnob = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
                                         std::unique_ptr<SliderAttachment>& attachment)
     {
@@ -136,7 +136,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         knob->setColour (juce::CaretComponent::caretColourId, quor::ui::Palette::smallKnobText);
     }
 
-    // 10: vertical sliders with their value labels.
+    // Vertical sliders with their value labels.
     sliderThumbImage = imageFromResource ("Quor_SLIDER_png");
     verticalSliderLookAndFeel = std::make_unique<quor::ui::VerticalSliderLookAndFeel> (sliderThumbImage, 0.5f);
     auto verticalSlider = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
@@ -175,7 +175,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     verticalSlider (detailSlider, ids::detail, detailAttachment, detailValueLabel, "detail", true);
     verticalSlider (driveSlider, ids::drive, driveAttachment, driveValueLabel, "drive", false);
 
-    // 11: header.
+    // Header bar and its flashes.
     setupHeaderButton (previousPresetButton, false);
     previousPresetButton.setWantsKeyboardFocus (false);
     setupHeaderButton (nextPresetButton, false);
@@ -220,7 +220,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);
     slotFlash.setCornerRadius (12.0f);
 
-    // 12: switches.
+    // Compressor switches.
     for (auto* b : { &autoReleaseButton, &detectorButton, &kneeButton })
     {
         addAndMakeVisible (*b);
@@ -241,7 +241,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     updateKneeButtonText();
     updateAutoReleaseButton();
 
-    // 13-14: the info and v3 panels, the info panel's stored visibility.
+    // The info and v3 panels, the info panel's stored visibility.
     addChildComponent (infoPanel);
     addChildComponent (v3Panel);
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
@@ -252,7 +252,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         bringToFrontWithFocus (infoPanel);
     }
 
-    // 15: info panel switches, the v3 panel, the side-chain filter and the small knobs.
+    // Info panel switches, the v3 panel, the side-chain filter and the small knobs.
     setupPanelToggle (safeButton, {}, "SAFE", nullptr);
     safeButton.setClickingTogglesState (false);
     safeButton.getProperties().set ("role", "clip");
@@ -321,7 +321,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         lpfKnob, ids::outputLpf, outputLpfAttachment, [this] (double v) { return formatLpfText (v); }, lpfCaption,
         "lpf");
 
-    // 16: the help panel and its click catcher.
+    // The help panel and its click catcher.
     addChildComponent (helpPanel);
     helpPanel.setOpaque (false);
     addChildComponent (helpDismissOverlay);
@@ -331,7 +331,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
             toggleHelpPanel();
     };
 
-    // 17: version label, logo hit box, help buttons.
+    // Version label, logo hit box, help buttons.
     infoPanel.addAndMakeVisible (versionLabel);
     versionLabel.setText (juce::String ("Quor v") + "1.3.3" + (quor::ui::anyTypefaceFailed() ? "*" : ""),
                           juce::dontSendNotification);
@@ -367,13 +367,13 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     manualButton.onClick = [this] { openManualPage(); };
     websiteButton.onClick = [this] { openWebsitePage(); };
 
-    // 18-21: displays, baselines and listening.
+    // Displays, baselines and listening.
     updateShortcutsButton();
     updatePresetDisplay();
 
     listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
 
-    const int active = processorRef.isActiveSlotA() ? 0 : 1;
+    const int active = processorRef.activeSlot();
     processorRef.ensureBaseline (active);
     processorRef.ensureBaseline (1 - active);
 
@@ -382,7 +382,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
             tree.addParameterListener (id, this);
     processorRef.addChangeListener (&dirtyWatcher);
 
-    // 22-25: meters, backgrounds, the bypass cover, panels.
+    // Meters, the bypass cover, and the stacking of backgrounds and panels.
     addAndMakeVisible (levelMeter);
     levelMeter.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (gainReductionMeter);
@@ -405,10 +405,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (infoPanel.isVisible())
         bringToFrontWithFocus (infoPanel);
 
-    // 26: every child exists; lay them out.
+    // Every child exists; lay them out.
     setSize (editorWidth, editorHeight);
 
-    // 27: the mode background shows at once.
+    // The mode background shows at once.
     int m = 0;
     if (auto* modeParameter = parameter (ids::mode))
     {
@@ -428,7 +428,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     for (auto& background : modeBackgrounds)
         background.toBack();
 
-    // 28-29: keys.
+    // Keys.
     setWantsKeyboardFocus (true);
     if (isShowing() || isOnDesktop())
         grabKeyboardFocus();
@@ -437,7 +437,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         [this] { return openDialogCount.load() > 0; });
     addKeyListener (keyListener.get());
 
-    // 30: the limiter switch.
+    // The limiter switch's text.
     int k = 0;
     if (auto* safeParameter = parameter (ids::safeMode))
     {
@@ -455,7 +455,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     safeButton.setButtonText (safeModeText (k));
     safeButton.repaint();
 
-    // 31.
+    // Refresh timer.
     startTimer (200);
 }
 
@@ -631,7 +631,7 @@ void QuorAudioProcessorEditor::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    // 1: header, chained from the right.
+    // Header bar, chained from the right.
     previousPresetButton.setBounds (172, 15, 34, 34);
     bypassButton.setBounds (w - 98, 15, 50, 34);
     infoButton.setBounds (bypassButton.getX() - 46, 15, 34, 34);
@@ -640,7 +640,7 @@ void QuorAudioProcessorEditor::resized()
     nextPresetButton.setBounds (slotAButton.getX() - 46, 15, 34, 34);
     presetDisplay.setBounds (206, 15, nextPresetButton.getX() - 206, 34);
 
-    // 2-3.
+    // Threshold and release knobs, the release cover.
     thresholdKnob.setBounds (48, 128, 112, 112);
     releaseKnob.setBounds (176, 128, 112, 112);
     releaseCover.setBounds (releaseKnob.getBounds());
@@ -649,7 +649,7 @@ void QuorAudioProcessorEditor::resized()
     if (releaseCover.isVisible())
         releaseCover.toFront (false);
 
-    // 4.
+    // Input, output and character knobs, the vertical sliders.
     inputKnob.setBounds (48, 288, 112, 112);
     outputKnob.setBounds (176, 288, 112, 112);
     clarityKnob.setBounds (336, 128, 64, 64);
@@ -660,7 +660,7 @@ void QuorAudioProcessorEditor::resized()
     detailValueLabel.setBounds (416, 288, 64, 20);
     driveValueLabel.setBounds (464, 288, 64, 20);
 
-    // 5-7.
+    // Switches, meters and the bypass cover.
     juce::Component* switches[] = { &kneeButton, &detectorButton, &modeButton, &autoReleaseButton };
     for (int i = 0; i < 4; ++i)
         switches[i]->setBounds (544, 128 + 48 * i, 64, 32);
@@ -668,7 +668,7 @@ void QuorAudioProcessorEditor::resized()
     levelMeter.setBounds (728, 128, 48, 272);
     bypassCover.setBounds (0, 64, w, std::max (h - 64, 0));
 
-    // 8.
+    // Header above the body, the open panels above both.
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
                      &bypassButton })
         b->toFront (false);
@@ -679,7 +679,7 @@ void QuorAudioProcessorEditor::resized()
     if (v3Panel.isVisible())
         bringToFrontWithFocus (v3Panel);
 
-    // 9-10.
+    // Help click catcher, mode backgrounds, logo hit box.
     helpDismissOverlay.setBounds (0, 0, w, h);
     for (auto& background : modeBackgrounds)
         background.setBounds (0, 0, w, h);
@@ -687,13 +687,13 @@ void QuorAudioProcessorEditor::resized()
         background.toBack();
     helpPanelToggle.setBounds (32, 0, 128, 64);
 
-    // 11.
+    // Help panel.
     helpPanel.setBounds (8, 72, 240, 288);
     manualButton.setBounds (56, 152, 128, 32);
     websiteButton.setBounds (56, 192, 128, 32);
     shortcutsButton.setBounds (56, 232, 128, 32);
 
-    // 12.
+    // Info panel.
     infoPanel.setBounds (584, 72, 240, 360);
     dualMonoButton.setBounds (56, 24, 128, 32);
     safeButton.setBounds (56, 64, 128, 32);
@@ -708,12 +708,12 @@ void QuorAudioProcessorEditor::resized()
     lpfCaption.setBounds (160, 296, 64, 16);
     versionLabel.setBounds (16, 312, 192, 32);
 
-    // 13.
+    // V3 panel.
     v3Panel.setBounds (392, 192, 160, 144);
     v3Button.setBounds (16, 20, 128, 32);
     autoGainDebugLabel.setBounds (12, 57, 137, 80);
 
-    // 14-15.
+    // Info panel controls in front, then the cover and the open info panel.
     for (auto* b : { &safeButton, &trafoButton, &dualMonoButton, &autoGainButton })
         bringToFrontWithFocus (*b);
     for (juce::Component* c : std::initializer_list<juce::Component*> { &hpfKnob, &mixKnob, &lpfKnob, &hpfCaption,
@@ -821,7 +821,7 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
     const bool suppressed = insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs);
     if (! suppressed && parameterID != ids::bypassOn)
     {
-        const int a = processorRef.isActiveSlotA() ? 0 : 1;
+        const int a = processorRef.activeSlot();
         const bool d = processorRef.isSlotDirty (a);
         if (slotDirtyCache[a].exchange (d) != d)
             pendingSlotDirty.store (true);
@@ -836,7 +836,7 @@ bool QuorAudioProcessorEditor::refreshActiveSlotDirty()
 {
     if (insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs))
         return false;
-    const int a = processorRef.isActiveSlotA() ? 0 : 1;
+    const int a = processorRef.activeSlot();
     const bool d = processorRef.isSlotDirty (a);
     return slotDirtyCache[a].exchange (d) != d;
 }

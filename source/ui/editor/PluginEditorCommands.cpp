@@ -557,7 +557,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdSwitchSlot:
-            switchSlot (processorRef.isActiveSlotA() ? 1 : 0);
+            switchSlot (1 - processorRef.activeSlot());
             break;
 
         case ZavDialog::cmdToggleBypass:
@@ -568,7 +568,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
         case ZavDialog::cmdCopySlot:
         {
             suppressParameterFeedback();
-            const int from = processorRef.isActiveSlotA() ? 0 : 1;
+            const int from = processorRef.activeSlot();
             copySlotToOther (from, 1 - from);
             break;
         }

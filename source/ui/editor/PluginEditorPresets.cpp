@@ -167,7 +167,7 @@ void QuorAudioProcessorEditor::stepPreset (int step)
         return;
 
     const auto n = static_cast<int> (presetList.size());
-    auto current = presetPaths[processorRef.isActiveSlotA() ? 0 : 1];
+    auto current = presetPaths[processorRef.activeSlot()];
 
     if (current.isEmpty())
         current = presetList.front().id;
@@ -238,7 +238,7 @@ void QuorAudioProcessorEditor::openPresetCallout()
         std::rotate (folderNames.begin(), factory, std::next (factory));
 
     using Row = ZavDialog::PresetCalloutRow;
-    const auto activeId = presetPaths[processorRef.isActiveSlotA() ? 0 : 1];
+    const auto activeId = presetPaths[processorRef.activeSlot()];
     std::vector<Row> rows;
     rows.reserve (256);
     auto visibleRows = 0;
@@ -387,7 +387,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
     const juce::ScopeGuard clearBusy { [this] { presetLoadBusy = false; } };
 
     suppressParameterFeedback();
-    const auto slot = processorRef.isActiveSlotA() ? 0 : 1;
+    const auto slot = processorRef.activeSlot();
     auto* bypass = parameter (quor::ParamIds::bypassOn);
     const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
 
@@ -490,7 +490,7 @@ void QuorAudioProcessorEditor::updatePresetDisplay()
         return;
     }
 
-    const int slot = processorRef.isActiveSlotA() ? 0 : 1;
+    const int slot = processorRef.activeSlot();
     auto id = presetPaths[slot];
     const auto listed = [this] (const juce::String& wanted)
     {
@@ -537,7 +537,7 @@ void QuorAudioProcessorEditor::requestSavePreset()
 
 void QuorAudioProcessorEditor::showSavePresetDialog()
 {
-    const auto id = presetPaths[processorRef.isActiveSlotA() ? 0 : 1];
+    const auto id = presetPaths[processorRef.activeSlot()];
     juce::String proposal = "My Preset";
 
     if (id.isNotEmpty() && ! id.equalsIgnoreCase (defaultPresetId))
@@ -624,7 +624,7 @@ void QuorAudioProcessorEditor::requestDeleteCurrentPreset()
     if (! presetListBuilt)
         rescanPresets();
 
-    const auto id = presetPaths[processorRef.isActiveSlotA() ? 0 : 1];
+    const auto id = presetPaths[processorRef.activeSlot()];
     juce::Component::SafePointer<QuorAudioProcessorEditor> safeThis (this);
 
     auto postNotice = [safeThis] (const juce::String& text)

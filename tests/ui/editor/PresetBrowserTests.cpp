@@ -56,7 +56,7 @@ struct PresetBrowser : testing::Test
         ASSERT_TRUE (file.replaceWithText (root().getChildFile ("Factory/Smooth.zav").loadFileAsString()));
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->isActiveSlotA() ? 0 : 1]; }
+    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
 
     std::vector<juce::String> listedIds() const
     {
@@ -379,7 +379,7 @@ TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
 
     EXPECT_TRUE (user().getChildFile ("My Mix.zav").existsAsFile());
     EXPECT_EQ (activeId(), "User/My Mix");
-    EXPECT_EQ (processor->getSlotPresetPath (processor->isActiveSlotA() ? 0 : 1), "User/My Mix");
+    EXPECT_EQ (processor->getSlotPresetPath (processor->activeSlot()), "User/My Mix");
     EXPECT_EQ (editor->presetDisplay.getButtonText(), " My Mix ");
     EXPECT_EQ (editor->openDialogCount.load(), 0);
 

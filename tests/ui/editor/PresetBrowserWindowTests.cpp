@@ -46,7 +46,7 @@ struct EditorWindow : testing::Test
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, {}, 0.0f, 0.0f, time + 2);
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->isActiveSlotA() ? 0 : 1]; }
+    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
 };
 
 TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)

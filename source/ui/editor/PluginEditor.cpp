@@ -1,15 +1,13 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/components/Palette.h"
+#include "ui/components/TypedNumber.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 
 #include <BinaryData.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -1202,49 +1200,6 @@ juce::String QuorAudioProcessorEditor::formatLpfText (double value) const
     return juce::String (juce::roundToInt (value));
 }
 
-std::optional<double> QuorAudioProcessorEditor::parseNumber (const juce::String& input)
-{
-    auto text = input.trim();
-    if (text.isEmpty())
-        return std::nullopt;
-
-    bool seenDot = false, seenComma = false;
-    int index = 0;
-    for (auto it = text.getCharPointer(); ! it.isEmpty(); ++index)
-    {
-        const auto c = it.getAndAdvance();
-        if (c >= '0' && c <= '9')
-            continue;
-        if (c == '.' && ! seenDot)
-            seenDot = true;
-        else if (c == ',' && ! seenComma)
-            seenComma = true;
-        else if ((c == '+' || c == '-') && index == 0)
-            continue;
-        else
-            return std::nullopt;
-    }
-    if (seenComma)
-    {
-        // A comma is a decimal comma, never a thousands separator.
-        if (seenDot)
-            return std::nullopt;
-        text = text.replaceCharacter (',', '.');
-    }
-
-    const std::string utf8 = text.toStdString();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod (utf8.c_str(), &end);
-    if (errno != 0 || end == utf8.c_str())
-        return std::nullopt;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r' || *end == '\f' || *end == '\v')
-        ++end;
-    if (*end != '\0' || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
-
 double QuorAudioProcessorEditor::parseDetailText (const juce::String& input, double current)
 {
     auto text = input;
@@ -1254,10 +1209,10 @@ double QuorAudioProcessorEditor::parseDetailText (const juce::String& input, dou
     if (hadPercent)
         text = text.removeCharacters ("%").trim();
     text = text.removeCharacters ("dDbB").trim();
-    const auto n = parseNumber (text);
-    if (! n.has_value())
+    double n = 0.0;
+    if (! quor::ui::parseTypedNumber (text, n))
         return current;
-    const double a = hadPercent ? (*n < 0.0 ? 0.0 : std::min (*n, 100.0) / 100.0 * 6.0) : *n;
+    const double a = hadPercent ? (n < 0.0 ? 0.0 : std::min (n, 100.0) / 100.0 * 6.0) : n;
     return detailSlider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, juce::jlimit (0.0, 6.0, a) / 6.0));
 }
 
@@ -1268,10 +1223,10 @@ double QuorAudioProcessorEditor::parseDriveText (const juce::String& input, doub
         return current;
     if (text.containsChar ('%'))
         text = text.removeCharacters ("%").trim();
-    const auto n = parseNumber (text);
-    if (! n.has_value())
+    double n = 0.0;
+    if (! quor::ui::parseTypedNumber (text, n))
         return current;
-    return driveSlider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, juce::jlimit (0.0, 100.0, *n) / 100.0));
+    return driveSlider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, juce::jlimit (0.0, 100.0, n) / 100.0));
 }
 
 void QuorAudioProcessorEditor::prepareValueLabelEditor (juce::Label& label)

@@ -114,8 +114,6 @@ public:
     [[nodiscard]] juce::String formatHpfText (double value) const;
     [[nodiscard]] juce::String formatMixText (double value) const;
     [[nodiscard]] juce::String formatLpfText (double value) const;
-    /** Parses a plain decimal number ("," as a decimal comma); nothing when the text is not one. */
-    [[nodiscard]] static std::optional<double> parseNumber (const juce::String& text);
     [[nodiscard]] double parseDetailText (const juce::String& text, double current);
     [[nodiscard]] double parseDriveText (const juce::String& text, double current);
     void prepareValueLabelEditor (juce::Label& label);

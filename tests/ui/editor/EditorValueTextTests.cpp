@@ -46,34 +46,6 @@ TEST_F (EditorFixture, FormatsKnobValues)
     EXPECT_EQ (editor->formatDriveText (drive.getMaximum() + 1.0), "100%");
 }
 
-TEST (ParseNumber, AcceptsPlainDecimalsOnly)
-{
-    struct Row
-    {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Row rows[] = {
-        { "3", true, 3.0 },    { "  3  ", true, 3.0 }, { "3,0", true, 3.0 },  { "-2.5", true, -2.5 },
-        { "+7", true, 7.0 },   { ".5", true, 0.5 },    { "5.", true, 5.0 },   { "", false, 0 },
-        { "   ", false, 0 },   { "abc", false, 0 },    { "1.2.3", false, 0 }, { "1,2.3", false, 0 },
-        { "1,2,3", false, 0 }, { "--1", false, 0 },    { "1-", false, 0 },    { "1e3", false, 0 },
-        { "-", false, 0 },     { ".", false, 0 },      { "1 2", false, 0 },   { "0x10", false, 0 },
-        { "inf", false, 0 },   { "nan", false, 0 },
-    };
-    for (const auto& row : rows)
-    {
-        const auto parsed = QuorAudioProcessorEditor::parseNumber (row.text);
-        EXPECT_EQ (parsed.has_value(), row.ok) << '"' << row.text << '"';
-        if (parsed.has_value() && row.ok)
-            EXPECT_DOUBLE_EQ (*parsed, row.value) << row.text;
-    }
-
-    // Overflow is refused, not turned into infinity.
-    EXPECT_FALSE (QuorAudioProcessorEditor::parseNumber (juce::String::repeatedString ("9", 400)).has_value());
-}
-
 TEST_F (EditorFixture, TypedDetailAndDriveMoveTheirSliders)
 {
     open();

@@ -62,9 +62,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processorRef (p)
     , presetManager (p.presetManager.get())
-    , meterSource (p)
-    , levelMeter (meterSource)
-    , gainReductionMeter (meterSource)
+    , meterSection (p)
 {
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
@@ -381,10 +379,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     processorRef.addChangeListener (&dirtyWatcher);
 
     // Meters, the bypass cover, and the stacking of backgrounds and panels.
-    addAndMakeVisible (levelMeter);
-    levelMeter.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (gainReductionMeter);
-    gainReductionMeter.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (meterSection);
     for (auto& background : modeBackgrounds)
         background.toBack();
 
@@ -662,8 +657,7 @@ void QuorAudioProcessorEditor::resized()
     juce::Component* switches[] = { &kneeButton, &detectorButton, &modeButton, &autoReleaseButton };
     for (int i = 0; i < 4; ++i)
         switches[i]->setBounds (544, 128 + 48 * i, 64, 32);
-    gainReductionMeter.setBounds (648, 128, 48, 272);
-    levelMeter.setBounds (728, 128, 48, 272);
+    meterSection.setBounds (648, 128, quor::MeterSection::sectionWidth, quor::MeterSection::sectionHeight);
     bypassCover.setBounds (0, 64, w, std::max (h - 64, 0));
 
     // Header above the body, the open panels above both.
@@ -740,15 +734,9 @@ void QuorAudioProcessorEditor::updateZOrder()
         helpPanel.toFront (false);
 
     if (infoPanel.isVisible())
-    {
-        gainReductionMeter.toBehind (&infoPanel);
-        levelMeter.toBehind (&infoPanel);
-    }
+        meterSection.toBehind (&infoPanel);
     else if (helpPanel.isVisible())
-    {
-        gainReductionMeter.toBehind (&helpPanel);
-        levelMeter.toBehind (&helpPanel);
-    }
+        meterSection.toBehind (&helpPanel);
 
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
                      &bypassButton })

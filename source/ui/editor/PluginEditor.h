@@ -4,7 +4,6 @@
 #include "ui/components/BarButton.h"
 #include "ui/components/ClickDismissOverlay.h"
 #include "ui/components/EphemeralOverlay.h"
-#include "ui/components/GRLedBar.h"
 #include "ui/components/ImageFadeOverlay.h"
 #include "ui/components/InfoPanel.h"
 #include "ui/components/InteractiveSlider.h"
@@ -14,13 +13,12 @@
 #include "ui/components/StyledButton.h"
 #include "ui/components/TransparentCalloutLaf.h"
 #include "ui/components/Typefaces.h"
-#include "ui/components/VULedBar.h"
 #include "ui/components/VerticalSliderLookAndFeel.h"
 #include "ui/components/ZavVexaLookAndFeel.h"
 #include "ui/components/ZavrinHitboxLNF.h"
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
-#include "ui/editor/ProcessorMeterSource.h"
+#include "ui/editor/MeterSection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -271,10 +269,6 @@ public:
     std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment, kneeHardAttachment,
         detectorPeakAttachment, autoReleaseAttachment;
 
-    // The meters read the engine through this adapter; it outlives them.
-    quor::ProcessorMeterSource meterSource;
-    quor::ui::VULedBar levelMeter;
-    quor::ui::GRLedBar gainReductionMeter;
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
 private:
@@ -297,6 +291,8 @@ private:
         QuorAudioProcessorEditor& editor;
     };
     DirtyWatcher dirtyWatcher { *this };
+
+    quor::MeterSection meterSection;
 
     // Dialog hosts closed from inside their own handlers: hidden at once, deleted after the event.
     std::vector<std::unique_ptr<juce::Component>> closingDialogHosts;

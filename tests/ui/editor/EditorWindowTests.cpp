@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "support/FindComponent.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 
@@ -11,6 +12,29 @@ namespace ids = quor::ParamIds;
 namespace
 {
 using Editor = QuorAudioProcessorEditor;
+
+/** The editor's part with component id `id`; a failure, and a stand-in, when there is none. */
+juce::Component& part (Editor& editor, const juce::String& id)
+{
+    if (auto* found = quor::test::findById (editor, id))
+        return *found;
+    ADD_FAILURE() << "no component " << id;
+    static juce::Component missing;
+    return missing;
+}
+
+/** Where `c` lies in the window, or in the panel it sits in: sections in between don't count. */
+juce::Rectangle<int> placeOf (juce::Component& c)
+{
+    auto bounds = c.getBounds();
+    for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
+    {
+        if (dynamic_cast<Editor*> (p) != nullptr || dynamic_cast<quor::ui::InfoPanel*> (p) != nullptr)
+            break;
+        bounds += p->getPosition();
+    }
+    return bounds;
+}
 
 std::unique_ptr<juce::Component> makeHost()
 {
@@ -169,8 +193,10 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "PEAK", [] (Editor& e) -> juce::Component& { return e.detectorButton; }, { 544, 176, 64, 32 } },
         { "3A", [] (Editor& e) -> juce::Component& { return e.modeButton; }, { 544, 224, 64, 32 } },
         { "AUTO", [] (Editor& e) -> juce::Component& { return e.autoReleaseButton; }, { 544, 272, 64, 32 } },
-        { "grMeter", [] (Editor& e) -> juce::Component& { return e.gainReductionMeter; }, { 648, 128, 48, 272 } },
-        { "levelMeter", [] (Editor& e) -> juce::Component& { return e.levelMeter; }, { 728, 128, 48, 272 } },
+        { "grMeter",
+          [] (Editor& e) -> juce::Component& { return part (e, "gainReductionMeter"); },
+          { 648, 128, 48, 272 } },
+        { "levelMeter", [] (Editor& e) -> juce::Component& { return part (e, "levelMeter"); }, { 728, 128, 48, 272 } },
         { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
         { "helpCatcher", [] (Editor& e) -> juce::Component& { return e.helpDismissOverlay; }, { 0, 0, 832, 480 } },
         { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
@@ -197,7 +223,7 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (row.get (*editor).getBounds(), row.bounds) << row.name;
+        EXPECT_EQ (placeOf (row.get (*editor)), row.bounds) << row.name;
 
     // Panel children sit in their panels.
     EXPECT_EQ (editor->mixKnob.getParentComponent(), &editor->infoPanel);
@@ -224,8 +250,10 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     // Meters right behind the shown info panel, which lies above the cover.
     const int info = indexOf (editor->infoPanel);
     EXPECT_GT (info, cover);
-    EXPECT_EQ (indexOf (editor->gainReductionMeter), info - 2);
-    EXPECT_EQ (indexOf (editor->levelMeter), info - 1);
+    auto& meters = part (*editor, "meterSection");
+    for (auto* id : { "gainReductionMeter", "levelMeter" })
+        EXPECT_TRUE (meters.isParentOf (&part (*editor, id))) << id;
+    EXPECT_EQ (indexOf (meters), info - 1);
     EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
@@ -233,8 +261,7 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     editor->helpPanel.setVisible (true);
     editor->updateZOrder();
     const int help = indexOf (editor->helpPanel);
-    EXPECT_EQ (indexOf (editor->gainReductionMeter), help - 2);
-    EXPECT_EQ (indexOf (editor->levelMeter), help - 1);
+    EXPECT_EQ (indexOf (meters), help - 1);
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)

@@ -1,6 +1,5 @@
 #include "ui/editor/PluginEditor.h"
 
-#include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
 #include "ui/editor/ParameterGestures.h"
 
@@ -18,8 +17,7 @@ constexpr int stateMenuHeight = 128;
 constexpr int calloutFadeMs = 150;
 constexpr int helpFadeMs = 150;
 constexpr int helpCloseSettleMs = 210;
-constexpr juce::uint32 autoReleaseHoldMs = 250;
-constexpr float flashIntensity = 0.4f;
+constexpr float flashIntensity = QuorAudioProcessorEditor::clickFlashIntensity;
 const juce::Colour slotFlashColour { 0xffb84444 };
 
 int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
@@ -378,7 +376,7 @@ void QuorAudioProcessorEditor::switchSlot (int slot)
     slotDirtyCache[slot].store (processorRef.isSlotDirty (slot));
     processorRef.ensureBaseline (slot);
     updatePresetDisplay();
-    updateAutoReleaseButton();
+    compressorSection.updateAutoReleaseButton();
 }
 
 void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -465,45 +463,6 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
         updateShortcutsButton();
     }
     // "BYP", "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
-}
-
-void QuorAudioProcessorEditor::autoReleaseClicked()
-{
-    if (! isUserClick (autoReleaseButton))
-        return;
-
-    flashControl (autoReleaseButton, flashIntensity);
-    const bool on = autoReleaseButton.getToggleState();
-    autoReleaseButton.setButtonText (on ? "auto" : "man");
-    autoReleaseExpected = on;
-    autoReleaseHoldUntilMs = quor::ui::UiClock::millisecondCounter() + autoReleaseHoldMs;
-    setReleaseKnobAuto (on, true);
-    autoReleaseButton.repaint();
-}
-
-void QuorAudioProcessorEditor::detectorClicked()
-{
-    if (! isUserClick (detectorButton))
-        return;
-
-    flashControl (detectorButton, flashIntensity);
-    updateDetectorButtonText();
-}
-
-void QuorAudioProcessorEditor::kneeClicked()
-{
-    if (! isUserClick (kneeButton))
-        return;
-
-    flashControl (kneeButton, flashIntensity);
-    updateKneeButtonText();
-}
-
-void QuorAudioProcessorEditor::modeClicked()
-{
-    flashControl (modeButton, flashIntensity);
-    if (stepChoice (parameter (ids::mode)) >= 0)
-        updateModeButtonText();
 }
 
 void QuorAudioProcessorEditor::openManualPage()

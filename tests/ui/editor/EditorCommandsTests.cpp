@@ -9,6 +9,7 @@
 #include <map>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 using quor::test::pumpMessages;
 namespace ids = quor::ParamIds;
 
@@ -335,7 +336,7 @@ TEST_F (Commands, TransformerAndModeClicksAreOneGestureEach)
     GestureCounter modeGestures (*mode);
     for (int expected : { 1, 2, 3, 0 })
     {
-        click (editor->modeButton);
+        click (part<juce::Button> (*editor, "modeButton"));
         EXPECT_EQ (mode->getIndex(), expected);
     }
     EXPECT_EQ (modeGestures.begins, 4);
@@ -383,9 +384,10 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     // The next click moves the same flash and starts it again, into the clicked control's parent.
     flash.elapsedSeconds = 0.2f;
     flash.fadingOut = true;
-    click (editor->kneeButton);
-    EXPECT_EQ (flash.getParentComponent(), editor->kneeButton.getParentComponent());
-    EXPECT_EQ (flash.getBounds(), editor->kneeButton.getBounds());
+    auto& knee = part<juce::Button> (*editor, "kneeButton");
+    click (knee);
+    EXPECT_EQ (flash.getParentComponent(), knee.getParentComponent());
+    EXPECT_EQ (flash.getBounds(), knee.getBounds());
     EXPECT_EQ (flash.cornerRadii, (quor::ui::EphemeralOverlay::CornerRadii { 12.0f, 12.0f, 12.0f, 12.0f }));
     EXPECT_FALSE (flash.fadingOut);
     EXPECT_LT (flash.elapsedSeconds, 0.1f);
@@ -492,20 +494,24 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
 
 TEST_F (Commands, AutoReleaseOnAndOff)
 {
-    click (editor->autoReleaseButton);
-    ASSERT_GT (raw (ids::autoRelease), 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "auto");
-    EXPECT_FALSE (editor->releaseKnob.isEnabled());
-    EXPECT_TRUE (editor->releaseCover.isVisible());
-    EXPECT_FLOAT_EQ (editor->releaseCover.targetAlpha, 0.4f);
-    EXPECT_TRUE (editor->autoReleaseExpected);
+    auto& button = part<juce::Button> (*editor, "autoReleaseButton");
+    auto& knob = part<juce::Slider> (*editor, "releaseKnob");
+    auto& cover = part<quor::ui::EphemeralOverlay> (*editor, "releaseCover");
 
-    click (editor->autoReleaseButton);
+    click (button);
+    ASSERT_GT (raw (ids::autoRelease), 0.5f);
+    EXPECT_EQ (button.getButtonText(), "auto");
+    EXPECT_FALSE (knob.isEnabled());
+    EXPECT_TRUE (cover.isVisible());
+    EXPECT_FLOAT_EQ (cover.targetAlpha, 0.4f);
+    EXPECT_TRUE (cover.isTimerRunning()) << "the click's own echo left the cover fading in";
+
+    click (button);
     ASSERT_LT (raw (ids::autoRelease), 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "man");
-    EXPECT_TRUE (editor->releaseKnob.isEnabled());
-    EXPECT_EQ (editor->releaseCover.mode, quor::ui::EphemeralOverlay::hiding);
-    EXPECT_FALSE (editor->autoReleaseExpected);
+    EXPECT_EQ (button.getButtonText(), "man");
+    EXPECT_TRUE (knob.isEnabled());
+    EXPECT_EQ (cover.mode, quor::ui::EphemeralOverlay::hiding);
+    EXPECT_TRUE (cover.isVisible() && cover.isTimerRunning()) << "the click's own echo left the cover fading out";
 }
 
 TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
@@ -521,7 +527,9 @@ TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
         EXPECT_FALSE (editor->clickFlash.isVisible());
     }
-    EXPECT_EQ (editor->autoReleaseHoldUntilMs, 0u);
+    // Automated auto release is shown at once by the refresh, not faded as after a click.
+    settle();
+    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isTimerRunning());
 }
 
 TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
@@ -533,13 +541,20 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
 
     // A knob that the help panel itself leaves uncovered.
     juce::Slider* knob = nullptr;
-    for (auto* k : { &editor->thresholdKnob, &editor->releaseKnob, &editor->toneKnob, &editor->clarityKnob,
-                     &editor->depthKnob, &editor->detailSlider, &editor->driveSlider })
-        if (k->getParentComponent() == editor.get()
-            && ! editor->helpPanel.getBounds().contains (k->getBounds().getCentre()))
-            knob = k;
+    juce::Rectangle<int> knobBounds;
+    for (auto* id :
+         { "thresholdKnob", "releaseKnob", "toneKnob", "clarityKnob", "depthKnob", "detailSlider", "driveSlider" })
+    {
+        auto& k = part<juce::Slider> (*editor, id);
+        const auto bounds = editor->getLocalArea (k.getParentComponent(), k.getBounds());
+        if (! editor->helpPanel.getBounds().contains (bounds.getCentre()))
+        {
+            knob = &k;
+            knobBounds = bounds;
+        }
+    }
     ASSERT_NE (knob, nullptr);
-    const auto knobCentre = knob->getBounds().getCentre();
+    const auto knobCentre = knobBounds.getCentre();
     EXPECT_EQ (editor->getComponentAt (knobCentre), &editor->helpDismissOverlay);
 
     const double knobBefore = knob->getValue();

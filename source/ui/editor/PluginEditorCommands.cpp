@@ -52,22 +52,18 @@ bool toggleSwitch (juce::RangedAudioParameter* parameter)
     return true;
 }
 
-/** Lays a pulsing overlay over `control`, in the control's parent (or `fallbackParent`). */
-void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& fallbackParent,
-                float alpha, int pulses)
+/** Lays a pulsing overlay over `control`, in `parent`: the control's parent or one of its ancestors. */
+void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& parent, float alpha,
+                int pulses)
 {
-    auto* parent = control.getParentComponent();
-    if (parent == nullptr)
-        parent = &fallbackParent;
-
-    if (overlay.getParentComponent() != parent)
+    if (overlay.getParentComponent() != &parent)
     {
         if (auto* old = overlay.getParentComponent())
             old->removeChildComponent (&overlay);
-        parent->addAndMakeVisible (overlay);
+        parent.addAndMakeVisible (overlay);
     }
 
-    overlay.setBounds (control.getBounds());
+    overlay.setBounds (parent.getLocalArea (&control, control.getLocalBounds()));
     overlay.startPulses (alpha, 60, 260, pulses);
 }
 
@@ -308,7 +304,8 @@ void QuorAudioProcessorEditor::flashSlotButton (int slot)
     auto& button = clampSlot (slot) == 0 ? slotAButton : slotBButton;
     slotFlash.setFillColour (slotFlashColour);
     slotFlash.setCornerRadii (button.cornerRadii);
-    pulseOver (slotFlash, button, *this, flashIntensity, 2);
+    auto* parent = button.getParentComponent();
+    pulseOver (slotFlash, button, parent != nullptr ? *parent : *this, flashIntensity, 2);
 }
 
 //==============================================================================
@@ -321,7 +318,12 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
         clickFlash.setCornerRadii (bar->cornerRadii);
     else
         clickFlash.setCornerRadius (12.0f);
-    pulseOver (clickFlash, control, *this, intensity, 1);
+    // The compressor section only groups its switches: their flash goes into the window, as the
+    // header's does, and so shows above the bypass cover.
+    auto* parent = control.getParentComponent();
+    if (parent == nullptr || parent == &compressorSection)
+        parent = this;
+    pulseOver (clickFlash, control, *parent, intensity, 1);
 }
 
 void QuorAudioProcessorEditor::updateShortcutsButton()

@@ -384,10 +384,11 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     // The next click moves the same flash and starts it again, into the clicked control's parent.
     flash.elapsedSeconds = 0.2f;
     flash.fadingOut = true;
+    // A compressor switch's flash lies in the window, as the header's does.
     auto& knee = part<juce::Button> (*editor, "kneeButton");
     click (knee);
-    EXPECT_EQ (flash.getParentComponent(), knee.getParentComponent());
-    EXPECT_EQ (flash.getBounds(), knee.getBounds());
+    EXPECT_EQ (flash.getParentComponent(), editor.get());
+    EXPECT_EQ (flash.getBounds(), editor->getLocalArea (&knee, knee.getLocalBounds()));
     EXPECT_EQ (flash.cornerRadii, (quor::ui::EphemeralOverlay::CornerRadii { 12.0f, 12.0f, 12.0f, 12.0f }));
     EXPECT_FALSE (flash.fadingOut);
     EXPECT_LT (flash.elapsedSeconds, 0.1f);
@@ -464,6 +465,13 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               click (openMenu (0)->resetButton);
           },
           red, editor->slotAButton },
+        // Bypass is on since "BYP": the switches' flashes show above the bypass cover.
+        { "SOFT", [&] { click (part<juce::Button> (*editor, "kneeButton")); }, white,
+          part<juce::Button> (*editor, "kneeButton") },
+        { "3A", [&] { click (part<juce::Button> (*editor, "modeButton")); }, white,
+          part<juce::Button> (*editor, "modeButton") },
+        { "AUTO", [&] { click (part<juce::Button> (*editor, "autoReleaseButton")); }, white,
+          part<juce::Button> (*editor, "autoReleaseButton") },
     };
 
     for (const auto& c : cases)
@@ -478,7 +486,8 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         ASSERT_TRUE (editor->isUpdatePending());
         settle();
         ASSERT_TRUE (c.flash.isVisible());
-        ASSERT_EQ (c.flash.getBounds(), c.control.getBounds());
+        ASSERT_EQ (c.flash.getBounds(),
+                   c.flash.getParentComponent()->getLocalArea (&c.control, c.control.getLocalBounds()));
 
         // Held at its brightest, and compared with the same moment without it.
         c.flash.stopTimer();
@@ -487,8 +496,8 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         c.flash.setVisible (false);
         const auto plain = editor->createComponentSnapshot (editor->getLocalBounds());
 
-        EXPECT_NEAR (shareOfColour (plain, flashed, c.control.getBounds().reduced (6), c.flash.fillColour),
-                     c.flash.targetAlpha, 0.1f);
+        const auto area = editor->getLocalArea (&c.control, c.control.getLocalBounds()).reduced (6);
+        EXPECT_NEAR (shareOfColour (plain, flashed, area, c.flash.fillColour), c.flash.targetAlpha, 0.1f);
     }
 }
 

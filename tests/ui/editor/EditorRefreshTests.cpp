@@ -157,10 +157,13 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     setPlain (ids::bypassOn, 1.0f);
     settle();
 
-    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getButtonText(), "auto");
-    EXPECT_FALSE (part<juce::Slider> (*editor, "releaseKnob").isEnabled());
-    EXPECT_TRUE (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isVisible());
-    EXPECT_FLOAT_EQ (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").getAlpha(), 0.4f);
+    auto& autoRelease = part<juce::Button> (*editor, "autoReleaseButton");
+    auto& releaseKnob = part<juce::Slider> (*editor, "releaseKnob");
+    auto& releaseCover = part (*editor, "releaseCover");
+    EXPECT_EQ (autoRelease.getButtonText(), "auto");
+    EXPECT_FALSE (releaseKnob.isEnabled());
+    EXPECT_TRUE (releaseCover.isVisible());
+    EXPECT_FLOAT_EQ (releaseCover.getAlpha(), 0.4f);
     EXPECT_EQ (part<juce::Button> (*editor, "detectorButton").getButtonText(), "rms");
     EXPECT_EQ (editor->safeButton.getButtonText(), "AGGRO");
     EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), 2);
@@ -169,9 +172,9 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
 
     setPlain (ids::autoRelease, 0.0f);
     settle();
-    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getButtonText(), "man");
-    EXPECT_TRUE (part<juce::Slider> (*editor, "releaseKnob").isEnabled());
-    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isVisible());
+    EXPECT_EQ (autoRelease.getButtonText(), "man");
+    EXPECT_TRUE (releaseKnob.isEnabled());
+    EXPECT_FALSE (releaseCover.isVisible());
 }
 
 TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)

@@ -16,7 +16,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 /** A range whose lower normalised half is linear and whose upper half follows `inner`. */
 juce::NormalisableRange<float> makeSplitRangeRemaps (juce::NormalisableRange<float> inner);
 
-/** The number in a typed text once an optional unit suffix is removed; 0 when not a number. */
+/** The number in a typed text once an optional unit suffix is removed; 0 when not a number.
+    Kept apart from the interface's typed-number parser: a host's text has '.' only and must give a value. */
 float parseValueWithUnit (const juce::String& text);
 
 juce::String scHpfValueToText (float value, int maximumLength = 0);

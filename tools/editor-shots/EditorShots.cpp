@@ -194,7 +194,7 @@ int writePictures (const juce::File& folder)
           {
               // The release knob's cover, shown at once as when an editor opens on automatic release.
               setPlain (p, ids::autoRelease, 1.0f);
-              e.setReleaseKnobAuto (true, false);
+              e.handleUpdateNowIfNeeded();
           } },
         { "mode-1", [] (auto& p, auto&) { setPlain (p, ids::mode, 1.0f); } },
         { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },

@@ -4,9 +4,10 @@
 
 namespace quor::ui
 {
-/** Parses a number typed by the user: optional sign first, digits and one decimal point, which
-    may be written as '.' or ','. White space around the number is ignored; anything else (a
-    second separator, both separators, letters, exponents) fails. Independent of the C locale.
+/** Parses a number typed by the user, in a knob's inline editor or an editor value label:
+    optional sign first, digits and one decimal point, which may be written as '.' or ','. White
+    space around the number is ignored; anything else (a second separator, both separators,
+    letters, exponents) fails. Independent of the C locale.
     @returns true and sets `value` when the text holds a finite number. */
 [[nodiscard]] bool parseTypedNumber (const juce::String& text, double& value);
 

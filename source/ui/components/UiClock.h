@@ -28,6 +28,15 @@ public:
         return static_cast<int32_t> (now - deadline) >= 0;
     }
 
+    /** True while `now` lies before `deadline` in a window of at most `lengthMs`: an expired
+        deadline does not come back after the counter wraps. Any value is a deadline here; one
+        never set must be kept apart by the caller. */
+    [[nodiscard]] static constexpr bool isInsideWindow (uint32_t now, uint32_t deadline, uint32_t lengthMs) noexcept
+    {
+        const auto left = static_cast<uint32_t> (deadline - now);
+        return left != 0 && left <= lengthMs;
+    }
+
 private:
     friend class ManualUiClock;
 };

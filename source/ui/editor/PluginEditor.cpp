@@ -6,30 +6,18 @@
 
 #include <BinaryData.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
 namespace ids = quor::ParamIds;
 
-constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.25f;
-constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.75f;
 constexpr juce::uint32 feedbackSuppressionMs = 250;
 constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
-/** True while `now` lies before `deadline` in a window of at most `lengthMs`. Deadlines compare on
-    the wrapping counter, so an expired deadline does not come back after the counter wraps (about
-    every 49.7 days of uptime). Any value is a deadline here: one never set is kept apart. */
-bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengthMs) noexcept
-{
-    const auto left = static_cast<juce::uint32> (deadline - nowMs);
-    return left != 0 && left <= lengthMs;
-}
+constexpr auto insideWindow = quor::ui::UiClock::isInsideWindow;
 
 juce::Image imageFromResource (const char* name)
 {
@@ -64,9 +52,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processorRef (p)
     , presetManager (p.presetManager.get())
-    , meterSource (p)
-    , levelMeter (meterSource)
-    , gainReductionMeter (meterSource)
+    , meterSection (p)
+    , compressorSection (p)
+    , outputKnobs (p.apvts)
+    , scHpfControl (p.apvts)
 {
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
@@ -97,83 +86,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         modeBackgrounds[i].toBack();
     }
 
-    // Big knobs, with the release cover between release and output.
+    // The compressor's knobs, sliders and switches.
     auto& tree = processorRef.apvts;
-    auto bigKnob = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
-                                  std::unique_ptr<SliderAttachment>& attachment,
-                                  std::function<juce::String (double)> toText)
-    {
-        setupBigKnob (slider, "blueBig");
-        slider.readoutBold = false;
-        slider.readoutFontSize = 26.0f;
-        attachment = std::make_unique<SliderAttachment> (tree, id, slider);
-        slider.valueToText = std::move (toText);
-    };
-    bigKnob (inputKnob, ids::inputGain, inputGainAttachment, [this] (double v) { return formatGainText (v); });
-    bigKnob (thresholdKnob, ids::threshold, thresholdAttachment, [this] (double v) { return formatGainText (v); });
-    bigKnob (releaseKnob, ids::releaseMs, releaseMsAttachment, [this] (double v) { return formatReleaseText (v); });
-    addAndMakeVisible (releaseCover);
-    releaseCover.setFillColour (juce::Colour (0xff808080));
-    releaseCover.setVisible (false);
-    releaseCover.setAlpha (0.0f);
-    bigKnob (outputKnob, ids::outputGain, outputGainAttachment, [this] (double v) { return formatGainText (v); });
-
-    // Character knobs.
-    auto characterKnob = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
-                                        std::unique_ptr<SliderAttachment>& attachment)
-    {
-        setupBigKnob (slider, "whiteSmall");
-        slider.readoutBold = false;
-        slider.readoutFontSize = 14.0f;
-        attachment = std::make_unique<SliderAttachment> (tree, id, slider);
-    };
-    characterKnob (clarityKnob, ids::clarity, clarityAttachment);
-    characterKnob (toneKnob, ids::tilt, tiltAttachment);
-    characterKnob (depthKnob, ids::depth, depthAttachment);
-    for (auto* knob : { &clarityKnob, &toneKnob, &depthKnob, &mixKnob })
-    {
-        knob->setColour (juce::Slider::textBoxTextColourId, quor::ui::Palette::smallKnobText);
-        knob->setColour (juce::CaretComponent::caretColourId, quor::ui::Palette::smallKnobText);
-    }
-
-    // Vertical sliders with their value labels.
-    sliderThumbImage = imageFromResource ("Quor_SLIDER_png");
-    verticalSliderLookAndFeel = std::make_unique<quor::ui::VerticalSliderLookAndFeel> (sliderThumbImage, 0.5f);
-    auto verticalSlider = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
-                                         std::unique_ptr<SliderAttachment>& attachment, juce::Label& label,
-                                         const juce::String& name, bool isDetail)
-    {
-        addAndMakeVisible (slider);
-        slider.setSliderStyle (juce::Slider::LinearVertical);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setPopupDisplayEnabled (false, false, nullptr, 2000);
-        slider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
-        slider.setLookAndFeel (verticalSliderLookAndFeel.get());
-        slider.readoutBold = true;
-        slider.readoutFontSize = 13.0f;
-        slider.showValueInKnob = false;
-        attachment = std::make_unique<SliderAttachment> (tree, id, slider);
-        if (isDetail)
-            slider.valueToText = [this] (double v) { return formatDetailText (v); };
-        else
-            slider.valueToText = [this] (double v) { return formatDriveText (v); };
-
-        addAndMakeVisible (label);
-        label.setText (name, juce::dontSendNotification);
-        label.setFont (juce::Font (quor::ui::montserratFont (16.0f)));
-        label.setColour (juce::Label::textColourId, juce::Colours::white);
-        label.setJustificationType (juce::Justification::centred);
-        // Double-click edits; losing focus discards the typed text, as Escape does.
-        label.setEditable (false, true, true);
-        slider.attachValueLabel (&label);
-        label.onEditorShow = [this, &label] { prepareValueLabelEditor (label); };
-        if (isDetail)
-            label.onEditorHide = [this] { applyDetailLabelText(); };
-        else
-            label.onEditorHide = [this] { applyDriveLabelText(); };
-    };
-    verticalSlider (detailSlider, ids::detail, detailAttachment, detailValueLabel, "detail", true);
-    verticalSlider (driveSlider, ids::drive, driveAttachment, driveValueLabel, "drive", false);
+    addAndMakeVisible (compressorSection);
+    compressorSection.onClickFlash = [this] (juce::Component& control) { flashControl (control, clickFlashIntensity); };
 
     // Header bar and its flashes.
     setupHeaderButton (previousPresetButton, false);
@@ -219,27 +135,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addChildComponent (slotFlash);
     slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);
     slotFlash.setCornerRadius (12.0f);
-
-    // Compressor switches.
-    for (auto* b : { &autoReleaseButton, &detectorButton, &kneeButton })
-    {
-        addAndMakeVisible (*b);
-        b->setClickingTogglesState (true);
-    }
-    detectorButton.getProperties().set ("invertToggleVisual", true);
-    autoReleaseButton.onClick = [this] { autoReleaseClicked(); };
-    detectorButton.onClick = [this] { detectorClicked(); };
-    kneeButton.onClick = [this] { kneeClicked(); };
-    addAndMakeVisible (modeButton);
-    modeButton.onClick = [this] { modeClicked(); };
-    modeButton.setClickingTogglesState (false);
-    updateModeButtonText();
-    autoReleaseAttachment = std::make_unique<ButtonAttachment> (tree, ids::autoRelease, autoReleaseButton);
-    detectorPeakAttachment = std::make_unique<ButtonAttachment> (tree, ids::detectorPeak, detectorButton);
-    kneeHardAttachment = std::make_unique<ButtonAttachment> (tree, ids::kneeHard, kneeButton);
-    updateDetectorButtonText();
-    updateKneeButtonText();
-    updateAutoReleaseButton();
 
     // The info and v3 panels, the info panel's stored visibility.
     addChildComponent (infoPanel);
@@ -299,27 +194,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     autoGainDebugLabel.setInterceptsMouseClicks (false, false);
 
     infoPanel.addAndMakeVisible (scHpfControl);
-    scHpfControl.setCallbacks ([this] { return getScHpfFrequency(); }, [this] (float hz) { setScHpfFrequency (hz); },
-                               [this] { beginScHpfGesture(); }, [this] { endScHpfGesture(); });
-
-    auto smallKnob = [this, &tree] (quor::ui::InteractiveSlider& slider, const char* id,
-                                    std::unique_ptr<SliderAttachment>& attachment,
-                                    std::function<juce::String (double)> toText, juce::Label& caption,
-                                    const juce::String& captionText)
-    {
-        setupSmallKnob (slider);
-        attachment = std::make_unique<SliderAttachment> (tree, id, slider);
-        slider.valueToText = std::move (toText);
-        setupCaptionLabel (caption, captionText);
-    };
-    smallKnob (
-        hpfKnob, ids::outputHpf, outputHpfAttachment, [this] (double v) { return formatHpfText (v); }, hpfCaption,
-        "hpf");
-    smallKnob (
-        mixKnob, ids::mix, mixAttachment, [this] (double v) { return formatMixText (v); }, mixCaption, "mix");
-    smallKnob (
-        lpfKnob, ids::outputLpf, outputLpfAttachment, [this] (double v) { return formatLpfText (v); }, lpfCaption,
-        "lpf");
+    infoPanel.addAndMakeVisible (outputKnobs);
 
     // The help panel and its click catcher.
     addChildComponent (helpPanel);
@@ -383,10 +258,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     processorRef.addChangeListener (&dirtyWatcher);
 
     // Meters, the bypass cover, and the stacking of backgrounds and panels.
-    addAndMakeVisible (levelMeter);
-    levelMeter.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (gainReductionMeter);
-    gainReductionMeter.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (meterSection);
     for (auto& background : modeBackgrounds)
         background.toBack();
 
@@ -399,6 +271,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
     bypassCover.toFront (false);
+    compressorSection.onStackingChanged = [this] { updateZOrder(); };
 
     if (helpPanel.isVisible())
         helpPanel.toFront (false);
@@ -469,10 +342,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 
     slotAButton.onRightClick = nullptr;
     slotBButton.onRightClick = nullptr;
-    autoReleaseButton.onClick = nullptr;
-    detectorButton.onClick = nullptr;
-    kneeButton.onClick = nullptr;
-    modeButton.onClick = nullptr;
     helpDismissOverlay.onClick = nullptr;
     helpPanelToggle.onClick = nullptr;
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
@@ -480,12 +349,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
                      &manualButton, &websiteButton, &shortcutsButton })
         b->removeListener (this);
 
-    for (auto* a : { &inputGainAttachment, &outputGainAttachment, &thresholdAttachment, &releaseMsAttachment,
-                     &clarityAttachment, &detailAttachment, &tiltAttachment, &depthAttachment, &driveAttachment,
-                     &outputHpfAttachment, &mixAttachment, &outputLpfAttachment })
-        a->reset();
-    for (auto* a : { &bypassOnAttachment, &dualMonoAttachment, &autoGainOnAttachment, &kneeHardAttachment,
-                     &detectorPeakAttachment, &autoReleaseAttachment })
+    for (auto* a : { &bypassOnAttachment, &dualMonoAttachment, &autoGainOnAttachment })
         a->reset();
 
     // Only this editor's animations: other instances in the process share the desktop's animator.
@@ -515,20 +379,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 
     closePresetCallout();
     helpDismissOverlay.setVisible (false);
-
-    detailSlider.attachValueLabel (nullptr);
-    driveSlider.attachValueLabel (nullptr);
-    for (auto* label : { &detailValueLabel, &driveValueLabel })
-    {
-        label->onEditorShow = nullptr;
-        label->onEditorHide = nullptr;
-    }
-    for (auto* s : { &inputKnob, &thresholdKnob, &releaseKnob, &outputKnob, &toneKnob, &clarityKnob, &depthKnob,
-                     &detailSlider, &driveSlider, &hpfKnob, &mixKnob, &lpfKnob })
-    {
-        s->setLookAndFeel (nullptr);
-        s->resetValueDisplay();
-    }
 
     for (const auto& id : listenedParameterIds)
         if (processorRef.apvts.getParameter (id) != nullptr)
@@ -640,32 +490,10 @@ void QuorAudioProcessorEditor::resized()
     nextPresetButton.setBounds (slotAButton.getX() - 46, 15, 34, 34);
     presetDisplay.setBounds (206, 15, nextPresetButton.getX() - 206, 34);
 
-    // Threshold and release knobs, the release cover.
-    thresholdKnob.setBounds (48, 128, 112, 112);
-    releaseKnob.setBounds (176, 128, 112, 112);
-    releaseCover.setBounds (releaseKnob.getBounds());
-    releaseCover.setCornerRadii ({ 56.0f, 56.0f, 56.0f, 56.0f });
-    releaseCover.repaint();
-    if (releaseCover.isVisible())
-        releaseCover.toFront (false);
-
-    // Input, output and character knobs, the vertical sliders.
-    inputKnob.setBounds (48, 288, 112, 112);
-    outputKnob.setBounds (176, 288, 112, 112);
-    clarityKnob.setBounds (336, 128, 64, 64);
-    toneKnob.setBounds (336, 232, 64, 64);
-    depthKnob.setBounds (336, 336, 64, 64);
-    detailSlider.setBounds (430, 120, 35, 171);
-    driveSlider.setBounds (478, 120, 35, 171);
-    detailValueLabel.setBounds (416, 288, 64, 20);
-    driveValueLabel.setBounds (464, 288, 64, 20);
-
-    // Switches, meters and the bypass cover.
-    juce::Component* switches[] = { &kneeButton, &detectorButton, &modeButton, &autoReleaseButton };
-    for (int i = 0; i < 4; ++i)
-        switches[i]->setBounds (544, 128 + 48 * i, 64, 32);
-    gainReductionMeter.setBounds (648, 128, 48, 272);
-    levelMeter.setBounds (728, 128, 48, 272);
+    // The compressor's body, meters and the bypass cover.
+    compressorSection.setBounds (48, 120, quor::CompressorSection::sectionWidth,
+                                 quor::CompressorSection::sectionHeight);
+    meterSection.setBounds (648, 128, quor::MeterSection::sectionWidth, quor::MeterSection::sectionHeight);
     bypassCover.setBounds (0, 64, w, std::max (h - 64, 0));
 
     // Header above the body, the open panels above both.
@@ -700,12 +528,7 @@ void QuorAudioProcessorEditor::resized()
     trafoButton.setBounds (56, 104, 128, 32);
     scHpfControl.setBounds (56, 144, 128, 32);
     autoGainButton.setBounds (56, 184, 128, 32);
-    hpfKnob.setBounds (16, 224, 64, 64);
-    mixKnob.setBounds (88, 224, 64, 64);
-    lpfKnob.setBounds (160, 224, 64, 64);
-    hpfCaption.setBounds (16, 296, 64, 16);
-    mixCaption.setBounds (88, 296, 64, 16);
-    lpfCaption.setBounds (160, 296, 64, 16);
+    outputKnobs.setBounds (16, 224, quor::OutputKnobs::sectionWidth, quor::OutputKnobs::sectionHeight);
     versionLabel.setBounds (16, 312, 192, 32);
 
     // V3 panel.
@@ -716,8 +539,7 @@ void QuorAudioProcessorEditor::resized()
     // Info panel controls in front, then the cover and the open info panel.
     for (auto* b : { &safeButton, &trafoButton, &dualMonoButton, &autoGainButton })
         bringToFrontWithFocus (*b);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &hpfKnob, &mixKnob, &lpfKnob, &hpfCaption,
-                                                                        &mixCaption, &lpfCaption, &scHpfControl })
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &outputKnobs, &scHpfControl })
         c->toFront (false);
     bypassCover.toFront (false);
     if (infoPanel.isVisible())
@@ -730,8 +552,6 @@ void QuorAudioProcessorEditor::updateZOrder()
 {
     for (auto& background : modeBackgrounds)
         background.toBack();
-    if (releaseCover.isVisible())
-        releaseCover.toFront (false);
     bypassCover.setBounds (0, 64, getWidth(), std::max (getHeight() - 64, 0));
     bypassCover.toFront (false);
     if (infoPanel.isVisible())
@@ -742,15 +562,9 @@ void QuorAudioProcessorEditor::updateZOrder()
         helpPanel.toFront (false);
 
     if (infoPanel.isVisible())
-    {
-        gainReductionMeter.toBehind (&infoPanel);
-        levelMeter.toBehind (&infoPanel);
-    }
+        meterSection.toBehind (&infoPanel);
     else if (helpPanel.isVisible())
-    {
-        gainReductionMeter.toBehind (&helpPanel);
-        levelMeter.toBehind (&helpPanel);
-    }
+        meterSection.toBehind (&helpPanel);
 
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
                      &bypassButton })
@@ -875,28 +689,18 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
         trafoButton.setToggleState (trafoValue.load() > 0.5f, juce::dontSendNotification);
     if (pendingMode.exchange (false))
     {
-        updateModeButtonText();
+        compressorSection.updateModeButtonText();
         const int m = choiceIndex (parameter (ids::mode), 3);
         // Mode m shows background m - 1; mode 0 shows the plain background.
         for (int i = 0; i < 3; ++i)
             modeBackgrounds[i].fadeTo (i == m - 1 ? 1.0f : 0.0f);
     }
     if (pendingDetector.exchange (false))
-        updateDetectorButtonText();
+        compressorSection.updateDetectorButtonText();
     if (pendingKnee.exchange (false))
-        updateKneeButtonText();
+        compressorSection.updateKneeButtonText();
     if (pendingAutoRelease.exchange (false))
-    {
-        const bool on = rawValue (ids::autoRelease) > 0.5f;
-        if (! insideWindow (now(), autoReleaseHoldUntilMs, feedbackSuppressionMs) || on != autoReleaseExpected)
-            updateAutoReleaseButton();
-        else
-        {
-            autoReleaseButton.setToggleState (on, juce::dontSendNotification);
-            autoReleaseButton.setButtonText (on ? "auto" : "man");
-            autoReleaseButton.repaint();
-        }
-    }
+        compressorSection.autoReleaseParameterChanged();
     // The processor's own listener may run after ours, so its dirty flag is read again here.
     const bool dirtyChanged = refreshActiveSlotDirty();
     if (pendingSlotDirty.exchange (false) || dirtyChanged)
@@ -956,83 +760,6 @@ void QuorAudioProcessorEditor::updateV3Button()
     v3Button.setSelected (v);
 }
 
-void QuorAudioProcessorEditor::updateAutoReleaseButton()
-{
-    const bool on = rawValue (ids::autoRelease) > 0.5f;
-    autoReleaseButton.setToggleState (on, juce::dontSendNotification);
-    autoReleaseButton.setButtonText (on ? "auto" : "man");
-    setReleaseKnobAuto (on, false);
-    autoReleaseButton.repaint();
-}
-
-void QuorAudioProcessorEditor::setReleaseKnobAuto (bool on, bool animated)
-{
-    if (on)
-    {
-        releaseKnob.resetValueDisplay();
-        if (releaseKnob.isMouseButtonDown())
-        {
-            releaseKnob.inputBlocked = true;
-            releaseKnob.disableOnMouseUp = true;
-        }
-        else
-        {
-            releaseKnob.inputBlocked = false;
-            releaseKnob.disableOnMouseUp = false;
-            releaseKnob.setEnabled (false);
-        }
-        releaseKnob.repaint();
-        if (animated)
-        {
-            releaseKnob.refreshValueDisplay();
-            releaseCover.fadeInAndHold (0.4f);
-        }
-        else
-        {
-            releaseCover.showNow (0.4f);
-        }
-    }
-    else
-    {
-        releaseKnob.inputBlocked = false;
-        releaseKnob.disableOnMouseUp = false;
-        releaseKnob.setEnabled (true);
-        releaseKnob.repaint();
-        if (animated)
-            releaseCover.fadeOutAndHide();
-        else
-        {
-            releaseCover.hideNow();
-        }
-    }
-
-    releaseKnob.repaint();
-    releaseCover.repaint();
-    releaseCover.toFront (false);
-    if (bypassCover.getParentComponent() == this)
-        updateZOrder();
-}
-
-void QuorAudioProcessorEditor::updateKneeButtonText()
-{
-    kneeButton.setButtonText (rawValue (ids::kneeHard) > 0.5f ? "hard" : "soft");
-}
-
-void QuorAudioProcessorEditor::updateDetectorButtonText()
-{
-    detectorButton.setButtonText (rawValue (ids::detectorPeak, 1.0f) <= 0.5f ? "rms" : "peak");
-}
-
-void QuorAudioProcessorEditor::updateModeButtonText()
-{
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter (ids::mode));
-    if (choice == nullptr)
-        return;
-    static const char* const names[] = { "three", "two", "one", "zero" };
-    const int index = choice->getIndex();
-    modeButton.setButtonText (index >= 0 && index < 4 ? names[index] : "ERR");
-}
-
 void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
 {
     if (isClosing.load() || dynamic_cast<juce::CallOutBox*> (&component) == nullptr)
@@ -1080,30 +807,6 @@ bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
 //==============================================================================
 // Set-up routines.
 
-void QuorAudioProcessorEditor::setupBigKnob (quor::ui::InteractiveSlider& slider, const juce::String& knobType)
-{
-    addAndMakeVisible (slider);
-    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setWantsKeyboardFocus (false);
-    slider.getProperties().set ("knob_type", knobType);
-    slider.setRotaryParameters (rotaryStart, rotaryEnd, true);
-}
-
-void QuorAudioProcessorEditor::setupSmallKnob (quor::ui::InteractiveSlider& slider)
-{
-    infoPanel.addAndMakeVisible (slider);
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setWantsKeyboardFocus (false);
-    slider.getProperties().set ("knob_type", "whiteSmall");
-    slider.getProperties().set ("integerDisplay", true);
-    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
-    slider.setRotaryParameters (rotaryStart, rotaryEnd, true);
-    slider.readoutFontSize = 16.0f;
-    slider.readoutBold = false;
-}
-
 void QuorAudioProcessorEditor::setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles)
 {
     addAndMakeVisible (button);
@@ -1128,16 +831,6 @@ void QuorAudioProcessorEditor::setupPanelToggle (quor::ui::BarButton& button, co
         *attachment = std::make_unique<ButtonAttachment> (processorRef.apvts, parameterId, button);
 }
 
-void QuorAudioProcessorEditor::setupCaptionLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (quor::ui::montserratFont (16.0f)));
-    label.setColour (juce::Label::textColourId, juce::Colours::white);
-    label.setJustificationType (juce::Justification::centred);
-    label.setInterceptsMouseClicks (false, false);
-    infoPanel.addAndMakeVisible (label);
-}
-
 juce::RangedAudioParameter* QuorAudioProcessorEditor::parameter (const char* id) const
 {
     return processorRef.apvts.getParameter (id);
@@ -1148,224 +841,4 @@ float QuorAudioProcessorEditor::rawValue (const char* id, float fallback) const
     if (auto* raw = processorRef.apvts.getRawParameterValue (id))
         return raw->load();
     return fallback;
-}
-
-//==============================================================================
-// Value texts and typed entry.
-
-juce::String QuorAudioProcessorEditor::formatGainText (double value) const
-{
-    const double x = std::abs (value) < 0.05 ? 0.0 : value;
-    auto text = juce::String (x, 1);
-    if (text == "-0.0")
-        text = "0.0";
-    return text + " dB";
-}
-
-juce::String QuorAudioProcessorEditor::formatReleaseText (double value) const
-{
-    const double x = std::abs (value) < 0.05 ? 0.0 : value;
-    return juce::String (juce::roundToInt (x)) + " ms";
-}
-
-juce::String QuorAudioProcessorEditor::formatDetailText (double value)
-{
-    const double p = juce::jlimit (0.0, 1.0, detailSlider.valueToProportionOfLength (value));
-    auto text = juce::String (p * 6.0, 2);
-    if (text == "-0.00")
-        text = "0.00";
-    return text + " dB";
-}
-
-juce::String QuorAudioProcessorEditor::formatDriveText (double value)
-{
-    const double p = juce::jlimit (0.0, 1.0, driveSlider.valueToProportionOfLength (value));
-    return juce::String (juce::roundToInt (p * 100.0)) + "%";
-}
-
-juce::String QuorAudioProcessorEditor::formatHpfText (double value) const
-{
-    if (std::lround (value) < 10)
-        return "OFF";
-    return juce::String (juce::roundToInt (value));
-}
-
-juce::String QuorAudioProcessorEditor::formatMixText (double value) const
-{
-    return juce::String (juce::roundToInt (value * 100.0)) + "%";
-}
-
-juce::String QuorAudioProcessorEditor::formatLpfText (double value) const
-{
-    if (std::lround (value) > 20000)
-        return "OFF";
-    return juce::String (juce::roundToInt (value));
-}
-
-std::optional<double> QuorAudioProcessorEditor::parseNumber (const juce::String& input)
-{
-    auto text = input.trim();
-    if (text.isEmpty())
-        return std::nullopt;
-
-    bool seenDot = false, seenComma = false;
-    int index = 0;
-    for (auto it = text.getCharPointer(); ! it.isEmpty(); ++index)
-    {
-        const auto c = it.getAndAdvance();
-        if (c >= '0' && c <= '9')
-            continue;
-        if (c == '.' && ! seenDot)
-            seenDot = true;
-        else if (c == ',' && ! seenComma)
-            seenComma = true;
-        else if ((c == '+' || c == '-') && index == 0)
-            continue;
-        else
-            return std::nullopt;
-    }
-    if (seenComma)
-    {
-        // A comma is a decimal comma, never a thousands separator.
-        if (seenDot)
-            return std::nullopt;
-        text = text.replaceCharacter (',', '.');
-    }
-
-    const std::string utf8 = text.toStdString();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod (utf8.c_str(), &end);
-    if (errno != 0 || end == utf8.c_str())
-        return std::nullopt;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r' || *end == '\f' || *end == '\v')
-        ++end;
-    if (*end != '\0' || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
-
-double QuorAudioProcessorEditor::parseDetailText (const juce::String& input, double current)
-{
-    auto text = input;
-    if (text.isEmpty())
-        return current;
-    const bool hadPercent = text.containsChar ('%');
-    if (hadPercent)
-        text = text.removeCharacters ("%").trim();
-    text = text.removeCharacters ("dDbB").trim();
-    const auto n = parseNumber (text);
-    if (! n.has_value())
-        return current;
-    const double a = hadPercent ? (*n < 0.0 ? 0.0 : std::min (*n, 100.0) / 100.0 * 6.0) : *n;
-    return detailSlider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, juce::jlimit (0.0, 6.0, a) / 6.0));
-}
-
-double QuorAudioProcessorEditor::parseDriveText (const juce::String& input, double current)
-{
-    auto text = input;
-    if (text.isEmpty())
-        return current;
-    if (text.containsChar ('%'))
-        text = text.removeCharacters ("%").trim();
-    const auto n = parseNumber (text);
-    if (! n.has_value())
-        return current;
-    return driveSlider.proportionOfLengthToValue (juce::jlimit (0.0, 1.0, juce::jlimit (0.0, 100.0, *n) / 100.0));
-}
-
-void QuorAudioProcessorEditor::prepareValueLabelEditor (juce::Label& label)
-{
-    label.getProperties().set ("holdOverrideMs", 1500);
-    auto* editor = label.getCurrentTextEditor();
-    if (editor == nullptr)
-        return;
-
-    editor->setOpaque (false);
-    const auto textColour = label.findColour (juce::Label::textColourId);
-    for (auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
-                     juce::TextEditor::focusedOutlineColourId, juce::TextEditor::highlightColourId })
-        editor->setColour (id, juce::Colours::transparentBlack);
-    editor->setColour (juce::TextEditor::textColourId, textColour);
-    editor->setColour (juce::TextEditor::highlightedTextColourId, textColour);
-    editor->setColour (juce::CaretComponent::caretColourId, textColour);
-    if (editor->getJustificationType().getFlags() != juce::Justification::centred)
-        editor->setJustification (juce::Justification::centred);
-
-    const juce::Font font (quor::ui::montserratFont (16.0f));
-    editor->setFont (font);
-    editor->applyFontToAllText (font);
-    editor->setSelectAllWhenFocused (false);
-    editor->setScrollbarsShown (false);
-    editor->setCaretVisible (true);
-    editor->setText ({}, false);
-    editor->setCaretPosition (0);
-    editor->grabKeyboardFocus();
-    const int top = std::max (0, static_cast<int> (std::lround ((label.getHeight() - font.getHeight()) * 0.5f)));
-    editor->setIndents (0, top);
-}
-
-void QuorAudioProcessorEditor::gestureWrappedSliderCommit (juce::Slider& slider, double value)
-{
-    // A typed value is one edit for the host: the attachment opens and closes a change gesture
-    // around it, as it does for a drag.
-    juce::Slider::ScopedDragNotification gesture (slider);
-    slider.setValue (value, juce::sendNotificationSync);
-}
-
-void QuorAudioProcessorEditor::applyDetailLabelText()
-{
-    const auto text = detailValueLabel.getText().trim();
-    const double current = detailSlider.getValue();
-    const double v = parseDetailText (text, current);
-    if (v != current || std::isnan (v) || std::isnan (current))
-        gestureWrappedSliderCommit (detailSlider, v);
-    detailSlider.showValueWithHold();
-}
-
-void QuorAudioProcessorEditor::applyDriveLabelText()
-{
-    const auto text = driveValueLabel.getText().trim();
-    const double current = driveSlider.getValue();
-    const double v = parseDriveText (text, current);
-    if (v != current || std::isnan (v) || std::isnan (current))
-        gestureWrappedSliderCommit (driveSlider, v);
-    driveSlider.showValueWithHold();
-}
-
-float QuorAudioProcessorEditor::getScHpfFrequency() const
-{
-    if (parameter (ids::scHpf) == nullptr)
-        return 0.0f;
-    const auto i = std::lround (rawValue (ids::scHpf));
-    if (i <= 0)
-        return 0.0f;
-    if (i <= 241)
-        return static_cast<float> (i + 9);
-    return 250.0f;
-}
-
-void QuorAudioProcessorEditor::setScHpfFrequency (float hz)
-{
-    auto* p = parameter (ids::scHpf);
-    if (p == nullptr)
-        return;
-    long index = 0;
-    if (hz >= 10.0f)
-        index = juce::jlimit (1L, 241L, std::lround (hz) - 9L);
-    const auto& range = p->getNormalisableRange();
-    const float snapped = range.snapToLegalValue (static_cast<float> (index));
-    p->setValueNotifyingHost (range.convertTo0to1 (snapped));
-}
-
-void QuorAudioProcessorEditor::beginScHpfGesture()
-{
-    if (auto* p = parameter (ids::scHpf))
-        p->beginChangeGesture();
-}
-
-void QuorAudioProcessorEditor::endScHpfGesture()
-{
-    if (auto* p = parameter (ids::scHpf))
-        p->endChangeGesture();
 }

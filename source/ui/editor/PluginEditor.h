@@ -4,23 +4,20 @@
 #include "ui/components/BarButton.h"
 #include "ui/components/ClickDismissOverlay.h"
 #include "ui/components/EphemeralOverlay.h"
-#include "ui/components/GRLedBar.h"
 #include "ui/components/ImageFadeOverlay.h"
 #include "ui/components/InfoPanel.h"
-#include "ui/components/InteractiveSlider.h"
 #include "ui/components/PanelToggleHitboxButton.h"
-#include "ui/components/ScHpfControl.h"
 #include "ui/components/ScopedGlobalLookAndFeel.h"
-#include "ui/components/StyledButton.h"
 #include "ui/components/TransparentCalloutLaf.h"
 #include "ui/components/Typefaces.h"
-#include "ui/components/VULedBar.h"
-#include "ui/components/VerticalSliderLookAndFeel.h"
 #include "ui/components/ZavVexaLookAndFeel.h"
 #include "ui/components/ZavrinHitboxLNF.h"
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
-#include "ui/editor/ProcessorMeterSource.h"
+#include "ui/editor/CompressorSection.h"
+#include "ui/editor/MeterSection.h"
+#include "ui/editor/OutputKnobs.h"
+#include "ui/editor/SideChainFilterControl.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -96,35 +93,9 @@ public:
     [[nodiscard]] bool isStereoInOut() const;
     void updateDualMonoButton();
     void updateV3Button();
-    void updateAutoReleaseButton();
-    void setReleaseKnobAuto (bool on, bool animated);
-    void updateKneeButtonText();
-    void updateDetectorButtonText();
-    void updateModeButtonText();
     void refreshPresetBarHover();
     void startCalloutReopenLockout();
     [[nodiscard]] bool isCalloutReopenLocked() const;
-
-    //==============================================================================
-    // Value texts and typed entry.
-    [[nodiscard]] juce::String formatGainText (double value) const;
-    [[nodiscard]] juce::String formatReleaseText (double value) const;
-    [[nodiscard]] juce::String formatDetailText (double value);
-    [[nodiscard]] juce::String formatDriveText (double value);
-    [[nodiscard]] juce::String formatHpfText (double value) const;
-    [[nodiscard]] juce::String formatMixText (double value) const;
-    [[nodiscard]] juce::String formatLpfText (double value) const;
-    /** Parses a plain decimal number ("," as a decimal comma); nothing when the text is not one. */
-    [[nodiscard]] static std::optional<double> parseNumber (const juce::String& text);
-    [[nodiscard]] double parseDetailText (const juce::String& text, double current);
-    [[nodiscard]] double parseDriveText (const juce::String& text, double current);
-    void prepareValueLabelEditor (juce::Label& label);
-    void applyDetailLabelText();
-    void applyDriveLabelText();
-    [[nodiscard]] float getScHpfFrequency() const;
-    void setScHpfFrequency (float hz);
-    void beginScHpfGesture();
-    void endScHpfGesture();
 
     //==============================================================================
     // Preset browser.
@@ -169,12 +140,10 @@ public:
     //==============================================================================
     // Clicks and control callbacks.
     void flashControl (juce::Component& control, float intensity);
+    /** How bright a click's white flash gets. */
+    static constexpr float clickFlashIntensity = 0.4f;
     void updateShortcutsButton();
     void toggleHelpPanel();
-    void autoReleaseClicked();
-    void detectorClicked();
-    void kneeClicked();
-    void modeClicked();
     void openManualPage();
     void openWebsitePage();
 
@@ -185,12 +154,9 @@ public:
 
     //==============================================================================
     // Set-up routines of the constructor.
-    void setupBigKnob (quor::ui::InteractiveSlider& slider, const juce::String& knobType);
-    void setupSmallKnob (quor::ui::InteractiveSlider& slider);
     void setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles);
     void setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId, const juce::String& text,
                            std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>* attachment);
-    void setupCaptionLabel (juce::Label& label, const juce::String& text);
 
     //==============================================================================
     // Members, in construction order. Read and written by the editor's parts and by its tests.
@@ -224,24 +190,15 @@ public:
     std::unique_ptr<ZavDialog::TransparentCalloutLaf> calloutLookAndFeel;
     std::unique_ptr<ZavDialog::ZavrinHitboxLNF> hitboxLookAndFeel;
     quor::ui::EphemeralOverlay bypassCover;
-    juce::Image sliderThumbImage;
-    std::unique_ptr<quor::ui::VerticalSliderLookAndFeel> verticalSliderLookAndFeel;
     std::vector<juce::String> listenedParameterIds;
     std::atomic<bool> slotDirtyCache[2] { { false }, { false } };
     std::atomic<juce::uint32> suppressUntilMs { 0 };
     std::atomic<bool> pendingBypass { false }, pendingSafeMode { false }, pendingDualMono { false },
         pendingTrafo { false }, pendingSlotDirty { false }, pendingMode { false }, pendingDetector { false },
         pendingKnee { false }, pendingAutoRelease { false };
-    juce::uint32 autoReleaseHoldUntilMs = 0;
-    bool autoReleaseExpected = false;
     std::atomic<float> bypassValue { 0.0f };
     std::atomic<float> trafoValue { 0.0f };
 
-    quor::ui::InteractiveSlider inputKnob, thresholdKnob, releaseKnob, outputKnob, toneKnob, clarityKnob, depthKnob,
-        detailSlider, driveSlider, hpfKnob, mixKnob, lpfKnob;
-    quor::ui::ScHpfControl scHpfControl;
-    quor::ui::StyledButton kneeButton { "SOFT" }, detectorButton { "PEAK" }, modeButton { "3A" },
-        autoReleaseButton { "AUTO" };
     quor::ui::BarButton previousPresetButton { "<", quor::ui::montserratFont (18.0f) },
         nextPresetButton { ">", quor::ui::montserratFont (18.0f) },
         presetDisplay { "Default", quor::ui::montserratFont (17.0f) },
@@ -261,29 +218,17 @@ public:
     quor::ui::BarButton manualButton { "MANUAL", quor::ui::montserratFont (15.0f) },
         websiteButton { "WEBSITE", quor::ui::montserratFont (15.0f) },
         shortcutsButton { "SHORTCUTS", quor::ui::montserratFont (15.0f) };
-    juce::Label hpfCaption, mixCaption, lpfCaption;
-    juce::Label detailValueLabel, driveValueLabel;
-    quor::ui::EphemeralOverlay presetFlash, clickFlash, slotFlash, releaseCover;
+    quor::ui::EphemeralOverlay presetFlash, clickFlash, slotFlash;
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    std::unique_ptr<SliderAttachment> inputGainAttachment, outputGainAttachment, thresholdAttachment,
-        releaseMsAttachment, clarityAttachment, detailAttachment, tiltAttachment, depthAttachment, driveAttachment,
-        outputHpfAttachment, mixAttachment, outputLpfAttachment;
-    std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment, kneeHardAttachment,
-        detectorPeakAttachment, autoReleaseAttachment;
+    std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment;
 
-    // The meters read the engine through this adapter; it outlives them.
-    quor::ProcessorMeterSource meterSource;
-    quor::ui::VULedBar levelMeter;
-    quor::ui::GRLedBar gainReductionMeter;
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
 private:
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
     void bringToFrontWithFocus (juce::Component& component);
-    void gestureWrappedSliderCommit (juce::Slider& slider, double value);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
     [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;
 
@@ -299,6 +244,11 @@ private:
         QuorAudioProcessorEditor& editor;
     };
     DirtyWatcher dirtyWatcher { *this };
+
+    quor::MeterSection meterSection;
+    quor::CompressorSection compressorSection;
+    quor::OutputKnobs outputKnobs;
+    quor::SideChainFilterControl scHpfControl;
 
     // Dialog hosts closed from inside their own handlers: hidden at once, deleted after the event.
     std::vector<std::unique_ptr<juce::Component>> closingDialogHosts;

@@ -1,21 +1,23 @@
 #include "ui/editor/PluginEditor.h"
 
-#include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
+#include "ui/editor/ParameterGestures.h"
 
 // The A/B state menu, the state clipboard, clicks and keyboard commands.
 
 namespace
 {
 namespace ids = quor::ParamIds;
+using quor::isUserClick;
+using quor::stepChoice;
+using quor::writeAsGesture;
 
 constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
 constexpr int calloutFadeMs = 150;
 constexpr int helpFadeMs = 150;
 constexpr int helpCloseSettleMs = 210;
-constexpr juce::uint32 autoReleaseHoldMs = 250;
-constexpr float flashIntensity = 0.4f;
+constexpr float flashIntensity = QuorAudioProcessorEditor::clickFlashIntensity;
 const juce::Colour slotFlashColour { 0xffb84444 };
 
 int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
@@ -40,28 +42,6 @@ bool isParameterState (const juce::MemoryBlock& blob, const juce::Identifier& ty
     return tree.isValid() && tree.hasType (type);
 }
 
-/** One host-visible edit: a gesture around a single normalised write. */
-void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
-
-/** Moves a choice parameter to its next index, wrapping; returns that index, or -1 when the
-    parameter is missing or has no choices. */
-int stepChoice (juce::RangedAudioParameter* parameter)
-{
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-    if (choice == nullptr || choice->choices.isEmpty())
-        return -1;
-
-    const int n = choice->choices.size();
-    const int next = (choice->getIndex() + 1) % n;
-    writeAsGesture (*choice, n > 1 ? static_cast<float> (next) / static_cast<float> (n - 1) : 0.0f);
-    return next;
-}
-
 /** Toggles a switch parameter as one gesture; false when it is missing. */
 bool toggleSwitch (juce::RangedAudioParameter* parameter)
 {
@@ -72,29 +52,20 @@ bool toggleSwitch (juce::RangedAudioParameter* parameter)
     return true;
 }
 
-/** Lays a pulsing overlay over `control`, in the control's parent (or `fallbackParent`). */
-void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& fallbackParent,
-                float alpha, int pulses)
+/** Lays a pulsing overlay over `control`, in `parent`: the control's parent or one of its ancestors. */
+void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& parent, float alpha,
+                int pulses)
 {
-    auto* parent = control.getParentComponent();
-    if (parent == nullptr)
-        parent = &fallbackParent;
-
-    if (overlay.getParentComponent() != parent)
+    if (overlay.getParentComponent() != &parent)
     {
         if (auto* old = overlay.getParentComponent())
             old->removeChildComponent (&overlay);
-        parent->addAndMakeVisible (overlay);
+        parent.addAndMakeVisible (overlay);
     }
 
-    overlay.setBounds (control.getBounds());
+    overlay.setBounds (parent.getLocalArea (&control, control.getLocalBounds()));
     overlay.startPulses (alpha, 60, 260, pulses);
 }
-
-/** JUCE 7's button attachments announce every parameter change, host automation included, as a
-    click. A click by the user leaves the button pressed or under the mouse; a change from the
-    parameter finds it at rest, and the display refresh shows it instead. */
-bool isUserClick (const juce::Button& button) noexcept { return button.getState() != juce::Button::buttonNormal; }
 
 /** Takes a call-out box out of use at once: no look-and-feel of ours, no modal state. */
 void dismissNow (juce::CallOutBox& box)
@@ -333,7 +304,8 @@ void QuorAudioProcessorEditor::flashSlotButton (int slot)
     auto& button = clampSlot (slot) == 0 ? slotAButton : slotBButton;
     slotFlash.setFillColour (slotFlashColour);
     slotFlash.setCornerRadii (button.cornerRadii);
-    pulseOver (slotFlash, button, *this, flashIntensity, 2);
+    auto* parent = button.getParentComponent();
+    pulseOver (slotFlash, button, parent != nullptr ? *parent : *this, flashIntensity, 2);
 }
 
 //==============================================================================
@@ -346,7 +318,12 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
         clickFlash.setCornerRadii (bar->cornerRadii);
     else
         clickFlash.setCornerRadius (12.0f);
-    pulseOver (clickFlash, control, *this, intensity, 1);
+    // The compressor section only groups its switches: their flash goes into the window, as the
+    // header's does, and so shows above the bypass cover.
+    auto* parent = control.getParentComponent();
+    if (parent == nullptr || parent == &compressorSection)
+        parent = this;
+    pulseOver (clickFlash, control, *parent, intensity, 1);
 }
 
 void QuorAudioProcessorEditor::updateShortcutsButton()
@@ -401,7 +378,7 @@ void QuorAudioProcessorEditor::switchSlot (int slot)
     slotDirtyCache[slot].store (processorRef.isSlotDirty (slot));
     processorRef.ensureBaseline (slot);
     updatePresetDisplay();
-    updateAutoReleaseButton();
+    compressorSection.updateAutoReleaseButton();
 }
 
 void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -488,45 +465,6 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
         updateShortcutsButton();
     }
     // "BYP", "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
-}
-
-void QuorAudioProcessorEditor::autoReleaseClicked()
-{
-    if (! isUserClick (autoReleaseButton))
-        return;
-
-    flashControl (autoReleaseButton, flashIntensity);
-    const bool on = autoReleaseButton.getToggleState();
-    autoReleaseButton.setButtonText (on ? "auto" : "man");
-    autoReleaseExpected = on;
-    autoReleaseHoldUntilMs = quor::ui::UiClock::millisecondCounter() + autoReleaseHoldMs;
-    setReleaseKnobAuto (on, true);
-    autoReleaseButton.repaint();
-}
-
-void QuorAudioProcessorEditor::detectorClicked()
-{
-    if (! isUserClick (detectorButton))
-        return;
-
-    flashControl (detectorButton, flashIntensity);
-    updateDetectorButtonText();
-}
-
-void QuorAudioProcessorEditor::kneeClicked()
-{
-    if (! isUserClick (kneeButton))
-        return;
-
-    flashControl (kneeButton, flashIntensity);
-    updateKneeButtonText();
-}
-
-void QuorAudioProcessorEditor::modeClicked()
-{
-    flashControl (modeButton, flashIntensity);
-    if (stepChoice (parameter (ids::mode)) >= 0)
-        updateModeButtonText();
 }
 
 void QuorAudioProcessorEditor::openManualPage()

@@ -468,16 +468,16 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     }
 
     updateDualMonoButton();
-    updateAutoReleaseButton();
-    updateModeButtonText();
+    compressorSection.updateAutoReleaseButton();
+    compressorSection.updateModeButtonText();
 
     const auto mode = juce::jlimit (0, 3, static_cast<int> (std::lround (rawValue (quor::ParamIds::mode))));
 
     for (int i = 0; i < 3; ++i)
         modeBackgrounds[i].fadeTo (mode == i + 1 ? 1.0f : 0.0f);
 
-    updateDetectorButtonText();
-    updateKneeButtonText();
+    compressorSection.updateDetectorButtonText();
+    compressorSection.updateKneeButtonText();
     updateZOrder();
 }
 

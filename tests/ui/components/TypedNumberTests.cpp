@@ -28,7 +28,8 @@ TEST (ParseTypedNumber, AcceptsSignsSeparatorsAndSurroundingSpace)
         { "1.2,3", false, 0 },  { "12a", false, 0 },    { "3-", false, 0 },    { "1e3", false, 0 },
         { "", false, 0 },       { "   ", false, 0 },    { "-", false, 0 },     { ".", false, 0 },
         { "--3", false, 0 },    { "+-3", false, 0 },    { "1 2", false, 0 },   { "inf", false, 0 },
-        { "nan", false, 0 },    { "0x10", false, 0 },   { "3 dB", false, 0 },
+        { "nan", false, 0 },    { "0x10", false, 0 },   { "3 dB", false, 0 },  { "3,0", true, 3.0 },
+        { "-2.5", true, -2.5 }, { "1,2.3", false, 0 },  { "abc", false, 0 },   { "1-", false, 0 },
     };
 
     for (const auto& c : cases)

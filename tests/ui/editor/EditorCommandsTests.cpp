@@ -9,6 +9,7 @@
 #include <map>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 using quor::test::pumpMessages;
 namespace ids = quor::ParamIds;
 
@@ -335,7 +336,7 @@ TEST_F (Commands, TransformerAndModeClicksAreOneGestureEach)
     GestureCounter modeGestures (*mode);
     for (int expected : { 1, 2, 3, 0 })
     {
-        click (editor->modeButton);
+        click (part<juce::Button> (*editor, "modeButton"));
         EXPECT_EQ (mode->getIndex(), expected);
     }
     EXPECT_EQ (modeGestures.begins, 4);
@@ -383,9 +384,11 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     // The next click moves the same flash and starts it again, into the clicked control's parent.
     flash.elapsedSeconds = 0.2f;
     flash.fadingOut = true;
-    click (editor->kneeButton);
-    EXPECT_EQ (flash.getParentComponent(), editor->kneeButton.getParentComponent());
-    EXPECT_EQ (flash.getBounds(), editor->kneeButton.getBounds());
+    // A compressor switch's flash lies in the window, as the header's does.
+    auto& knee = part<juce::Button> (*editor, "kneeButton");
+    click (knee);
+    EXPECT_EQ (flash.getParentComponent(), editor.get());
+    EXPECT_EQ (flash.getBounds(), editor->getLocalArea (&knee, knee.getLocalBounds()));
     EXPECT_EQ (flash.cornerRadii, (quor::ui::EphemeralOverlay::CornerRadii { 12.0f, 12.0f, 12.0f, 12.0f }));
     EXPECT_FALSE (flash.fadingOut);
     EXPECT_LT (flash.elapsedSeconds, 0.1f);
@@ -462,6 +465,13 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               click (openMenu (0)->resetButton);
           },
           red, editor->slotAButton },
+        // Bypass is on since "BYP": the switches' flashes show above the bypass cover.
+        { "SOFT", [&] { click (part<juce::Button> (*editor, "kneeButton")); }, white,
+          part<juce::Button> (*editor, "kneeButton") },
+        { "3A", [&] { click (part<juce::Button> (*editor, "modeButton")); }, white,
+          part<juce::Button> (*editor, "modeButton") },
+        { "AUTO", [&] { click (part<juce::Button> (*editor, "autoReleaseButton")); }, white,
+          part<juce::Button> (*editor, "autoReleaseButton") },
     };
 
     for (const auto& c : cases)
@@ -476,7 +486,8 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         ASSERT_TRUE (editor->isUpdatePending());
         settle();
         ASSERT_TRUE (c.flash.isVisible());
-        ASSERT_EQ (c.flash.getBounds(), c.control.getBounds());
+        ASSERT_EQ (c.flash.getBounds(),
+                   c.flash.getParentComponent()->getLocalArea (&c.control, c.control.getLocalBounds()));
 
         // Held at its brightest, and compared with the same moment without it.
         c.flash.stopTimer();
@@ -485,27 +496,31 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         c.flash.setVisible (false);
         const auto plain = editor->createComponentSnapshot (editor->getLocalBounds());
 
-        EXPECT_NEAR (shareOfColour (plain, flashed, c.control.getBounds().reduced (6), c.flash.fillColour),
-                     c.flash.targetAlpha, 0.1f);
+        const auto area = editor->getLocalArea (&c.control, c.control.getLocalBounds()).reduced (6);
+        EXPECT_NEAR (shareOfColour (plain, flashed, area, c.flash.fillColour), c.flash.targetAlpha, 0.1f);
     }
 }
 
 TEST_F (Commands, AutoReleaseOnAndOff)
 {
-    click (editor->autoReleaseButton);
-    ASSERT_GT (raw (ids::autoRelease), 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "auto");
-    EXPECT_FALSE (editor->releaseKnob.isEnabled());
-    EXPECT_TRUE (editor->releaseCover.isVisible());
-    EXPECT_FLOAT_EQ (editor->releaseCover.targetAlpha, 0.4f);
-    EXPECT_TRUE (editor->autoReleaseExpected);
+    auto& button = part<juce::Button> (*editor, "autoReleaseButton");
+    auto& knob = part<juce::Slider> (*editor, "releaseKnob");
+    auto& cover = part<quor::ui::EphemeralOverlay> (*editor, "releaseCover");
 
-    click (editor->autoReleaseButton);
+    click (button);
+    ASSERT_GT (raw (ids::autoRelease), 0.5f);
+    EXPECT_EQ (button.getButtonText(), "auto");
+    EXPECT_FALSE (knob.isEnabled());
+    EXPECT_TRUE (cover.isVisible());
+    EXPECT_FLOAT_EQ (cover.targetAlpha, 0.4f);
+    EXPECT_TRUE (cover.isTimerRunning()) << "the click's own echo left the cover fading in";
+
+    click (button);
     ASSERT_LT (raw (ids::autoRelease), 0.5f);
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "man");
-    EXPECT_TRUE (editor->releaseKnob.isEnabled());
-    EXPECT_EQ (editor->releaseCover.mode, quor::ui::EphemeralOverlay::hiding);
-    EXPECT_FALSE (editor->autoReleaseExpected);
+    EXPECT_EQ (button.getButtonText(), "man");
+    EXPECT_TRUE (knob.isEnabled());
+    EXPECT_EQ (cover.mode, quor::ui::EphemeralOverlay::hiding);
+    EXPECT_TRUE (cover.isVisible() && cover.isTimerRunning()) << "the click's own echo left the cover fading out";
 }
 
 TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
@@ -521,7 +536,9 @@ TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
         EXPECT_FALSE (editor->clickFlash.isVisible());
     }
-    EXPECT_EQ (editor->autoReleaseHoldUntilMs, 0u);
+    // Automated auto release is shown at once by the refresh, not faded as after a click.
+    settle();
+    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isTimerRunning());
 }
 
 TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
@@ -533,13 +550,20 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
 
     // A knob that the help panel itself leaves uncovered.
     juce::Slider* knob = nullptr;
-    for (auto* k : { &editor->thresholdKnob, &editor->releaseKnob, &editor->toneKnob, &editor->clarityKnob,
-                     &editor->depthKnob, &editor->detailSlider, &editor->driveSlider })
-        if (k->getParentComponent() == editor.get()
-            && ! editor->helpPanel.getBounds().contains (k->getBounds().getCentre()))
-            knob = k;
+    juce::Rectangle<int> knobBounds;
+    for (auto* id :
+         { "thresholdKnob", "releaseKnob", "toneKnob", "clarityKnob", "depthKnob", "detailSlider", "driveSlider" })
+    {
+        auto& k = part<juce::Slider> (*editor, id);
+        const auto bounds = editor->getLocalArea (k.getParentComponent(), k.getBounds());
+        if (! editor->helpPanel.getBounds().contains (bounds.getCentre()))
+        {
+            knob = &k;
+            knobBounds = bounds;
+        }
+    }
     ASSERT_NE (knob, nullptr);
-    const auto knobCentre = knob->getBounds().getCentre();
+    const auto knobCentre = knobBounds.getCentre();
     EXPECT_EQ (editor->getComponentAt (knobCentre), &editor->helpDismissOverlay);
 
     const double knobBefore = knob->getValue();

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "support/FindComponent.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace quor::test
 {
+/** The part of `root` with component id `id` and type T; throws, failing the test, when there is none. */
+template <typename T = juce::Component>
+T& part (juce::Component& root, const juce::String& id)
+{
+    if (auto* found = findById<T> (root, id))
+        return *found;
+    throw std::runtime_error (("no component " + id).toStdString());
+}
+
 /** A processor with its editor; the editor goes first. */
 struct EditorFixture : ::testing::Test
 {

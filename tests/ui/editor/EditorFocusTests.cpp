@@ -6,6 +6,7 @@
 #include <thread>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -53,7 +54,7 @@ TEST_F (ShownEditor, AutomationLeavesAValueLabelEditOpen)
     processor->apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
     show();
 
-    auto& label = editor->driveValueLabel;
+    auto& label = part<juce::Label> (*editor, "driveValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
@@ -70,7 +71,8 @@ TEST_F (ShownEditor, AutomationLeavesAValueLabelEditOpen)
     field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     quor::test::pumpMessages (50);
     EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
-    EXPECT_NEAR (editor->driveSlider.valueToProportionOfLength (editor->driveSlider.getValue()), 0.4, 1.0e-6);
+    auto& drive = part<juce::Slider> (*editor, "driveSlider");
+    EXPECT_NEAR (drive.valueToProportionOfLength (drive.getValue()), 0.4, 1.0e-6);
 }
 
 TEST_F (ShownEditor, TheInfoPanelTakesTheFocusOnlyWhenNothingInsideItHasIt)

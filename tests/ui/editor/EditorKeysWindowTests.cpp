@@ -3,6 +3,7 @@
 #include "support/WindowFocus.h"
 
 using quor::test::EditorFixture;
+using quor::test::part;
 using quor::test::pumpMessages;
 namespace ids = quor::ParamIds;
 
@@ -29,7 +30,7 @@ struct ShownEditor : EditorFixture
 TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
 {
     editor->infoButton.setToggleState (true, juce::sendNotificationSync);
-    auto& label = editor->driveValueLabel;
+    auto& label = part<juce::Label> (*editor, "driveValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);

@@ -6,6 +6,7 @@
 #include <thread>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 namespace ids = quor::ParamIds;
 
 //==============================================================================
@@ -66,7 +67,7 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
     setPlain (ids::kneeHard, 1.0f);
     EXPECT_TRUE (editor->isUpdatePending());
     editor->handleUpdateNowIfNeeded();
-    EXPECT_EQ (editor->kneeButton.getButtonText(), "hard");
+    EXPECT_EQ (part<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
 
     clock.advance (251.0);
     setPlain (ids::mix, 0.6f);
@@ -139,7 +140,7 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
         SCOPED_TRACE (row.mode);
         setPlain (ids::mode, row.mode);
         settle();
-        EXPECT_EQ (editor->modeButton.getButtonText(), row.text);
+        EXPECT_EQ (part<juce::Button> (*editor, "modeButton").getButtonText(), row.text);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fade.to, row.targets[i]) << "entry " << i;
     }
@@ -156,11 +157,14 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     setPlain (ids::bypassOn, 1.0f);
     settle();
 
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "auto");
-    EXPECT_FALSE (editor->releaseKnob.isEnabled());
-    EXPECT_TRUE (editor->releaseCover.isVisible());
-    EXPECT_FLOAT_EQ (editor->releaseCover.getAlpha(), 0.4f);
-    EXPECT_EQ (editor->detectorButton.getButtonText(), "rms");
+    auto& autoRelease = part<juce::Button> (*editor, "autoReleaseButton");
+    auto& releaseKnob = part<juce::Slider> (*editor, "releaseKnob");
+    auto& releaseCover = part (*editor, "releaseCover");
+    EXPECT_EQ (autoRelease.getButtonText(), "auto");
+    EXPECT_FALSE (releaseKnob.isEnabled());
+    EXPECT_TRUE (releaseCover.isVisible());
+    EXPECT_FLOAT_EQ (releaseCover.getAlpha(), 0.4f);
+    EXPECT_EQ (part<juce::Button> (*editor, "detectorButton").getButtonText(), "rms");
     EXPECT_EQ (editor->safeButton.getButtonText(), "AGGRO");
     EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), 2);
     EXPECT_FALSE (editor->trafoButton.getToggleState());
@@ -168,9 +172,9 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
 
     setPlain (ids::autoRelease, 0.0f);
     settle();
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), "man");
-    EXPECT_TRUE (editor->releaseKnob.isEnabled());
-    EXPECT_FALSE (editor->releaseCover.isVisible());
+    EXPECT_EQ (autoRelease.getButtonText(), "man");
+    EXPECT_TRUE (releaseKnob.isEnabled());
+    EXPECT_FALSE (releaseCover.isVisible());
 }
 
 TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)

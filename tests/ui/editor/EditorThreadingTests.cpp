@@ -5,6 +5,7 @@
 #include <vector>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -60,8 +61,8 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     automation.join();
     settle();
 
-    EXPECT_NEAR (editor->thresholdKnob.getValue(), raw (ids::threshold), 0.005);
-    EXPECT_NEAR (editor->mixKnob.getValue(), raw (ids::mix), 0.0005);
+    EXPECT_NEAR (part<juce::Slider> (*editor, "thresholdKnob").getValue(), raw (ids::threshold), 0.005);
+    EXPECT_NEAR (part<juce::Slider> (*editor, "mixKnob").getValue(), raw (ids::mix), 0.0005);
 
     // Switches: the toggle state, and for those that name their state, the name.
     const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
@@ -71,11 +72,13 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
          { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
            std::pair { &editor->dualMonoButton, ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
-    EXPECT_EQ (editor->autoReleaseButton.getToggleState(), isOn (ids::autoRelease));
-    EXPECT_EQ (editor->autoReleaseButton.getButtonText(), onOffText (ids::autoRelease, "auto", "man"));
-    EXPECT_EQ (editor->kneeButton.getButtonText(), onOffText (ids::kneeHard, "hard", "soft"));
+    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getToggleState(), isOn (ids::autoRelease));
+    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getButtonText(),
+               onOffText (ids::autoRelease, "auto", "man"));
+    EXPECT_EQ (part<juce::Button> (*editor, "kneeButton").getButtonText(), onOffText (ids::kneeHard, "hard", "soft"));
     const char* const modeNames[] = { "three", "two", "one", "zero" };
-    EXPECT_EQ (editor->modeButton.getButtonText(), juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
+    EXPECT_EQ (part<juce::Button> (*editor, "modeButton").getButtonText(),
+               juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
     EXPECT_EQ (editor->safeButton.getButtonText(),
                juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));

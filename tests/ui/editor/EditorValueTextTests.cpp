@@ -1,77 +1,69 @@
 #include "EditorFixture.h"
 
+#include "ui/components/ScHpfControl.h"
+
 #include <cmath>
 #include <limits>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 namespace ids = quor::ParamIds;
+
+namespace
+{
+/** Types `text` into a value label as the user does: opens its editor, types, presses Return. */
+void typeInto (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    auto* field = label.getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    // Without a window the field has no focus; a change notice would close it as focus loss does.
+    field->setText (text, false);
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    quor::test::pumpMessages (5);
+    ASSERT_EQ (label.getCurrentTextEditor(), nullptr) << "Return closes the field";
+}
+} // namespace
 
 TEST_F (EditorFixture, FormatsKnobValues)
 {
     open();
-    using Format = juce::String (QuorAudioProcessorEditor::*) (double) const;
     struct Row
     {
-        Format format;
+        const char* knob;
         double value;
         juce::String text;
     };
     const Row rows[] = {
-        { &QuorAudioProcessorEditor::formatGainText, -0.04, "0.0 dB" },
-        { &QuorAudioProcessorEditor::formatGainText, -0.06, "-0.1 dB" },
-        { &QuorAudioProcessorEditor::formatGainText, 3.25, juce::String (3.25, 1) + " dB" },
-        { &QuorAudioProcessorEditor::formatGainText, -18.0, "-18.0 dB" },
-        { &QuorAudioProcessorEditor::formatReleaseText, 49.96, "50 ms" },
-        { &QuorAudioProcessorEditor::formatReleaseText, 0.04, "0 ms" },
-        { &QuorAudioProcessorEditor::formatHpfText, 0.0, "OFF" },
-        { &QuorAudioProcessorEditor::formatHpfText, 9.4, "OFF" },
-        { &QuorAudioProcessorEditor::formatHpfText, 9.5, "10" },
-        { &QuorAudioProcessorEditor::formatHpfText, 10.0, "10" },
-        { &QuorAudioProcessorEditor::formatLpfText, 20001.0, "OFF" },
-        { &QuorAudioProcessorEditor::formatLpfText, 20000.4, "20000" },
-        { &QuorAudioProcessorEditor::formatLpfText, 20000.5, "OFF" },
-        { &QuorAudioProcessorEditor::formatMixText, 0.456, "46%" },
-        { &QuorAudioProcessorEditor::formatMixText, 1.0, "100%" },
+        { "inputKnob", -0.04, "0.0 dB" },
+        { "inputKnob", -0.06, "-0.1 dB" },
+        { "inputKnob", 3.25, juce::String (3.25, 1) + " dB" },
+        { "thresholdKnob", -18.0, "-18.0 dB" },
+        { "outputKnob", -0.04, "0.0 dB" },
+        { "releaseKnob", 49.96, "50 ms" },
+        { "releaseKnob", 0.04, "0 ms" },
+        { "hpfKnob", 0.0, "OFF" },
+        { "hpfKnob", 9.4, "OFF" },
+        { "hpfKnob", 9.5, "10" },
+        { "hpfKnob", 10.0, "10" },
+        { "lpfKnob", 20001.0, "OFF" },
+        { "lpfKnob", 20000.4, "20000" },
+        { "lpfKnob", 20000.5, "OFF" },
+        { "mixKnob", 0.456, "46%" },
+        { "mixKnob", 1.0, "100%" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ ((editor.get()->*row.format) (row.value), row.text) << row.value;
+        EXPECT_EQ (part<juce::Slider> (*editor, row.knob).getTextFromValue (row.value), row.text)
+            << row.knob << " " << row.value;
 
     // Detail and drive read their slider's travel, whatever the parameter's range.
-    auto& detail = editor->detailSlider;
-    auto& drive = editor->driveSlider;
-    EXPECT_EQ (editor->formatDetailText (detail.getMaximum()), "6.00 dB");
-    EXPECT_EQ (editor->formatDetailText (detail.getMinimum()), "0.00 dB");
-    EXPECT_EQ (editor->formatDetailText (detail.proportionOfLengthToValue (0.5)), "3.00 dB");
-    EXPECT_EQ (editor->formatDriveText (drive.proportionOfLengthToValue (0.5)), "50%");
-    EXPECT_EQ (editor->formatDriveText (drive.getMaximum() + 1.0), "100%");
-}
-
-TEST (ParseNumber, AcceptsPlainDecimalsOnly)
-{
-    struct Row
-    {
-        const char* text;
-        bool ok;
-        double value;
-    };
-    const Row rows[] = {
-        { "3", true, 3.0 },    { "  3  ", true, 3.0 }, { "3,0", true, 3.0 },  { "-2.5", true, -2.5 },
-        { "+7", true, 7.0 },   { ".5", true, 0.5 },    { "5.", true, 5.0 },   { "", false, 0 },
-        { "   ", false, 0 },   { "abc", false, 0 },    { "1.2.3", false, 0 }, { "1,2.3", false, 0 },
-        { "1,2,3", false, 0 }, { "--1", false, 0 },    { "1-", false, 0 },    { "1e3", false, 0 },
-        { "-", false, 0 },     { ".", false, 0 },      { "1 2", false, 0 },   { "0x10", false, 0 },
-        { "inf", false, 0 },   { "nan", false, 0 },
-    };
-    for (const auto& row : rows)
-    {
-        const auto parsed = QuorAudioProcessorEditor::parseNumber (row.text);
-        EXPECT_EQ (parsed.has_value(), row.ok) << '"' << row.text << '"';
-        if (parsed.has_value() && row.ok)
-            EXPECT_DOUBLE_EQ (*parsed, row.value) << row.text;
-    }
-
-    // Overflow is refused, not turned into infinity.
-    EXPECT_FALSE (QuorAudioProcessorEditor::parseNumber (juce::String::repeatedString ("9", 400)).has_value());
+    auto& detail = part<juce::Slider> (*editor, "detailSlider");
+    auto& drive = part<juce::Slider> (*editor, "driveSlider");
+    EXPECT_EQ (detail.getTextFromValue (detail.getMaximum()), "6.00 dB");
+    EXPECT_EQ (detail.getTextFromValue (detail.getMinimum()), "0.00 dB");
+    EXPECT_EQ (detail.getTextFromValue (detail.proportionOfLengthToValue (0.5)), "3.00 dB");
+    EXPECT_EQ (drive.getTextFromValue (drive.proportionOfLengthToValue (0.5)), "50%");
+    EXPECT_EQ (drive.getTextFromValue (drive.getMaximum() + 1.0), "100%");
 }
 
 TEST_F (EditorFixture, TypedDetailAndDriveMoveTheirSliders)
@@ -96,15 +88,11 @@ TEST_F (EditorFixture, TypedDetailAndDriveMoveTheirSliders)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String (row.drive ? "drive " : "detail ") + "\"" + row.text + "\"");
-        auto& slider = row.drive ? editor->driveSlider : editor->detailSlider;
-        auto& label = row.drive ? editor->driveValueLabel : editor->detailValueLabel;
+        auto& slider = part<juce::Slider> (*editor, row.drive ? "driveSlider" : "detailSlider");
+        auto& label = part<juce::Label> (*editor, row.drive ? "driveValueLabel" : "detailValueLabel");
         slider.setValue (slider.proportionOfLengthToValue (row.start), juce::sendNotificationSync);
 
-        label.setText (row.text, juce::dontSendNotification);
-        if (row.drive)
-            editor->applyDriveLabelText();
-        else
-            editor->applyDetailLabelText();
+        typeInto (label, row.text);
         EXPECT_NEAR (slider.valueToProportionOfLength (slider.getValue()), row.proportion, 1.0e-6);
         EXPECT_NEAR (raw (row.drive ? ids::drive : ids::detail), slider.getValue(), 1.0e-4);
     }
@@ -150,8 +138,7 @@ TEST_F (EditorFixture, TypedValuesReachTheHostAsOneGesture)
     counter.parameterIndex = processor->apvts.getParameter (ids::drive)->getParameterIndex();
     processor->addListener (&counter);
 
-    editor->driveValueLabel.setText ("40%", juce::dontSendNotification);
-    editor->applyDriveLabelText();
+    typeInto (part<juce::Label> (*editor, "driveValueLabel"), "40%");
     processor->removeListener (&counter);
 
     EXPECT_EQ (counter.begins, 1);
@@ -163,7 +150,7 @@ TEST_F (EditorFixture, TypedValuesReachTheHostAsOneGesture)
 TEST_F (EditorFixture, ValueLabelEditorOpensEmptyAndCentred)
 {
     open();
-    auto& label = editor->detailValueLabel;
+    auto& label = part<juce::Label> (*editor, "detailValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
@@ -189,8 +176,9 @@ TEST_F (EditorFixture, SideChainFilterMapsHertzToItsIndex)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.hz);
-        editor->setScHpfFrequency (row.hz);
+        auto& control = part<quor::ui::ScHpfControl> (*editor, "scHpfControl");
+        control.commitFrequency (row.hz);
         EXPECT_FLOAT_EQ (raw (ids::scHpf), row.index);
-        EXPECT_FLOAT_EQ (editor->getScHpfFrequency(), row.readBack);
+        EXPECT_EQ (control.getCurrentText(), quor::ui::frequencyLabel (row.readBack));
     }
 }

@@ -6,11 +6,25 @@
 #include <functional>
 
 using quor::test::EditorFixture;
+using quor::test::part;
 namespace ids = quor::ParamIds;
 
 namespace
 {
 using Editor = QuorAudioProcessorEditor;
+
+/** Where `c` lies in the window, or in the panel it sits in: sections in between don't count. */
+juce::Rectangle<int> placeOf (juce::Component& c)
+{
+    auto bounds = c.getBounds();
+    for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
+    {
+        if (dynamic_cast<Editor*> (p) != nullptr || dynamic_cast<quor::ui::InfoPanel*> (p) != nullptr)
+            break;
+        bounds += p->getPosition();
+    }
+    return bounds;
+}
 
 std::unique_ptr<juce::Component> makeHost()
 {
@@ -109,15 +123,16 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
     };
     const Row rows[] = {
         // Knobs: the gains and the threshold...
-        { ids::inputGain, 6.0f, [] (Editor& e) { return e.inputKnob.getValue(); } },
-        { ids::outputGain, -3.0f, [] (Editor& e) { return e.outputKnob.getValue(); } },
-        { ids::threshold, -30.0f, [] (Editor& e) { return e.thresholdKnob.getValue(); } },
+        { ids::inputGain, 6.0f, [] (Editor& e) { return part<juce::Slider> (e, "inputKnob").getValue(); } },
+        { ids::outputGain, -3.0f, [] (Editor& e) { return part<juce::Slider> (e, "outputKnob").getValue(); } },
+        { ids::threshold, -30.0f, [] (Editor& e) { return part<juce::Slider> (e, "thresholdKnob").getValue(); } },
         // ...the release and the mix.
-        { ids::releaseMs, 400.0f, [] (Editor& e) { return e.releaseKnob.getValue(); } },
-        { ids::mix, 0.5f, [] (Editor& e) { return e.mixKnob.getValue(); } },
+        { ids::releaseMs, 400.0f, [] (Editor& e) { return part<juce::Slider> (e, "releaseKnob").getValue(); } },
+        { ids::mix, 0.5f, [] (Editor& e) { return part<juce::Slider> (e, "mixKnob").getValue(); } },
         // Buttons bound to their switches.
         { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
-        { ids::kneeHard, 1.0f, [] (Editor& e) { return e.kneeButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::kneeHard, 1.0f,
+          [] (Editor& e) { return part<juce::Button> (e, "kneeButton").getToggleState() ? 1.0 : 0.0; } },
         { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
     };
     for (const auto& row : rows)
@@ -129,7 +144,7 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
     }
 
     // And from the control to the parameter.
-    editor->thresholdKnob.setValue (-12.0, juce::sendNotificationSync);
+    part<juce::Slider> (*editor, "thresholdKnob").setValue (-12.0, juce::sendNotificationSync);
     EXPECT_NEAR (raw (ids::threshold), -12.0f, 1.0e-3f);
 }
 
@@ -153,24 +168,34 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "B", [] (Editor& e) -> juce::Component& { return e.slotBButton; }, { 642, 15, 34, 34 } },
         { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
         { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
-        { ids::threshold, [] (Editor& e) -> juce::Component& { return e.thresholdKnob; }, { 48, 128, 112, 112 } },
-        { "release", [] (Editor& e) -> juce::Component& { return e.releaseKnob; }, { 176, 128, 112, 112 } },
-        { "releaseCover", [] (Editor& e) -> juce::Component& { return e.releaseCover; }, { 176, 128, 112, 112 } },
-        { "input", [] (Editor& e) -> juce::Component& { return e.inputKnob; }, { 48, 288, 112, 112 } },
-        { "output", [] (Editor& e) -> juce::Component& { return e.outputKnob; }, { 176, 288, 112, 112 } },
-        { ids::clarity, [] (Editor& e) -> juce::Component& { return e.clarityKnob; }, { 336, 128, 64, 64 } },
-        { "tone", [] (Editor& e) -> juce::Component& { return e.toneKnob; }, { 336, 232, 64, 64 } },
-        { ids::depth, [] (Editor& e) -> juce::Component& { return e.depthKnob; }, { 336, 336, 64, 64 } },
-        { ids::detail, [] (Editor& e) -> juce::Component& { return e.detailSlider; }, { 430, 120, 35, 171 } },
-        { ids::drive, [] (Editor& e) -> juce::Component& { return e.driveSlider; }, { 478, 120, 35, 171 } },
-        { "detailLabel", [] (Editor& e) -> juce::Component& { return e.detailValueLabel; }, { 416, 288, 64, 20 } },
-        { "driveLabel", [] (Editor& e) -> juce::Component& { return e.driveValueLabel; }, { 464, 288, 64, 20 } },
-        { "SOFT", [] (Editor& e) -> juce::Component& { return e.kneeButton; }, { 544, 128, 64, 32 } },
-        { "PEAK", [] (Editor& e) -> juce::Component& { return e.detectorButton; }, { 544, 176, 64, 32 } },
-        { "3A", [] (Editor& e) -> juce::Component& { return e.modeButton; }, { 544, 224, 64, 32 } },
-        { "AUTO", [] (Editor& e) -> juce::Component& { return e.autoReleaseButton; }, { 544, 272, 64, 32 } },
-        { "grMeter", [] (Editor& e) -> juce::Component& { return e.gainReductionMeter; }, { 648, 128, 48, 272 } },
-        { "levelMeter", [] (Editor& e) -> juce::Component& { return e.levelMeter; }, { 728, 128, 48, 272 } },
+        { ids::threshold,
+          [] (Editor& e) -> juce::Component& { return part (e, "thresholdKnob"); },
+          { 48, 128, 112, 112 } },
+        { "release", [] (Editor& e) -> juce::Component& { return part (e, "releaseKnob"); }, { 176, 128, 112, 112 } },
+        { "releaseCover",
+          [] (Editor& e) -> juce::Component& { return part (e, "releaseCover"); },
+          { 176, 128, 112, 112 } },
+        { "input", [] (Editor& e) -> juce::Component& { return part (e, "inputKnob"); }, { 48, 288, 112, 112 } },
+        { "output", [] (Editor& e) -> juce::Component& { return part (e, "outputKnob"); }, { 176, 288, 112, 112 } },
+        { ids::clarity, [] (Editor& e) -> juce::Component& { return part (e, "clarityKnob"); }, { 336, 128, 64, 64 } },
+        { "tone", [] (Editor& e) -> juce::Component& { return part (e, "toneKnob"); }, { 336, 232, 64, 64 } },
+        { ids::depth, [] (Editor& e) -> juce::Component& { return part (e, "depthKnob"); }, { 336, 336, 64, 64 } },
+        { ids::detail, [] (Editor& e) -> juce::Component& { return part (e, "detailSlider"); }, { 430, 120, 35, 171 } },
+        { ids::drive, [] (Editor& e) -> juce::Component& { return part (e, "driveSlider"); }, { 478, 120, 35, 171 } },
+        { "detailLabel",
+          [] (Editor& e) -> juce::Component& { return part (e, "detailValueLabel"); },
+          { 416, 288, 64, 20 } },
+        { "driveLabel",
+          [] (Editor& e) -> juce::Component& { return part (e, "driveValueLabel"); },
+          { 464, 288, 64, 20 } },
+        { "SOFT", [] (Editor& e) -> juce::Component& { return part (e, "kneeButton"); }, { 544, 128, 64, 32 } },
+        { "PEAK", [] (Editor& e) -> juce::Component& { return part (e, "detectorButton"); }, { 544, 176, 64, 32 } },
+        { "3A", [] (Editor& e) -> juce::Component& { return part (e, "modeButton"); }, { 544, 224, 64, 32 } },
+        { "AUTO", [] (Editor& e) -> juce::Component& { return part (e, "autoReleaseButton"); }, { 544, 272, 64, 32 } },
+        { "grMeter",
+          [] (Editor& e) -> juce::Component& { return part (e, "gainReductionMeter"); },
+          { 648, 128, 48, 272 } },
+        { "levelMeter", [] (Editor& e) -> juce::Component& { return part (e, "levelMeter"); }, { 728, 128, 48, 272 } },
         { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
         { "helpCatcher", [] (Editor& e) -> juce::Component& { return e.helpDismissOverlay; }, { 0, 0, 832, 480 } },
         { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
@@ -183,24 +208,24 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "DUAL MONO", [] (Editor& e) -> juce::Component& { return e.dualMonoButton; }, { 56, 24, 128, 32 } },
         { "SAFE", [] (Editor& e) -> juce::Component& { return e.safeButton; }, { 56, 64, 128, 32 } },
         { "TRAFO", [] (Editor& e) -> juce::Component& { return e.trafoButton; }, { 56, 104, 128, 32 } },
-        { ids::scHpf, [] (Editor& e) -> juce::Component& { return e.scHpfControl; }, { 56, 144, 128, 32 } },
+        { ids::scHpf, [] (Editor& e) -> juce::Component& { return part (e, "scHpfControl"); }, { 56, 144, 128, 32 } },
         { "AUTO GAIN", [] (Editor& e) -> juce::Component& { return e.autoGainButton; }, { 56, 184, 128, 32 } },
-        { "hpf", [] (Editor& e) -> juce::Component& { return e.hpfKnob; }, { 16, 224, 64, 64 } },
-        { ids::mix, [] (Editor& e) -> juce::Component& { return e.mixKnob; }, { 88, 224, 64, 64 } },
-        { "lpf", [] (Editor& e) -> juce::Component& { return e.lpfKnob; }, { 160, 224, 64, 64 } },
-        { "hpfCaption", [] (Editor& e) -> juce::Component& { return e.hpfCaption; }, { 16, 296, 64, 16 } },
-        { "mixCaption", [] (Editor& e) -> juce::Component& { return e.mixCaption; }, { 88, 296, 64, 16 } },
-        { "lpfCaption", [] (Editor& e) -> juce::Component& { return e.lpfCaption; }, { 160, 296, 64, 16 } },
+        { "hpf", [] (Editor& e) -> juce::Component& { return part (e, "hpfKnob"); }, { 16, 224, 64, 64 } },
+        { ids::mix, [] (Editor& e) -> juce::Component& { return part (e, "mixKnob"); }, { 88, 224, 64, 64 } },
+        { "lpf", [] (Editor& e) -> juce::Component& { return part (e, "lpfKnob"); }, { 160, 224, 64, 64 } },
+        { "hpfCaption", [] (Editor& e) -> juce::Component& { return part (e, "hpfCaption"); }, { 16, 296, 64, 16 } },
+        { "mixCaption", [] (Editor& e) -> juce::Component& { return part (e, "mixCaption"); }, { 88, 296, 64, 16 } },
+        { "lpfCaption", [] (Editor& e) -> juce::Component& { return part (e, "lpfCaption"); }, { 160, 296, 64, 16 } },
         { "version", [] (Editor& e) -> juce::Component& { return e.versionLabel; }, { 16, 312, 192, 32 } },
         { "v3Panel", [] (Editor& e) -> juce::Component& { return e.v3Panel; }, { 392, 192, 160, 144 } },
         { "v3", [] (Editor& e) -> juce::Component& { return e.v3Button; }, { 16, 20, 128, 32 } },
         { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (row.get (*editor).getBounds(), row.bounds) << row.name;
+        EXPECT_EQ (placeOf (row.get (*editor)), row.bounds) << row.name;
 
     // Panel children sit in their panels.
-    EXPECT_EQ (editor->mixKnob.getParentComponent(), &editor->infoPanel);
+    EXPECT_TRUE (editor->infoPanel.isParentOf (&part (*editor, "mixKnob")));
     EXPECT_EQ (editor->manualButton.getParentComponent(), &editor->helpPanel);
     EXPECT_EQ (editor->v3Button.getParentComponent(), &editor->v3Panel);
 }
@@ -215,8 +240,10 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
         EXPECT_LT (indexOf (editor->modeBackgrounds[i]), 3) << "mode backgrounds lie below everything";
 
     const int cover = indexOf (editor->bypassCover);
-    EXPECT_LT (indexOf (editor->releaseCover), cover);
-    EXPECT_LT (indexOf (editor->thresholdKnob), indexOf (editor->releaseCover));
+    auto& body = part (*editor, "compressorSection");
+    EXPECT_LT (indexOf (body), cover);
+    EXPECT_LT (body.getIndexOfChildComponent (&part (*editor, "releaseKnob")),
+               body.getIndexOfChildComponent (&part (*editor, "releaseCover")));
     for (auto* header : { &editor->previousPresetButton, &editor->nextPresetButton, &editor->presetDisplay,
                           &editor->slotAButton, &editor->slotBButton, &editor->infoButton, &editor->bypassButton })
         EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
@@ -224,8 +251,10 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     // Meters right behind the shown info panel, which lies above the cover.
     const int info = indexOf (editor->infoPanel);
     EXPECT_GT (info, cover);
-    EXPECT_EQ (indexOf (editor->gainReductionMeter), info - 2);
-    EXPECT_EQ (indexOf (editor->levelMeter), info - 1);
+    auto& meters = part (*editor, "meterSection");
+    for (auto* id : { "gainReductionMeter", "levelMeter" })
+        EXPECT_TRUE (meters.isParentOf (&part (*editor, id))) << id;
+    EXPECT_EQ (indexOf (meters), info - 1);
     EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
@@ -233,8 +262,7 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     editor->helpPanel.setVisible (true);
     editor->updateZOrder();
     const int help = indexOf (editor->helpPanel);
-    EXPECT_EQ (indexOf (editor->gainReductionMeter), help - 2);
-    EXPECT_EQ (indexOf (editor->levelMeter), help - 1);
+    EXPECT_EQ (indexOf (meters), help - 1);
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)

@@ -2,12 +2,17 @@
 
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
+#include "ui/editor/ParameterGestures.h"
 
 // The A/B state menu, the state clipboard, clicks and keyboard commands.
 
 namespace
 {
 namespace ids = quor::ParamIds;
+using quor::isUserClick;
+using quor::stepChoice;
+using quor::toggleSwitch;
+using quor::writeAsGesture;
 
 constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
@@ -40,38 +45,6 @@ bool isParameterState (const juce::MemoryBlock& blob, const juce::Identifier& ty
     return tree.isValid() && tree.hasType (type);
 }
 
-/** One host-visible edit: a gesture around a single normalised write. */
-void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
-
-/** Moves a choice parameter to its next index, wrapping; returns that index, or -1 when the
-    parameter is missing or has no choices. */
-int stepChoice (juce::RangedAudioParameter* parameter)
-{
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-    if (choice == nullptr || choice->choices.isEmpty())
-        return -1;
-
-    const int n = choice->choices.size();
-    const int next = (choice->getIndex() + 1) % n;
-    writeAsGesture (*choice, n > 1 ? static_cast<float> (next) / static_cast<float> (n - 1) : 0.0f);
-    return next;
-}
-
-/** Toggles a switch parameter as one gesture; false when it is missing. */
-bool toggleSwitch (juce::RangedAudioParameter* parameter)
-{
-    if (parameter == nullptr)
-        return false;
-
-    writeAsGesture (*parameter, parameter->getValue() > 0.5f ? 0.0f : 1.0f);
-    return true;
-}
-
 /** Lays a pulsing overlay over `control`, in the control's parent (or `fallbackParent`). */
 void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& fallbackParent,
                 float alpha, int pulses)
@@ -90,11 +63,6 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
     overlay.setBounds (control.getBounds());
     overlay.startPulses (alpha, 60, 260, pulses);
 }
-
-/** JUCE 7's button attachments announce every parameter change, host automation included, as a
-    click. A click by the user leaves the button pressed or under the mouse; a change from the
-    parameter finds it at rest, and the display refresh shows it instead. */
-bool isUserClick (const juce::Button& button) noexcept { return button.getState() != juce::Button::buttonNormal; }
 
 /** Takes a call-out box out of use at once: no look-and-feel of ours, no modal state. */
 void dismissNow (juce::CallOutBox& box)

@@ -2,13 +2,10 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/components/BarButton.h"
-#include "ui/components/ClickDismissOverlay.h"
 #include "ui/components/EphemeralOverlay.h"
 #include "ui/components/GRLedBar.h"
 #include "ui/components/ImageFadeOverlay.h"
-#include "ui/components/InfoPanel.h"
 #include "ui/components/InteractiveSlider.h"
-#include "ui/components/PanelToggleHitboxButton.h"
 #include "ui/components/ScHpfControl.h"
 #include "ui/components/ScopedGlobalLookAndFeel.h"
 #include "ui/components/StyledButton.h"
@@ -17,10 +14,12 @@
 #include "ui/components/VULedBar.h"
 #include "ui/components/VerticalSliderLookAndFeel.h"
 #include "ui/components/ZavVexaLookAndFeel.h"
-#include "ui/components/ZavrinHitboxLNF.h"
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
+#include "ui/editor/HelpPanel.h"
+#include "ui/editor/InformationPanel.h"
 #include "ui/editor/ProcessorMeterSource.h"
+#include "ui/editor/V3Panel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -93,9 +92,6 @@ public:
     void suppressParameterFeedback();
     /** Makes slot 0 (A) or 1 (B) the live one and shows it: selection, preset name, dirty mark. */
     void switchSlot (int slot);
-    [[nodiscard]] bool isStereoInOut() const;
-    void updateDualMonoButton();
-    void updateV3Button();
     void updateAutoReleaseButton();
     void setReleaseKnobAuto (bool on, bool animated);
     void updateKneeButtonText();
@@ -169,27 +165,18 @@ public:
     //==============================================================================
     // Clicks and control callbacks.
     void flashControl (juce::Component& control, float intensity);
-    void updateShortcutsButton();
-    void toggleHelpPanel();
+    /** Fades the information panel in or out, as "+" and the I key ask. */
+    void showInfoPanel (bool shown);
     void autoReleaseClicked();
     void detectorClicked();
     void kneeClicked();
     void modeClicked();
-    void openManualPage();
-    void openWebsitePage();
-
-    static constexpr const char* manualPageUrl = "https://example.com/quor/manual";
-    static constexpr const char* websiteUrl = "https://example.com/quor";
-    /** Opens a web address in the default browser; tests replace it so that none starts. */
-    std::function<void (const juce::URL&)> openUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
 
     //==============================================================================
     // Set-up routines of the constructor.
     void setupBigKnob (quor::ui::InteractiveSlider& slider, const juce::String& knobType);
     void setupSmallKnob (quor::ui::InteractiveSlider& slider);
     void setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles);
-    void setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId, const juce::String& text,
-                           std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>* attachment);
     void setupCaptionLabel (juce::Label& label, const juce::String& text);
 
     //==============================================================================
@@ -220,9 +207,7 @@ public:
     juce::Image modeImages[3];
     quor::ui::ImageFadeOverlay modeBackgrounds[3];
     quor::ui::ZavVexaLookAndFeel editorLookAndFeel;
-    juce::ComponentAnimator animator;
     std::unique_ptr<ZavDialog::TransparentCalloutLaf> calloutLookAndFeel;
-    std::unique_ptr<ZavDialog::ZavrinHitboxLNF> hitboxLookAndFeel;
     quor::ui::EphemeralOverlay bypassCover;
     juce::Image sliderThumbImage;
     std::unique_ptr<quor::ui::VerticalSliderLookAndFeel> verticalSliderLookAndFeel;
@@ -247,20 +232,13 @@ public:
         presetDisplay { "Default", quor::ui::montserratFont (17.0f) },
         slotAButton { "A", quor::ui::montserratFont (18.0f) }, slotBButton { "B", quor::ui::montserratFont (18.0f) },
         infoButton { "+", quor::ui::montserratFont (21.0f) }, bypassButton { "BYP", quor::ui::montserratFont (18.0f) };
-    quor::ui::InfoPanel infoPanel, v3Panel, helpPanel;
-    quor::ui::ClickDismissOverlay helpDismissOverlay;
-    quor::ui::PanelToggleHitboxButton helpPanelToggle { "helpPanelToggleHitbox" };
-    quor::ui::BarButton safeButton { "SAFE", quor::ui::montserratFont (15.0f) },
-        trafoButton { "TRAFO", quor::ui::montserratFont (15.0f) },
-        dualMonoButton { "DUAL MONO", quor::ui::montserratFont (15.0f) },
-        autoGainButton { "AUTO GAIN", quor::ui::montserratFont (15.0f) },
-        v3Button { "v3 OFF", quor::ui::montserratFont (15.0f) };
-    juce::Label autoGainDebugLabel;
-    bool v3PanelVisible = false;
-    juce::Label versionLabel;
-    quor::ui::BarButton manualButton { "MANUAL", quor::ui::montserratFont (15.0f) },
-        websiteButton { "WEBSITE", quor::ui::montserratFont (15.0f) },
-        shortcutsButton { "SHORTCUTS", quor::ui::montserratFont (15.0f) };
+
+private:
+    quor::InformationPanel infoPanel { processorRef };
+    quor::V3Panel v3Panel { processorRef };
+    quor::HelpPanel helpPanel { processorRef };
+
+public:
     juce::Label hpfCaption, mixCaption, lpfCaption;
     juce::Label detailValueLabel, driveValueLabel;
     quor::ui::EphemeralOverlay presetFlash, clickFlash, slotFlash, releaseCover;
@@ -270,8 +248,8 @@ public:
     std::unique_ptr<SliderAttachment> inputGainAttachment, outputGainAttachment, thresholdAttachment,
         releaseMsAttachment, clarityAttachment, detailAttachment, tiltAttachment, depthAttachment, driveAttachment,
         outputHpfAttachment, mixAttachment, outputLpfAttachment;
-    std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment, kneeHardAttachment,
-        detectorPeakAttachment, autoReleaseAttachment;
+    std::unique_ptr<ButtonAttachment> bypassOnAttachment, kneeHardAttachment, detectorPeakAttachment,
+        autoReleaseAttachment;
 
     // The meters read the engine through this adapter; it outlives them.
     quor::ProcessorMeterSource meterSource;
@@ -282,6 +260,8 @@ public:
 private:
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
+    /** Flashes a control the user clicked. */
+    void flashClicked (juce::Component& control);
     void bringToFrontWithFocus (juce::Component& component);
     void gestureWrappedSliderCommit (juce::Slider& slider, double value);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;

@@ -11,14 +11,11 @@ namespace
 namespace ids = quor::ParamIds;
 using quor::isUserClick;
 using quor::stepChoice;
-using quor::toggleSwitch;
 using quor::writeAsGesture;
 
 constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
 constexpr int calloutFadeMs = 150;
-constexpr int helpFadeMs = 150;
-constexpr int helpCloseSettleMs = 210;
 constexpr juce::uint32 autoReleaseHoldMs = 250;
 constexpr float flashIntensity = 0.4f;
 const juce::Colour slotFlashColour { 0xffb84444 };
@@ -317,42 +314,11 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
     pulseOver (clickFlash, control, *this, intensity, 1);
 }
 
-void QuorAudioProcessorEditor::updateShortcutsButton()
+void QuorAudioProcessorEditor::flashClicked (juce::Component& control) { flashControl (control, flashIntensity); }
+
+void QuorAudioProcessorEditor::showInfoPanel (bool shown)
 {
-    shortcutsButton.setToggleState (processorRef.uiShortcutsEnabled.load(), juce::dontSendNotification);
-    shortcutsButton.repaint();
-}
-
-void QuorAudioProcessorEditor::toggleHelpPanel()
-{
-    if (helpPanel.isVisible())
-    {
-        animator.fadeOut (&helpPanel, helpFadeMs);
-        juce::Timer::callAfterDelay (helpCloseSettleMs,
-                                     [safeThis = juce::Component::SafePointer<QuorAudioProcessorEditor> (this)]
-                                     {
-                                         if (safeThis == nullptr || safeThis->isClosing.load())
-                                             return;
-                                         // Reopened meanwhile: the catcher stays behind the panel.
-                                         auto& panel = safeThis->helpPanel;
-                                         if (! (panel.isVisible() && panel.getAlpha() > 0.01f))
-                                             safeThis->helpDismissOverlay.setVisible (false);
-                                         safeThis->updateZOrder();
-                                     });
-    }
-    else
-    {
-        helpDismissOverlay.setBounds (getLocalBounds());
-        helpDismissOverlay.setVisible (true);
-        helpDismissOverlay.toFront (false);
-        helpPanel.toFront (false);
-        animator.fadeIn (&helpPanel, helpFadeMs);
-    }
-
-    if (openDialogCount.load() > 0)
-        if (auto* dialog = activeDialog.getComponent())
-            bringToFrontWithFocus (*dialog);
-
+    infoPanel.setShown (shown);
     updateZOrder();
 }
 
@@ -377,7 +343,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (isClosing.load() || button == nullptr)
         return;
 
-    const bool attached = button == &bypassButton || button == &dualMonoButton || button == &autoGainButton;
+    const bool attached = button == &bypassButton;
     if (attached && ! isUserClick (*button))
         return;
 
@@ -389,42 +355,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         const bool on = infoButton.getToggleState();
         infoButton.setButtonText (on ? "-" : "+");
-        auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
-
-        if (on)
-        {
-            bypassCover.toFront (false);
-            desktopAnimator.fadeIn (&infoPanel, helpFadeMs);
-            bringToFrontWithFocus (infoPanel);
-        }
-        else
-        {
-            desktopAnimator.fadeOut (&infoPanel, helpFadeMs);
-            bypassCover.toFront (false);
-        }
-
-        // Kept in the tree's state so that it travels with the slots and the host state.
-        processorRef.apvts.state.setProperty ("uiInfoPanelVisible", on, nullptr);
-        updateZOrder();
-    }
-    else if (button == &safeButton)
-    {
-        const int next = stepChoice (parameter (ids::safeMode));
-        if (next >= 0)
-        {
-            safeButton.getProperties().set ("modeIndex", next);
-            safeButton.setButtonText (next == 0 ? "OFF" : (next == 1 ? "SAFE" : "AGGRO"));
-            safeButton.repaint();
-        }
-    }
-    else if (button == &trafoButton)
-    {
-        toggleSwitch (parameter (ids::trafoOn));
-    }
-    else if (button == &v3Button)
-    {
-        processorRef.setV3Enabled (! processorRef.isV3Enabled());
-        updateV3Button();
+        showInfoPanel (on);
     }
     else if (button == &slotAButton || button == &slotBButton)
     {
@@ -450,12 +381,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
             openPresetCallout();
         }
     }
-    else if (button == &shortcutsButton)
-    {
-        processorRef.uiShortcutsEnabled.store (! processorRef.uiShortcutsEnabled.load());
-        updateShortcutsButton();
-    }
-    // "BYP", "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
+    // "BYP": its attachment does the rest.
 }
 
 void QuorAudioProcessorEditor::autoReleaseClicked()
@@ -497,18 +423,6 @@ void QuorAudioProcessorEditor::modeClicked()
         updateModeButtonText();
 }
 
-void QuorAudioProcessorEditor::openManualPage()
-{
-    if (openUrl)
-        openUrl (juce::URL (manualPageUrl));
-}
-
-void QuorAudioProcessorEditor::openWebsitePage()
-{
-    if (openUrl)
-        openUrl (juce::URL (websiteUrl));
-}
-
 //==============================================================================
 // Keyboard commands.
 
@@ -546,8 +460,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdToggleDualMono:
-            if (isStereoInOut() && toggleSwitch (parameter (ids::dualMono)))
-                flashControl (dualMonoButton, flashIntensity);
+            infoPanel.toggleDualMono();
             break;
 
         case ZavDialog::cmdTogglePresetList:
@@ -563,11 +476,8 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdToggleV3Panel:
-            v3PanelVisible = ! v3PanelVisible;
-            v3Panel.setVisible (v3PanelVisible);
+            v3Panel.toggleShown();
             updateZOrder();
-            if (v3PanelVisible)
-                v3Panel.toFront (false);
             break;
 
         default:

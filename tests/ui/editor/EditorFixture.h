@@ -1,14 +1,26 @@
 #pragma once
 
+#include "support/FindComponent.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace quor::test
 {
+/** The part of `root` whose component id is `id`; throws, failing the test, when there is none. */
+template <typename T = juce::Component>
+T& partOf (juce::Component& root, const juce::String& id)
+{
+    auto* found = findById<T> (root, id);
+    if (found == nullptr)
+        throw std::runtime_error (("no part with the id " + id).toStdString());
+    return *found;
+}
+
 /** A processor with its editor; the editor goes first. */
 struct EditorFixture : ::testing::Test
 {
@@ -39,6 +51,13 @@ struct EditorFixture : ::testing::Test
     {
         pumpMessages (30);
         editor->handleUpdateNowIfNeeded();
+    }
+
+    /** The editor's part whose component id is `id`. */
+    template <typename T = juce::Component>
+    T& part (const juce::String& id)
+    {
+        return partOf<T> (*editor, id);
     }
 
     [[nodiscard]] int indexOf (const juce::Component& c) const { return editor->getIndexOfChildComponent (&c); }

@@ -80,10 +80,10 @@ TEST_F (ShownEditor, TheInfoPanelTakesTheFocusOnlyWhenNothingInsideItHasIt)
 
     // Focus inside the panel stays where it is.
     juce::TextButton probe ("probe");
-    editor->infoPanel.addAndMakeVisible (probe);
+    part ("infoPanel").addAndMakeVisible (probe);
     probe.grabKeyboardFocus();
     ASSERT_TRUE (probe.hasKeyboardFocus (false));
     automateEverything();
     EXPECT_TRUE (probe.hasKeyboardFocus (false));
-    editor->infoPanel.removeChildComponent (&probe);
+    part ("infoPanel").removeChildComponent (&probe);
 }

@@ -161,9 +161,9 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     EXPECT_TRUE (editor->releaseCover.isVisible());
     EXPECT_FLOAT_EQ (editor->releaseCover.getAlpha(), 0.4f);
     EXPECT_EQ (editor->detectorButton.getButtonText(), "rms");
-    EXPECT_EQ (editor->safeButton.getButtonText(), "AGGRO");
-    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), 2);
-    EXPECT_FALSE (editor->trafoButton.getToggleState());
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), "AGGRO");
+    EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), 2);
+    EXPECT_FALSE (part<quor::ui::BarButton> ("trafoButton").getToggleState());
     EXPECT_TRUE (editor->bypassCover.isVisible());
 
     setPlain (ids::autoRelease, 0.0f);
@@ -181,20 +181,20 @@ TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)
     ASSERT_TRUE (processor->setBusesLayout (mono));
     setPlain (ids::dualMono, 1.0f);
     open();
-    EXPECT_EQ (editor->dualMonoButton.getButtonText(), "MONO");
-    EXPECT_FALSE (editor->dualMonoButton.isEnabled());
-    EXPECT_FALSE (editor->dualMonoButton.getToggleState());
+    EXPECT_EQ (part<quor::ui::BarButton> ("dualMonoButton").getButtonText(), "MONO");
+    EXPECT_FALSE (part<quor::ui::BarButton> ("dualMonoButton").isEnabled());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("dualMonoButton").getToggleState());
 }
 
 TEST_F (EditorFixture, AutoGainReadoutOnlyWhileTheV3PanelShows)
 {
     open();
     editor->timerCallback();
-    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isEmpty());
-    editor->v3Panel.setVisible (true);
+    EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isEmpty());
+    part ("v3Panel").setVisible (true);
     editor->timerCallback();
-    EXPECT_EQ (editor->autoGainDebugLabel.getText(), processor->getAutoGainDebugText());
-    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isNotEmpty());
+    EXPECT_EQ (part<juce::Label> ("autoGainDebugLabel").getText(), processor->getAutoGainDebugText());
+    EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isNotEmpty());
 }
 
 TEST_F (EditorFixture, ParameterChangedAllocatesNothing)

@@ -67,9 +67,9 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
     const auto onOffText = [&isOn] (const char* id, const char* on, const char* off)
     { return juce::String (isOn (id) ? on : off); };
-    for (auto [button, id] :
-         { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
-           std::pair { &editor->dualMonoButton, ids::dualMono } })
+    for (auto [button, id] : { std::pair { &editor->bypassButton, ids::bypassOn },
+                               std::pair { &part<quor::ui::BarButton> ("trafoButton"), ids::trafoOn },
+                               std::pair { &part<quor::ui::BarButton> ("dualMonoButton"), ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
     EXPECT_EQ (editor->autoReleaseButton.getToggleState(), isOn (ids::autoRelease));
     EXPECT_EQ (editor->autoReleaseButton.getButtonText(), onOffText (ids::autoRelease, "auto", "man"));
@@ -77,7 +77,7 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const char* const modeNames[] = { "three", "two", "one", "zero" };
     EXPECT_EQ (editor->modeButton.getButtonText(), juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
-    EXPECT_EQ (editor->safeButton.getButtonText(),
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(),
                juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));
     EXPECT_EQ (editor->presetDisplay.getButtonText().contains ("*"), processor->isSlotDirty (0));
 }

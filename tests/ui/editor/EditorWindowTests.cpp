@@ -53,11 +53,11 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     EXPECT_EQ (editor->slotAButton.isSelected(), ! c.slotB);
     EXPECT_EQ (editor->slotBButton.isSelected(), c.slotB);
 
-    EXPECT_EQ (editor->infoPanel.isVisible(), c.infoPanel);
+    EXPECT_EQ (part ("infoPanel").isVisible(), c.infoPanel);
     EXPECT_EQ (editor->infoButton.getToggleState(), c.infoPanel);
     EXPECT_EQ (editor->infoButton.getButtonText(), "+");
-    EXPECT_FALSE (editor->helpPanel.isVisible());
-    EXPECT_FALSE (editor->v3Panel.isVisible());
+    EXPECT_FALSE (part ("helpPanel").isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
 
     EXPECT_EQ (editor->bypassCover.isVisible(), c.bypassed);
     EXPECT_FLOAT_EQ (editor->bypassCover.getAlpha(), c.bypassed ? 0.8f : 0.0f);
@@ -66,8 +66,8 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].opacity, i == c.modeBackground ? 1.0f : 0.0f) << "entry " << i;
 
-    EXPECT_EQ (editor->safeButton.getButtonText(), c.safeText);
-    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), c.safeIndex);
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), c.safeText);
+    EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), c.safeIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -118,7 +118,9 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
         // Buttons bound to their switches.
         { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
         { ids::kneeHard, 1.0f, [] (Editor& e) { return e.kneeButton.getToggleState() ? 1.0 : 0.0; } },
-        { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::autoGainOn, 1.0f,
+          [] (Editor& e)
+          { return quor::test::partOf<quor::ui::BarButton> (e, "autoGainButton").getToggleState() ? 1.0 : 0.0; } },
     };
     for (const auto& row : rows)
     {
@@ -172,37 +174,68 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "grMeter", [] (Editor& e) -> juce::Component& { return e.gainReductionMeter; }, { 648, 128, 48, 272 } },
         { "levelMeter", [] (Editor& e) -> juce::Component& { return e.levelMeter; }, { 728, 128, 48, 272 } },
         { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
-        { "helpCatcher", [] (Editor& e) -> juce::Component& { return e.helpDismissOverlay; }, { 0, 0, 832, 480 } },
+        { "helpCatcher",
+          [] (Editor& e) -> juce::Component&
+          { return quor::test::partOf<quor::ui::ClickDismissOverlay> (e, "helpDismissOverlay"); },
+          { 0, 0, 832, 480 } },
         { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
-        { "logo", [] (Editor& e) -> juce::Component& { return e.helpPanelToggle; }, { 32, 0, 128, 64 } },
-        { "helpPanel", [] (Editor& e) -> juce::Component& { return e.helpPanel; }, { 8, 72, 240, 288 } },
-        { "MANUAL", [] (Editor& e) -> juce::Component& { return e.manualButton; }, { 56, 152, 128, 32 } },
-        { "WEBSITE", [] (Editor& e) -> juce::Component& { return e.websiteButton; }, { 56, 192, 128, 32 } },
-        { "SHORTCUTS", [] (Editor& e) -> juce::Component& { return e.shortcutsButton; }, { 56, 232, 128, 32 } },
-        { "infoPanel", [] (Editor& e) -> juce::Component& { return e.infoPanel; }, { 584, 72, 240, 360 } },
-        { "DUAL MONO", [] (Editor& e) -> juce::Component& { return e.dualMonoButton; }, { 56, 24, 128, 32 } },
-        { "SAFE", [] (Editor& e) -> juce::Component& { return e.safeButton; }, { 56, 64, 128, 32 } },
-        { "TRAFO", [] (Editor& e) -> juce::Component& { return e.trafoButton; }, { 56, 104, 128, 32 } },
+        { "logo",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "helpPanelToggle"); },
+          { 32, 0, 128, 64 } },
+        { "helpPanel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "helpPanel"); },
+          { 8, 72, 240, 288 } },
+        { "MANUAL",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "manualButton"); },
+          { 56, 152, 128, 32 } },
+        { "WEBSITE",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "websiteButton"); },
+          { 56, 192, 128, 32 } },
+        { "SHORTCUTS",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "shortcutsButton"); },
+          { 56, 232, 128, 32 } },
+        { "infoPanel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "infoPanel"); },
+          { 584, 72, 240, 360 } },
+        { "DUAL MONO",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "dualMonoButton"); },
+          { 56, 24, 128, 32 } },
+        { "SAFE",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "safeButton"); },
+          { 56, 64, 128, 32 } },
+        { "TRAFO",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "trafoButton"); },
+          { 56, 104, 128, 32 } },
         { ids::scHpf, [] (Editor& e) -> juce::Component& { return e.scHpfControl; }, { 56, 144, 128, 32 } },
-        { "AUTO GAIN", [] (Editor& e) -> juce::Component& { return e.autoGainButton; }, { 56, 184, 128, 32 } },
+        { "AUTO GAIN",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "autoGainButton"); },
+          { 56, 184, 128, 32 } },
         { "hpf", [] (Editor& e) -> juce::Component& { return e.hpfKnob; }, { 16, 224, 64, 64 } },
         { ids::mix, [] (Editor& e) -> juce::Component& { return e.mixKnob; }, { 88, 224, 64, 64 } },
         { "lpf", [] (Editor& e) -> juce::Component& { return e.lpfKnob; }, { 160, 224, 64, 64 } },
         { "hpfCaption", [] (Editor& e) -> juce::Component& { return e.hpfCaption; }, { 16, 296, 64, 16 } },
         { "mixCaption", [] (Editor& e) -> juce::Component& { return e.mixCaption; }, { 88, 296, 64, 16 } },
         { "lpfCaption", [] (Editor& e) -> juce::Component& { return e.lpfCaption; }, { 160, 296, 64, 16 } },
-        { "version", [] (Editor& e) -> juce::Component& { return e.versionLabel; }, { 16, 312, 192, 32 } },
-        { "v3Panel", [] (Editor& e) -> juce::Component& { return e.v3Panel; }, { 392, 192, 160, 144 } },
-        { "v3", [] (Editor& e) -> juce::Component& { return e.v3Button; }, { 16, 20, 128, 32 } },
-        { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
+        { "version",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "versionLabel"); },
+          { 16, 312, 192, 32 } },
+        { "v3Panel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "v3Panel"); },
+          { 392, 192, 160, 144 } },
+        { "v3",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "v3Button"); },
+          { 16, 20, 128, 32 } },
+        { "agReadout",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<juce::Label> (e, "autoGainDebugLabel"); },
+          { 12, 57, 137, 80 } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.get (*editor).getBounds(), row.bounds) << row.name;
 
     // Panel children sit in their panels.
-    EXPECT_EQ (editor->mixKnob.getParentComponent(), &editor->infoPanel);
-    EXPECT_EQ (editor->manualButton.getParentComponent(), &editor->helpPanel);
-    EXPECT_EQ (editor->v3Button.getParentComponent(), &editor->v3Panel);
+    EXPECT_EQ (editor->mixKnob.getParentComponent(), &part ("infoPanel"));
+    EXPECT_EQ (part<quor::ui::BarButton> ("manualButton").getParentComponent(), &part ("helpPanel"));
+    EXPECT_EQ (part<quor::ui::BarButton> ("v3Button").getParentComponent(), &part ("v3Panel"));
 }
 
 TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
@@ -222,19 +255,34 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
         EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
 
     // Meters right behind the shown info panel, which lies above the cover.
-    const int info = indexOf (editor->infoPanel);
+    const int info = indexOf (part ("infoPanel"));
     EXPECT_GT (info, cover);
     EXPECT_EQ (indexOf (editor->gainReductionMeter), info - 2);
     EXPECT_EQ (indexOf (editor->levelMeter), info - 1);
     EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
-    editor->infoPanel.setVisible (false);
-    editor->helpPanel.setVisible (true);
+    part ("infoPanel").setVisible (false);
+    part ("helpPanel").setVisible (true);
     editor->updateZOrder();
-    const int help = indexOf (editor->helpPanel);
+    const int help = indexOf (part ("helpPanel"));
     EXPECT_EQ (indexOf (editor->gainReductionMeter), help - 2);
     EXPECT_EQ (indexOf (editor->levelMeter), help - 1);
+}
+
+TEST_F (EditorFixture, TheV3PanelStaysAboveTheBypassCoverThroughRefreshes)
+{
+    setPlain (ids::bypassOn, 1.0f);
+    open();
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    ASSERT_TRUE (part ("v3Panel").isVisible());
+
+    // Every refresh restacks the window; none may darken the shown panel.
+    setPlain (ids::threshold, -20.0f);
+    settle();
+    editor->updateZOrder();
+    EXPECT_GT (indexOf (part ("v3Panel")), indexOf (editor->bypassCover));
+    EXPECT_LT (indexOf (part ("v3Panel")), indexOf (editor->bypassButton)) << "the header stays on top";
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)

@@ -805,7 +805,7 @@ void QuorAudioProcessorEditor::setReleaseKnobAuto (bool on, bool animated)
 
     releaseKnob.repaint();
     releaseCover.repaint();
-    releaseCover.toFront (false);
+    // While the constructor builds the window it stacks everything once at the end.
     if (bypassCover.getParentComponent() == this)
         updateZOrder();
 }

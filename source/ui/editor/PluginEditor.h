@@ -83,7 +83,8 @@ public:
 
     //==============================================================================
     // Layout and stacking.
-    /** Re-establishes the stacking order after anything was shown, hidden or added. */
+    /** Re-establishes the stacking order after anything was shown, hidden or added; the one place
+        that decides it (resized only lays out). */
     void updateZOrder();
 
     //==============================================================================

@@ -700,7 +700,6 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
     if (pendingBypass.exchange (false))
     {
-        updateZOrder();
         if (bypassValue.load() > 0.5f)
             bypassCover.fadeInAndHold (0.8f);
         else

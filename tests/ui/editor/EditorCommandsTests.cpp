@@ -397,6 +397,26 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     EXPECT_EQ (flash.getBounds(), part<quor::ui::BarButton> ("dualMonoButton").getBounds());
 }
 
+TEST_F (Commands, PanelSwitchesFlashInsideTheirPanel)
+{
+    auto& flash = editor->clickFlash;
+    const std::pair<const char*, const char*> panelSwitches[] = {
+        { "infoPanel", "safeButton" },     { "infoPanel", "trafoButton" },     { "infoPanel", "dualMonoButton" },
+        { "infoPanel", "autoGainButton" }, { "v3Panel", "v3Button" },          { "helpPanel", "manualButton" },
+        { "helpPanel", "websiteButton" },  { "helpPanel", "shortcutsButton" },
+    };
+    for (const auto& [panel, id] : panelSwitches)
+    {
+        SCOPED_TRACE (id);
+        quench (flash);
+        auto& button = part<quor::ui::BarButton> (id);
+        click (button);
+        EXPECT_TRUE (flash.isVisible());
+        EXPECT_EQ (flash.getParentComponent(), &part (panel));
+        EXPECT_EQ (flash.getBounds(), button.getBounds());
+    }
+}
+
 /** How far `flashed` has moved from `plain` towards `colour` over `area`: 0 for not at all, the
     flash's opacity when it lies on top. */
 float shareOfColour (const juce::Image& plain, const juce::Image& flashed, juce::Rectangle<int> area,

@@ -155,6 +155,23 @@ juce::Image drawKnobsAndThumbs()
     return sheet;
 }
 
+/** The editor's part whose component id is `id`. */
+juce::Component& part (juce::Component& root, const juce::String& id)
+{
+    std::function<juce::Component*(juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
+    {
+        if (c.getComponentID() == id)
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = find (*child))
+                return found;
+        return nullptr;
+    };
+    auto* found = find (root);
+    jassert (found != nullptr);
+    return *found;
+}
+
 struct View
 {
     const char* name;
@@ -178,14 +195,14 @@ int writePictures (const juce::File& folder)
           {
               p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
               e.infoButton.setToggleState (true, juce::dontSendNotification);
-              e.infoPanel.setVisible (true);
+              part (e, "infoPanel").setVisible (true);
               e.updateZOrder();
           } },
         { "help-panel",
           [] (auto&, auto& e)
           {
-              e.helpDismissOverlay.setVisible (true);
-              e.helpPanel.setVisible (true);
+              part (e, "helpDismissOverlay").setVisible (true);
+              part (e, "helpPanel").setVisible (true);
               e.updateZOrder();
           } },
         { "bypass", [] (auto& p, auto&) { setPlain (p, ids::bypassOn, 1.0f); } },
@@ -209,11 +226,8 @@ int writePictures (const juce::File& folder)
         { "v3-panel",
           [] (auto&, auto& e)
           {
-              e.v3PanelVisible = true;
-              e.v3Panel.setVisible (true);
-              e.v3Panel.toFront (false);
+              e.handleCommandMessage (ZavDialog::cmdToggleV3Panel);
               e.timerCallback();
-              e.updateZOrder();
           } },
         { "dialog-delete",
           [] (auto&, auto& e)

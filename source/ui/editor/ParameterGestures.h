@@ -5,32 +5,17 @@
 namespace quor
 {
 /** One host-visible edit: a gesture around a single normalised write. */
-inline void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (normalised);
-    parameter.endChangeGesture();
-}
+void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised);
 
 /** Moves a choice parameter to its next index, wrapping; returns that index, or -1 when the
     parameter is missing or has no choices. */
-inline int stepChoice (juce::RangedAudioParameter* parameter)
-{
-    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-    if (choice == nullptr || choice->choices.isEmpty())
-        return -1;
+int stepChoice (juce::RangedAudioParameter* parameter);
 
-    const int n = choice->choices.size();
-    const int next = (choice->getIndex() + 1) % n;
-    writeAsGesture (*choice, n > 1 ? static_cast<float> (next) / static_cast<float> (n - 1) : 0.0f);
-    return next;
-}
+/** Toggles a switch parameter as one gesture; false when it is missing. */
+bool toggleSwitch (juce::RangedAudioParameter* parameter);
 
 /** JUCE 7's button attachments announce every parameter change, host automation included, as a
     click. A click by the user leaves the button pressed or under the mouse; a change from the
     parameter finds it at rest, and the display refresh shows it instead. */
-inline bool isUserClick (const juce::Button& button) noexcept
-{
-    return button.getState() != juce::Button::buttonNormal;
-}
+[[nodiscard]] bool isUserClick (const juce::Button& button) noexcept;
 } // namespace quor

@@ -37,8 +37,6 @@ bool isSwitchId (const juce::String& id) noexcept
     return false;
 }
 
-juce::String safeModeText (int index) { return index == 0 ? "OFF" : (index == 1 ? "SAFE" : "AGGRO"); }
-
 int choiceIndex (juce::RangedAudioParameter* parameter, int maxIndex)
 {
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
@@ -83,7 +81,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         modeBackgrounds[i].setInterceptsMouseClicks (false, false);
         modeBackgrounds[i].setImage (modeImages[i]);
         modeBackgrounds[i].hideInstantly();
-        modeBackgrounds[i].toBack();
     }
 
     // The compressor's knobs, sliders and switches.
@@ -141,109 +138,22 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addChildComponent (v3Panel);
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
     infoButton.setToggleState (infoVisible, juce::dontSendNotification);
-    if (infoVisible)
-    {
-        infoPanel.setVisible (true);
-        bringToFrontWithFocus (infoPanel);
-    }
+    infoPanel.setVisible (infoVisible);
+    trafoValue.store (rawValue (ids::trafoOn) > 0.5f ? 1.0f : 0.0f);
+    for (auto* onFlash : { &infoPanel.onFlash, &v3Panel.onFlash, &helpPanel.onFlash })
+        *onFlash = [this] (juce::Component& control) { flashClicked (control); };
 
-    // Info panel switches, the v3 panel, the side-chain filter and the small knobs.
-    setupPanelToggle (safeButton, {}, "SAFE", nullptr);
-    safeButton.setClickingTogglesState (false);
-    safeButton.getProperties().set ("role", "clip");
-    safeButton.lightText = false;
-    safeButton.setTriggeredOnMouseDown (true);
-    safeButton.setWantsKeyboardFocus (false);
-    safeButton.setFont (juce::Font (quor::ui::montserratFont (15.0f)));
-
-    infoPanel.addAndMakeVisible (trafoButton);
-    trafoButton.addListener (this);
-    trafoButton.usesRolePalette = true;
-    trafoButton.hoverToAccent = false;
-    trafoButton.setCornerRadius (12.0f);
-    trafoButton.lightText = true;
-    trafoButton.setClickingTogglesState (true);
-    trafoButton.setFont (juce::Font (quor::ui::montserratFont (15.0f)));
-    const bool trafoOn = rawValue (ids::trafoOn) > 0.5f;
-    trafoButton.setToggleState (trafoOn, juce::dontSendNotification);
-    trafoValue.store (trafoOn ? 1.0f : 0.0f);
-
-    setupPanelToggle (dualMonoButton, ids::dualMono, "DUAL MONO", &dualMonoAttachment);
-    dualMonoButton.setFont (juce::Font (quor::ui::montserratFont (15.0f)));
-    if (parameter (ids::dualMono) != nullptr)
-        dualMonoButton.setButtonText (rawValue (ids::dualMono) > 0.5f ? "DUAL MONO" : "STEREO");
-    updateDualMonoButton();
-
-    setupPanelToggle (autoGainButton, ids::autoGainOn, "AUTO GAIN", &autoGainOnAttachment);
-    autoGainButton.setFont (juce::Font (quor::ui::montserratFont (15.0f)));
-
-    v3Panel.addAndMakeVisible (v3Button);
-    v3Button.addListener (this);
-    v3Button.setClickingTogglesState (false);
-    v3Button.usesRolePalette = true;
-    v3Button.hoverToAccent = false;
-    v3Button.setCornerRadius (12.0f);
-    v3Button.lightText = false;
-    v3Button.setFont (juce::Font (quor::ui::montserratFont (15.0f)));
-    updateV3Button();
-
-    v3Panel.addAndMakeVisible (autoGainDebugLabel);
-    autoGainDebugLabel.setFont (juce::Font (quor::ui::montserratFont (10.0f)));
-    autoGainDebugLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.88f));
-    autoGainDebugLabel.setJustificationType (juce::Justification::topLeft);
-    autoGainDebugLabel.setInterceptsMouseClicks (false, false);
-
+    // The side-chain filter and the small knobs in the info panel.
     infoPanel.addAndMakeVisible (scHpfControl);
     infoPanel.addAndMakeVisible (outputKnobs);
 
-    // The help panel and its click catcher.
+    // The help panel, its click catcher and the logo hit box that opens it.
     addChildComponent (helpPanel);
-    helpPanel.setOpaque (false);
-    addChildComponent (helpDismissOverlay);
-    helpDismissOverlay.onClick = [this] (const juce::MouseEvent&)
-    {
-        if (helpPanel.isVisible())
-            toggleHelpPanel();
-    };
-
-    // Version label, logo hit box, help buttons.
-    infoPanel.addAndMakeVisible (versionLabel);
-    versionLabel.setText (juce::String ("Quor v") + "1.3.3" + (quor::ui::anyTypefaceFailed() ? "*" : ""),
-                          juce::dontSendNotification);
-    versionLabel.setFont (juce::Font (quor::ui::montserratBoldFont (16.0f)));
-    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xff4cb3ab));
-    versionLabel.setJustificationType (juce::Justification::centred);
-    versionLabel.setInterceptsMouseClicks (false, false);
-
-    addAndMakeVisible (helpPanelToggle);
-    helpPanelToggle.setButtonText ({});
-    for (auto colourId : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                           juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
-        helpPanelToggle.setColour (colourId, juce::Colours::transparentBlack);
-    helpPanelToggle.setWantsKeyboardFocus (false);
-    hitboxLookAndFeel = std::make_unique<ZavDialog::ZavrinHitboxLNF>();
-    helpPanelToggle.setLookAndFeel (hitboxLookAndFeel.get());
-    helpPanelToggle.onClick = [this] { toggleHelpPanel(); };
-
-    const std::pair<quor::ui::BarButton*, const char*> helpButtons[] = { { &manualButton, "manual" },
-                                                                         { &websiteButton, "website" },
-                                                                         { &shortcutsButton, "shortcut" } };
-    for (const auto& [button, role] : helpButtons)
-    {
-        helpPanel.addAndMakeVisible (*button);
-        button->addListener (this);
-        button->lightText = false;
-        button->usesRolePalette = true;
-        button->hoverToAccent = false;
-        button->setCornerRadius (12.0f);
-        button->setClickingTogglesState (false);
-        button->getProperties().set ("role", role);
-    }
-    manualButton.onClick = [this] { openManualPage(); };
-    websiteButton.onClick = [this] { openWebsitePage(); };
+    addChildComponent (helpPanel.dismissOverlay());
+    addAndMakeVisible (helpPanel.logoToggle());
+    helpPanel.onShownOrHidden = [this] { updateZOrder(); };
 
     // Displays, baselines and listening.
-    updateShortcutsButton();
     updatePresetDisplay();
 
     listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
@@ -257,10 +167,8 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
             tree.addParameterListener (id, this);
     processorRef.addChangeListener (&dirtyWatcher);
 
-    // Meters, the bypass cover, and the stacking of backgrounds and panels.
+    // Meters and the bypass cover.
     addAndMakeVisible (meterSection);
-    for (auto& background : modeBackgrounds)
-        background.toBack();
 
     addAndMakeVisible (bypassCover);
     bypassCover.setInterceptsMouseClicks (false, false);
@@ -270,16 +178,11 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassValue.store (bypassed ? 1.0f : 0.0f);
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
-    bypassCover.toFront (false);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
 
-    if (helpPanel.isVisible())
-        helpPanel.toFront (false);
-    if (infoPanel.isVisible())
-        bringToFrontWithFocus (infoPanel);
-
-    // Every child exists; lay them out.
+    // Every child exists; lay them out and stack them.
     setSize (editorWidth, editorHeight);
+    updateZOrder();
 
     // The mode background shows at once.
     int m = 0;
@@ -298,8 +201,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         else
             modeBackgrounds[i].hideInstantly();
     }
-    for (auto& background : modeBackgrounds)
-        background.toBack();
 
     // Keys.
     setWantsKeyboardFocus (true);
@@ -309,24 +210,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         *this, [this] { return processorRef.uiShortcutsEnabled.load(); },
         [this] { return openDialogCount.load() > 0; });
     addKeyListener (keyListener.get());
-
-    // The limiter switch's text.
-    int k = 0;
-    if (auto* safeParameter = parameter (ids::safeMode))
-    {
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (safeParameter))
-            k = juce::jlimit (0, 2, choice->getIndex());
-        else
-        {
-            auto v = rawValue (ids::safeMode);
-            if (v >= 0.0f && v <= 1.001f)
-                v *= 2.0f;
-            k = juce::jlimit (0, 2, static_cast<int> (std::lround (v)));
-        }
-    }
-    safeButton.getProperties().set ("modeIndex", k);
-    safeButton.setButtonText (safeModeText (k));
-    safeButton.repaint();
 
     // Refresh timer.
     startTimer (200);
@@ -342,21 +225,16 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 
     slotAButton.onRightClick = nullptr;
     slotBButton.onRightClick = nullptr;
-    helpDismissOverlay.onClick = nullptr;
-    helpPanelToggle.onClick = nullptr;
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton, &safeButton, &trafoButton, &dualMonoButton, &autoGainButton, &v3Button,
-                     &manualButton, &websiteButton, &shortcutsButton })
+                     &bypassButton })
         b->removeListener (this);
 
-    for (auto* a : { &bypassOnAttachment, &dualMonoAttachment, &autoGainOnAttachment })
-        a->reset();
+    bypassOnAttachment.reset();
 
     // Only this editor's animations: other instances in the process share the desktop's animator.
     std::function<void (juce::Component&)> cancelAnimations = [&] (juce::Component& c)
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (&c, false);
-        animator.cancelAnimation (&c, false);
         for (auto* child : c.getChildren())
             cancelAnimations (*child);
     };
@@ -378,7 +256,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     openDialogCount.store (0);
 
     closePresetCallout();
-    helpDismissOverlay.setVisible (false);
 
     for (const auto& id : listenedParameterIds)
         if (processorRef.apvts.getParameter (id) != nullptr)
@@ -390,8 +267,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 
     stateMenuCallout = nullptr;
     calloutLookAndFeel.reset();
-    helpPanelToggle.setLookAndFeel (nullptr);
-    hitboxLookAndFeel.reset();
     setLookAndFeel (nullptr);
     if (keyListener != nullptr)
         removeKeyListener (keyListener.get());
@@ -496,66 +371,41 @@ void QuorAudioProcessorEditor::resized()
     meterSection.setBounds (648, 128, quor::MeterSection::sectionWidth, quor::MeterSection::sectionHeight);
     bypassCover.setBounds (0, 64, w, std::max (h - 64, 0));
 
-    // Header above the body, the open panels above both.
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->toFront (false);
-    presetFlash.toFront (false);
-    bypassCover.toFront (false);
-    if (infoPanel.isVisible())
-        bringToFrontWithFocus (infoPanel);
-    if (v3Panel.isVisible())
-        bringToFrontWithFocus (v3Panel);
-
     // Help click catcher, mode backgrounds, logo hit box.
-    helpDismissOverlay.setBounds (0, 0, w, h);
+    helpPanel.dismissOverlay().setBounds (0, 0, w, h);
     for (auto& background : modeBackgrounds)
         background.setBounds (0, 0, w, h);
-    for (auto& background : modeBackgrounds)
-        background.toBack();
-    helpPanelToggle.setBounds (32, 0, 128, 64);
+    helpPanel.logoToggle().setBounds (32, 0, 128, 64);
 
     // Help panel.
     helpPanel.setBounds (8, 72, 240, 288);
-    manualButton.setBounds (56, 152, 128, 32);
-    websiteButton.setBounds (56, 192, 128, 32);
-    shortcutsButton.setBounds (56, 232, 128, 32);
 
-    // Info panel.
+    // Info panel; it lays out its own switches, the side-chain filter and the small knobs go here.
     infoPanel.setBounds (584, 72, 240, 360);
-    dualMonoButton.setBounds (56, 24, 128, 32);
-    safeButton.setBounds (56, 64, 128, 32);
-    trafoButton.setBounds (56, 104, 128, 32);
     scHpfControl.setBounds (56, 144, 128, 32);
-    autoGainButton.setBounds (56, 184, 128, 32);
     outputKnobs.setBounds (16, 224, quor::OutputKnobs::sectionWidth, quor::OutputKnobs::sectionHeight);
-    versionLabel.setBounds (16, 312, 192, 32);
 
     // V3 panel.
     v3Panel.setBounds (392, 192, 160, 144);
-    v3Button.setBounds (16, 20, 128, 32);
-    autoGainDebugLabel.setBounds (12, 57, 137, 80);
 
-    // Info panel controls in front, then the cover and the open info panel.
-    for (auto* b : { &safeButton, &trafoButton, &dualMonoButton, &autoGainButton })
-        bringToFrontWithFocus (*b);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &outputKnobs, &scHpfControl })
-        c->toFront (false);
-    bypassCover.toFront (false);
-    if (infoPanel.isVisible())
-        bringToFrontWithFocus (infoPanel);
-
-    updateZOrder();
+    // Open dialogs cover the whole editor.
+    for (auto& host : dialogHosts)
+        host->setBounds (getLocalBounds());
 }
 
 void QuorAudioProcessorEditor::updateZOrder()
 {
+    // From the back: the mode backgrounds, the body's controls in the order they were added, the
+    // release cover, the bypass cover, the v3 panel, the info panel, the help panel's click catcher
+    // and the help panel, the header, the flashes, the call-outs and the active dialog.
     for (auto& background : modeBackgrounds)
         background.toBack();
-    bypassCover.setBounds (0, 64, getWidth(), std::max (getHeight() - 64, 0));
     bypassCover.toFront (false);
+    if (v3Panel.isVisible())
+        v3Panel.toFront (false);
     if (infoPanel.isVisible())
         bringToFrontWithFocus (infoPanel);
+    auto& helpDismissOverlay = helpPanel.dismissOverlay();
     if (helpDismissOverlay.isVisible())
         helpDismissOverlay.toFront (false);
     if (helpPanel.isVisible())
@@ -581,10 +431,7 @@ void QuorAudioProcessorEditor::updateZOrder()
         stateMenuCallout->toFront (false);
 
     if (auto* dialog = activeDialog.getComponent())
-    {
-        dialog->setBounds (0, 0, getWidth(), getHeight());
         bringToFrontWithFocus (*dialog);
-    }
 }
 
 void QuorAudioProcessorEditor::bringToFrontWithFocus (juce::Component& component)
@@ -670,23 +517,17 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
     if (pendingBypass.exchange (false))
     {
-        updateZOrder();
         if (bypassValue.load() > 0.5f)
             bypassCover.fadeInAndHold (0.8f);
         else
             bypassCover.fadeOutAndHide();
     }
     if (pendingSafeMode.exchange (false))
-    {
-        const int index = choiceIndex (parameter (ids::safeMode), 2);
-        safeButton.getProperties().set ("modeIndex", index);
-        safeButton.setButtonText (safeModeText (index));
-        safeButton.repaint();
-    }
+        infoPanel.updateSafeButton();
     if (pendingDualMono.exchange (false))
-        updateDualMonoButton();
+        infoPanel.updateDualMonoButton();
     if (pendingTrafo.exchange (false))
-        trafoButton.setToggleState (trafoValue.load() > 0.5f, juce::dontSendNotification);
+        infoPanel.showTrafo (trafoValue.load() > 0.5f);
     if (pendingMode.exchange (false))
     {
         compressorSection.updateModeButtonText();
@@ -713,52 +554,10 @@ void QuorAudioProcessorEditor::timerCallback()
 {
     if (isClosing.load() || ! v3Panel.isVisible())
         return;
-    const auto text = processorRef.engine != nullptr ? processorRef.engine->getAutoGainDebugText()
-                                                     : juce::String ("AG dbg\nnot ready");
-    autoGainDebugLabel.setText (text, juce::dontSendNotification);
+    v3Panel.refreshReadout();
 }
 
 void QuorAudioProcessorEditor::suppressParameterFeedback() { suppressUntilMs.store (now() + feedbackSuppressionMs); }
-
-bool QuorAudioProcessorEditor::isStereoInOut() const
-{
-    auto* in = processorRef.getBus (true, 0);
-    auto* out = processorRef.getBus (false, 0);
-    return in != nullptr && out != nullptr && in->getNumberOfChannels() == 2 && out->getNumberOfChannels() == 2;
-}
-
-void QuorAudioProcessorEditor::updateDualMonoButton()
-{
-    const float highlight = dualMonoButton.isMouseOver (true) ? 1.0f : 0.0f;
-    if (isStereoInOut())
-    {
-        if (! dualMonoButton.isEnabled())
-            dualMonoButton.setEnabled (true);
-        dualMonoButton.animateHighlightTo (highlight);
-        const bool on = rawValue (ids::dualMono) > 0.5f;
-        dualMonoButton.setToggleState (on, juce::dontSendNotification);
-        const juce::String text = on ? "DUAL MONO" : "STEREO";
-        if (dualMonoButton.getButtonText() != text)
-            dualMonoButton.setButtonText (text);
-        return;
-    }
-
-    if (dualMonoButton.isEnabled())
-        dualMonoButton.setEnabled (false);
-    if (dualMonoButton.getButtonText() != "MONO")
-        dualMonoButton.setButtonText ("MONO");
-    if (dualMonoButton.getToggleState())
-        dualMonoButton.setToggleState (false, juce::dontSendNotification);
-    dualMonoButton.animateHighlightTo (highlight);
-}
-
-void QuorAudioProcessorEditor::updateV3Button()
-{
-    const bool v = processorRef.isV3Enabled();
-    v3Button.setButtonText (v ? "v3 ON" : "v3 OFF");
-    v3Button.setToggleState (v, juce::dontSendNotification);
-    v3Button.setSelected (v);
-}
 
 void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
 {
@@ -813,22 +612,6 @@ void QuorAudioProcessorEditor::setupHeaderButton (quor::ui::BarButton& button, b
     button.addListener (this);
     if (clickingToggles)
         button.setClickingTogglesState (true);
-}
-
-void QuorAudioProcessorEditor::setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId,
-                                                 const juce::String& text,
-                                                 std::unique_ptr<ButtonAttachment>* attachment)
-{
-    infoPanel.addAndMakeVisible (button);
-    button.addListener (this);
-    button.setButtonText (text);
-    button.setClickingTogglesState (true);
-    button.usesRolePalette = true;
-    button.hoverToAccent = false;
-    button.setCornerRadius (12.0f);
-    button.lightText = false;
-    if (parameterId.isNotEmpty() && attachment != nullptr)
-        *attachment = std::make_unique<ButtonAttachment> (processorRef.apvts, parameterId, button);
 }
 
 juce::RangedAudioParameter* QuorAudioProcessorEditor::parameter (const char* id) const

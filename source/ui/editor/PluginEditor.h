@@ -2,22 +2,21 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/components/BarButton.h"
-#include "ui/components/ClickDismissOverlay.h"
 #include "ui/components/EphemeralOverlay.h"
 #include "ui/components/ImageFadeOverlay.h"
-#include "ui/components/InfoPanel.h"
-#include "ui/components/PanelToggleHitboxButton.h"
 #include "ui/components/ScopedGlobalLookAndFeel.h"
 #include "ui/components/TransparentCalloutLaf.h"
 #include "ui/components/Typefaces.h"
 #include "ui/components/ZavVexaLookAndFeel.h"
-#include "ui/components/ZavrinHitboxLNF.h"
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
 #include "ui/editor/CompressorSection.h"
+#include "ui/editor/HelpPanel.h"
+#include "ui/editor/InformationPanel.h"
 #include "ui/editor/MeterSection.h"
 #include "ui/editor/OutputKnobs.h"
 #include "ui/editor/SideChainFilterControl.h"
+#include "ui/editor/V3Panel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -81,7 +80,8 @@ public:
 
     //==============================================================================
     // Layout and stacking.
-    /** Re-establishes the stacking order after anything was shown, hidden or added. */
+    /** Re-establishes the stacking order after anything was shown, hidden or added; the one place
+        that decides it (resized only lays out). */
     void updateZOrder();
 
     //==============================================================================
@@ -90,9 +90,6 @@ public:
     void suppressParameterFeedback();
     /** Makes slot 0 (A) or 1 (B) the live one and shows it: selection, preset name, dirty mark. */
     void switchSlot (int slot);
-    [[nodiscard]] bool isStereoInOut() const;
-    void updateDualMonoButton();
-    void updateV3Button();
     void refreshPresetBarHover();
     void startCalloutReopenLockout();
     [[nodiscard]] bool isCalloutReopenLocked() const;
@@ -142,21 +139,12 @@ public:
     void flashControl (juce::Component& control, float intensity);
     /** How bright a click's white flash gets. */
     static constexpr float clickFlashIntensity = 0.4f;
-    void updateShortcutsButton();
-    void toggleHelpPanel();
-    void openManualPage();
-    void openWebsitePage();
-
-    static constexpr const char* manualPageUrl = "https://example.com/quor/manual";
-    static constexpr const char* websiteUrl = "https://example.com/quor";
-    /** Opens a web address in the default browser; tests replace it so that none starts. */
-    std::function<void (const juce::URL&)> openUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    /** Fades the information panel in or out, as "+" and the I key ask. */
+    void showInfoPanel (bool shown);
 
     //==============================================================================
     // Set-up routines of the constructor.
     void setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles);
-    void setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId, const juce::String& text,
-                           std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>* attachment);
 
     //==============================================================================
     // Members, in construction order. Read and written by the editor's parts and by its tests.
@@ -186,9 +174,7 @@ public:
     juce::Image modeImages[3];
     quor::ui::ImageFadeOverlay modeBackgrounds[3];
     quor::ui::ZavVexaLookAndFeel editorLookAndFeel;
-    juce::ComponentAnimator animator;
     std::unique_ptr<ZavDialog::TransparentCalloutLaf> calloutLookAndFeel;
-    std::unique_ptr<ZavDialog::ZavrinHitboxLNF> hitboxLookAndFeel;
     quor::ui::EphemeralOverlay bypassCover;
     std::vector<juce::String> listenedParameterIds;
     std::atomic<bool> slotDirtyCache[2] { { false }, { false } };
@@ -204,30 +190,25 @@ public:
         presetDisplay { "Default", quor::ui::montserratFont (17.0f) },
         slotAButton { "A", quor::ui::montserratFont (18.0f) }, slotBButton { "B", quor::ui::montserratFont (18.0f) },
         infoButton { "+", quor::ui::montserratFont (21.0f) }, bypassButton { "BYP", quor::ui::montserratFont (18.0f) };
-    quor::ui::InfoPanel infoPanel, v3Panel, helpPanel;
-    quor::ui::ClickDismissOverlay helpDismissOverlay;
-    quor::ui::PanelToggleHitboxButton helpPanelToggle { "helpPanelToggleHitbox" };
-    quor::ui::BarButton safeButton { "SAFE", quor::ui::montserratFont (15.0f) },
-        trafoButton { "TRAFO", quor::ui::montserratFont (15.0f) },
-        dualMonoButton { "DUAL MONO", quor::ui::montserratFont (15.0f) },
-        autoGainButton { "AUTO GAIN", quor::ui::montserratFont (15.0f) },
-        v3Button { "v3 OFF", quor::ui::montserratFont (15.0f) };
-    juce::Label autoGainDebugLabel;
-    bool v3PanelVisible = false;
-    juce::Label versionLabel;
-    quor::ui::BarButton manualButton { "MANUAL", quor::ui::montserratFont (15.0f) },
-        websiteButton { "WEBSITE", quor::ui::montserratFont (15.0f) },
-        shortcutsButton { "SHORTCUTS", quor::ui::montserratFont (15.0f) };
+
+private:
+    quor::InformationPanel infoPanel { processorRef };
+    quor::V3Panel v3Panel { processorRef };
+    quor::HelpPanel helpPanel { processorRef };
+
+public:
     quor::ui::EphemeralOverlay presetFlash, clickFlash, slotFlash;
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment;
+    std::unique_ptr<ButtonAttachment> bypassOnAttachment;
 
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
 private:
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
+    /** Flashes a control the user clicked. */
+    void flashClicked (juce::Component& control);
     void bringToFrontWithFocus (juce::Component& component);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
     [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;

@@ -10,13 +10,12 @@ namespace
 namespace ids = quor::ParamIds;
 using quor::isUserClick;
 using quor::stepChoice;
+using quor::toggleSwitch;
 using quor::writeAsGesture;
 
 constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
 constexpr int calloutFadeMs = 150;
-constexpr int helpFadeMs = 150;
-constexpr int helpCloseSettleMs = 210;
 constexpr float flashIntensity = QuorAudioProcessorEditor::clickFlashIntensity;
 const juce::Colour slotFlashColour { 0xffb84444 };
 
@@ -40,16 +39,6 @@ bool isParameterState (const juce::MemoryBlock& blob, const juce::Identifier& ty
 
     const auto tree = juce::ValueTree::fromXml (*xml);
     return tree.isValid() && tree.hasType (type);
-}
-
-/** Toggles a switch parameter as one gesture; false when it is missing. */
-bool toggleSwitch (juce::RangedAudioParameter* parameter)
-{
-    if (parameter == nullptr)
-        return false;
-
-    writeAsGesture (*parameter, parameter->getValue() > 0.5f ? 0.0f : 1.0f);
-    return true;
 }
 
 /** Lays a pulsing overlay over `control`, in `parent`: the control's parent or one of its ancestors. */
@@ -326,42 +315,11 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
     pulseOver (clickFlash, control, *parent, intensity, 1);
 }
 
-void QuorAudioProcessorEditor::updateShortcutsButton()
+void QuorAudioProcessorEditor::flashClicked (juce::Component& control) { flashControl (control, flashIntensity); }
+
+void QuorAudioProcessorEditor::showInfoPanel (bool shown)
 {
-    shortcutsButton.setToggleState (processorRef.uiShortcutsEnabled.load(), juce::dontSendNotification);
-    shortcutsButton.repaint();
-}
-
-void QuorAudioProcessorEditor::toggleHelpPanel()
-{
-    if (helpPanel.isVisible())
-    {
-        animator.fadeOut (&helpPanel, helpFadeMs);
-        juce::Timer::callAfterDelay (helpCloseSettleMs,
-                                     [safeThis = juce::Component::SafePointer<QuorAudioProcessorEditor> (this)]
-                                     {
-                                         if (safeThis == nullptr || safeThis->isClosing.load())
-                                             return;
-                                         // Reopened meanwhile: the catcher stays behind the panel.
-                                         auto& panel = safeThis->helpPanel;
-                                         if (! (panel.isVisible() && panel.getAlpha() > 0.01f))
-                                             safeThis->helpDismissOverlay.setVisible (false);
-                                         safeThis->updateZOrder();
-                                     });
-    }
-    else
-    {
-        helpDismissOverlay.setBounds (getLocalBounds());
-        helpDismissOverlay.setVisible (true);
-        helpDismissOverlay.toFront (false);
-        helpPanel.toFront (false);
-        animator.fadeIn (&helpPanel, helpFadeMs);
-    }
-
-    if (openDialogCount.load() > 0)
-        if (auto* dialog = activeDialog.getComponent())
-            bringToFrontWithFocus (*dialog);
-
+    infoPanel.setShown (shown);
     updateZOrder();
 }
 
@@ -386,7 +344,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (isClosing.load() || button == nullptr)
         return;
 
-    const bool attached = button == &bypassButton || button == &dualMonoButton || button == &autoGainButton;
+    const bool attached = button == &bypassButton;
     if (attached && ! isUserClick (*button))
         return;
 
@@ -398,42 +356,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         const bool on = infoButton.getToggleState();
         infoButton.setButtonText (on ? "-" : "+");
-        auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
-
-        if (on)
-        {
-            bypassCover.toFront (false);
-            desktopAnimator.fadeIn (&infoPanel, helpFadeMs);
-            bringToFrontWithFocus (infoPanel);
-        }
-        else
-        {
-            desktopAnimator.fadeOut (&infoPanel, helpFadeMs);
-            bypassCover.toFront (false);
-        }
-
-        // Kept in the tree's state so that it travels with the slots and the host state.
-        processorRef.apvts.state.setProperty ("uiInfoPanelVisible", on, nullptr);
-        updateZOrder();
-    }
-    else if (button == &safeButton)
-    {
-        const int next = stepChoice (parameter (ids::safeMode));
-        if (next >= 0)
-        {
-            safeButton.getProperties().set ("modeIndex", next);
-            safeButton.setButtonText (next == 0 ? "OFF" : (next == 1 ? "SAFE" : "AGGRO"));
-            safeButton.repaint();
-        }
-    }
-    else if (button == &trafoButton)
-    {
-        toggleSwitch (parameter (ids::trafoOn));
-    }
-    else if (button == &v3Button)
-    {
-        processorRef.setV3Enabled (! processorRef.isV3Enabled());
-        updateV3Button();
+        showInfoPanel (on);
     }
     else if (button == &slotAButton || button == &slotBButton)
     {
@@ -459,24 +382,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
             openPresetCallout();
         }
     }
-    else if (button == &shortcutsButton)
-    {
-        processorRef.uiShortcutsEnabled.store (! processorRef.uiShortcutsEnabled.load());
-        updateShortcutsButton();
-    }
-    // "BYP", "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
-}
-
-void QuorAudioProcessorEditor::openManualPage()
-{
-    if (openUrl)
-        openUrl (juce::URL (manualPageUrl));
-}
-
-void QuorAudioProcessorEditor::openWebsitePage()
-{
-    if (openUrl)
-        openUrl (juce::URL (websiteUrl));
+    // "BYP": its attachment does the rest.
 }
 
 //==============================================================================
@@ -516,8 +422,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdToggleDualMono:
-            if (isStereoInOut() && toggleSwitch (parameter (ids::dualMono)))
-                flashControl (dualMonoButton, flashIntensity);
+            infoPanel.toggleDualMono();
             break;
 
         case ZavDialog::cmdTogglePresetList:
@@ -533,11 +438,8 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdToggleV3Panel:
-            v3PanelVisible = ! v3PanelVisible;
-            v3Panel.setVisible (v3PanelVisible);
+            v3Panel.toggleShown();
             updateZOrder();
-            if (v3PanelVisible)
-                v3Panel.toFront (false);
             break;
 
         default:

@@ -436,7 +436,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
     processorRef.captureBaseline (slot);
     slotDirtyCache[slot] = processorRef.isSlotDirty (slot);
     updatePresetDisplay();
-    updateDualMonoButton();
+    infoPanel.updateDualMonoButton();
     processorRef.updateHostDisplay();
 }
 
@@ -445,29 +445,9 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     const auto infoVisible = static_cast<bool> (processorRef.apvts.state.getProperty ("uiInfoPanelVisible", false));
     infoButton.setToggleState (infoVisible, juce::dontSendNotification);
     infoPanel.setVisible (infoVisible);
-    bypassCover.toFront (false);
 
-    if (infoVisible)
-        bringToFrontWithFocus (infoPanel);
-
-    const auto safeIndex = juce::jlimit (0, 2, static_cast<int> (std::lround (rawValue (quor::ParamIds::safeMode))));
-    static const char* const safeTexts[] = { "OFF", "SAFE", "AGGRO" };
-    safeButton.getProperties().set ("modeIndex", safeIndex);
-    safeButton.setButtonText (safeTexts[safeIndex]);
-    safeButton.repaint();
-
-    const auto trafoOn = rawValue (quor::ParamIds::trafoOn) > 0.5f;
-    trafoValue = trafoOn ? 1.0f : 0.0f;
-    trafoButton.setToggleState (trafoOn, juce::dontSendNotification);
-    trafoButton.repaint();
-
-    if (parameter (quor::ParamIds::autoGainOn) != nullptr)
-    {
-        autoGainButton.setToggleState (rawValue (quor::ParamIds::autoGainOn) > 0.5f, juce::dontSendNotification);
-        autoGainButton.repaint();
-    }
-
-    updateDualMonoButton();
+    trafoValue = rawValue (quor::ParamIds::trafoOn) > 0.5f ? 1.0f : 0.0f;
+    infoPanel.refreshFromParameters();
     compressorSection.updateAutoReleaseButton();
     compressorSection.updateModeButtonText();
 

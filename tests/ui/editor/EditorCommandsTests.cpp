@@ -9,7 +9,7 @@
 #include <map>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 using quor::test::pumpMessages;
 namespace ids = quor::ParamIds;
 
@@ -59,7 +59,8 @@ struct Commands : EditorFixture
         clearStateClipboard();
         open();
         settle();
-        editor->openUrl = [this] (const juce::URL& url) { openedUrls.add (url.toString (false)); };
+        part<quor::HelpPanel> ("helpPanel").openUrl = [this] (const juce::URL& url)
+        { openedUrls.add (url.toString (false)); };
     }
 
     void TearDown() override
@@ -307,18 +308,19 @@ TEST_F (Commands, LimiterModeCyclesBackToOffWithOneGesturePerClick)
     auto* safeMode = processor->apvts.getParameter (ids::safeMode);
     setPlain (ids::safeMode, 0.0f);
     settle();
-    ASSERT_EQ (editor->safeButton.getButtonText(), "OFF");
+    ASSERT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), "OFF");
     GestureCounter gestures (*safeMode);
 
     const std::vector<std::pair<int, juce::String>> expected { { 1, "SAFE" }, { 2, "AGGRO" }, { 0, "OFF" } };
     for (size_t i = 0; i < expected.size(); ++i)
     {
         SCOPED_TRACE (expected[i].second);
-        click (editor->safeButton);
+        click (part<quor::ui::BarButton> ("safeButton"));
         EXPECT_EQ (gestures.begins, static_cast<int> (i + 1));
         EXPECT_EQ (gestures.ends, static_cast<int> (i + 1));
-        EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), expected[i].first);
-        EXPECT_EQ (editor->safeButton.getButtonText(), expected[i].second);
+        EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]),
+                   expected[i].first);
+        EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), expected[i].second);
         EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (safeMode)->getIndex(), expected[i].first);
     }
 }
@@ -327,7 +329,7 @@ TEST_F (Commands, TransformerAndModeClicksAreOneGestureEach)
 {
     GestureCounter trafo (*processor->apvts.getParameter (ids::trafoOn));
     const float before = raw (ids::trafoOn);
-    click (editor->trafoButton);
+    click (part<quor::ui::BarButton> ("trafoButton"));
     EXPECT_EQ (trafo.begins, 1);
     EXPECT_EQ (trafo.ends, 1);
     EXPECT_NE (raw (ids::trafoOn) > 0.5f, before > 0.5f);
@@ -336,7 +338,7 @@ TEST_F (Commands, TransformerAndModeClicksAreOneGestureEach)
     GestureCounter modeGestures (*mode);
     for (int expected : { 1, 2, 3, 0 })
     {
-        click (part<juce::Button> (*editor, "modeButton"));
+        click (partOf<juce::Button> (*editor, "modeButton"));
         EXPECT_EQ (mode->getIndex(), expected);
     }
     EXPECT_EQ (modeGestures.begins, 4);
@@ -385,7 +387,7 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     flash.elapsedSeconds = 0.2f;
     flash.fadingOut = true;
     // A compressor switch's flash lies in the window, as the header's does.
-    auto& knee = part<juce::Button> (*editor, "kneeButton");
+    auto& knee = partOf<juce::Button> (*editor, "kneeButton");
     click (knee);
     EXPECT_EQ (flash.getParentComponent(), editor.get());
     EXPECT_EQ (flash.getBounds(), editor->getLocalArea (&knee, knee.getLocalBounds()));
@@ -393,9 +395,29 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     EXPECT_FALSE (flash.fadingOut);
     EXPECT_LT (flash.elapsedSeconds, 0.1f);
 
-    click (editor->dualMonoButton);
-    EXPECT_EQ (flash.getParentComponent(), &editor->infoPanel);
-    EXPECT_EQ (flash.getBounds(), editor->dualMonoButton.getBounds());
+    click (part<quor::ui::BarButton> ("dualMonoButton"));
+    EXPECT_EQ (flash.getParentComponent(), &part ("infoPanel"));
+    EXPECT_EQ (flash.getBounds(), part<quor::ui::BarButton> ("dualMonoButton").getBounds());
+}
+
+TEST_F (Commands, PanelSwitchesFlashInsideTheirPanel)
+{
+    auto& flash = editor->clickFlash;
+    const std::pair<const char*, const char*> panelSwitches[] = {
+        { "infoPanel", "safeButton" },     { "infoPanel", "trafoButton" },     { "infoPanel", "dualMonoButton" },
+        { "infoPanel", "autoGainButton" }, { "v3Panel", "v3Button" },          { "helpPanel", "manualButton" },
+        { "helpPanel", "websiteButton" },  { "helpPanel", "shortcutsButton" },
+    };
+    for (const auto& [panel, id] : panelSwitches)
+    {
+        SCOPED_TRACE (id);
+        quench (flash);
+        auto& button = part<quor::ui::BarButton> (id);
+        click (button);
+        EXPECT_TRUE (flash.isVisible());
+        EXPECT_EQ (flash.getParentComponent(), &part (panel));
+        EXPECT_EQ (flash.getBounds(), button.getBounds());
+    }
 }
 
 /** How far `flashed` has moved from `plain` towards `colour` over `area`: 0 for not at all, the
@@ -466,12 +488,12 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
           },
           red, editor->slotAButton },
         // Bypass is on since "BYP": the switches' flashes show above the bypass cover.
-        { "SOFT", [&] { click (part<juce::Button> (*editor, "kneeButton")); }, white,
-          part<juce::Button> (*editor, "kneeButton") },
-        { "3A", [&] { click (part<juce::Button> (*editor, "modeButton")); }, white,
-          part<juce::Button> (*editor, "modeButton") },
-        { "AUTO", [&] { click (part<juce::Button> (*editor, "autoReleaseButton")); }, white,
-          part<juce::Button> (*editor, "autoReleaseButton") },
+        { "SOFT", [&] { click (partOf<juce::Button> (*editor, "kneeButton")); }, white,
+          partOf<juce::Button> (*editor, "kneeButton") },
+        { "3A", [&] { click (partOf<juce::Button> (*editor, "modeButton")); }, white,
+          partOf<juce::Button> (*editor, "modeButton") },
+        { "AUTO", [&] { click (partOf<juce::Button> (*editor, "autoReleaseButton")); }, white,
+          partOf<juce::Button> (*editor, "autoReleaseButton") },
     };
 
     for (const auto& c : cases)
@@ -503,9 +525,9 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
 
 TEST_F (Commands, AutoReleaseOnAndOff)
 {
-    auto& button = part<juce::Button> (*editor, "autoReleaseButton");
-    auto& knob = part<juce::Slider> (*editor, "releaseKnob");
-    auto& cover = part<quor::ui::EphemeralOverlay> (*editor, "releaseCover");
+    auto& button = partOf<juce::Button> (*editor, "autoReleaseButton");
+    auto& knob = partOf<juce::Slider> (*editor, "releaseKnob");
+    auto& cover = partOf<quor::ui::EphemeralOverlay> (*editor, "releaseCover");
 
     click (button);
     ASSERT_GT (raw (ids::autoRelease), 0.5f);
@@ -538,15 +560,15 @@ TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
     }
     // Automated auto release is shown at once by the refresh, not faded as after a click.
     settle();
-    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isTimerRunning());
+    EXPECT_FALSE (partOf<quor::ui::EphemeralOverlay> (*editor, "releaseCover").isTimerRunning());
 }
 
 TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
 {
     editor->setVisible (true);
-    editor->toggleHelpPanel();
-    ASSERT_TRUE (editor->helpPanel.isVisible());
-    ASSERT_TRUE (editor->helpDismissOverlay.isVisible());
+    click (part<juce::Button> ("helpPanelToggle"));
+    ASSERT_TRUE (part ("helpPanel").isVisible());
+    ASSERT_TRUE (part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").isVisible());
 
     // A knob that the help panel itself leaves uncovered.
     juce::Slider* knob = nullptr;
@@ -554,9 +576,9 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
     for (auto* id :
          { "thresholdKnob", "releaseKnob", "toneKnob", "clarityKnob", "depthKnob", "detailSlider", "driveSlider" })
     {
-        auto& k = part<juce::Slider> (*editor, id);
+        auto& k = partOf<juce::Slider> (*editor, id);
         const auto bounds = editor->getLocalArea (k.getParentComponent(), k.getBounds());
-        if (! editor->helpPanel.getBounds().contains (bounds.getCentre()))
+        if (! part ("helpPanel").getBounds().contains (bounds.getCentre()))
         {
             knob = &k;
             knobBounds = bounds;
@@ -564,52 +586,53 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
     }
     ASSERT_NE (knob, nullptr);
     const auto knobCentre = knobBounds.getCentre();
-    EXPECT_EQ (editor->getComponentAt (knobCentre), &editor->helpDismissOverlay);
+    EXPECT_EQ (editor->getComponentAt (knobCentre), &part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay"));
 
     const double knobBefore = knob->getValue();
-    ASSERT_TRUE (editor->helpDismissOverlay.onClick);
+    ASSERT_TRUE (part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").onClick);
     const juce::MouseEvent press (
         juce::Desktop::getInstance().getMainMouseSource(), knobCentre.toFloat(), juce::ModifierKeys::leftButtonModifier,
-        1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor->helpDismissOverlay, &editor->helpDismissOverlay,
-        juce::Time::getCurrentTime(), knobCentre.toFloat(), juce::Time::getCurrentTime(), 1, false);
-    editor->helpDismissOverlay.onClick (press);
-    EXPECT_FALSE (editor->helpPanel.isVisible());
+        1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay"),
+        &part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay"), juce::Time::getCurrentTime(), knobCentre.toFloat(),
+        juce::Time::getCurrentTime(), 1, false);
+    part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").onClick (press);
+    EXPECT_FALSE (part ("helpPanel").isVisible());
     EXPECT_EQ (knob->getValue(), knobBefore);
 
     pumpMessages (300);
-    EXPECT_FALSE (editor->helpDismissOverlay.isVisible());
+    EXPECT_FALSE (part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").isVisible());
 }
 
 TEST_F (Commands, ReopeningTheHelpPanelRightAfterClosingKeepsItsCatcher)
 {
-    editor->toggleHelpPanel();
-    editor->toggleHelpPanel();
-    editor->toggleHelpPanel();
+    click (part<juce::Button> ("helpPanelToggle"));
+    click (part<juce::Button> ("helpPanelToggle"));
+    click (part<juce::Button> ("helpPanelToggle"));
     pumpMessages (300);
-    EXPECT_TRUE (editor->helpPanel.isVisible());
-    EXPECT_TRUE (editor->helpDismissOverlay.isVisible());
+    EXPECT_TRUE (part ("helpPanel").isVisible());
+    EXPECT_TRUE (part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").isVisible());
 }
 
 TEST_F (Commands, PanelButtonsSwitchShortcutsV3AndOpenTheirPages)
 {
     ASSERT_TRUE (processor->uiShortcutsEnabled.load());
-    click (editor->shortcutsButton);
+    click (part<quor::ui::BarButton> ("shortcutsButton"));
     EXPECT_FALSE (processor->uiShortcutsEnabled.load());
-    EXPECT_FALSE (editor->shortcutsButton.getToggleState());
-    click (editor->shortcutsButton);
+    EXPECT_FALSE (part<quor::ui::BarButton> ("shortcutsButton").getToggleState());
+    click (part<quor::ui::BarButton> ("shortcutsButton"));
     EXPECT_TRUE (processor->uiShortcutsEnabled.load());
-    EXPECT_TRUE (editor->shortcutsButton.getToggleState());
+    EXPECT_TRUE (part<quor::ui::BarButton> ("shortcutsButton").getToggleState());
 
     ASSERT_FALSE (processor->isV3Enabled());
-    click (editor->v3Button);
+    click (part<quor::ui::BarButton> ("v3Button"));
     EXPECT_TRUE (processor->isV3Enabled());
     EXPECT_TRUE (processor->engine->v3Enabled.load());
-    click (editor->v3Button);
+    click (part<quor::ui::BarButton> ("v3Button"));
     EXPECT_FALSE (processor->isV3Enabled());
     EXPECT_FALSE (processor->engine->v3Enabled.load());
 
-    click (editor->manualButton);
-    click (editor->websiteButton);
+    click (part<quor::ui::BarButton> ("manualButton"));
+    click (part<quor::ui::BarButton> ("websiteButton"));
     ASSERT_EQ (openedUrls.size(), 2);
     for (const auto& url : openedUrls)
         EXPECT_TRUE (url.startsWith ("https://example.com/")) << url;
@@ -627,7 +650,7 @@ TEST_F (Commands, InfoCommandShowsAndHidesThePanelAndStoresIt)
         command (65233);
         EXPECT_EQ (editor->infoButton.getToggleState(), shown);
         EXPECT_EQ (editor->infoButton.getButtonText(), shown ? "-" : "+");
-        EXPECT_EQ (editor->infoPanel.isVisible(), shown);
+        EXPECT_EQ (part ("infoPanel").isVisible(), shown);
         EXPECT_EQ (static_cast<bool> (processor->apvts.state.getProperty ("uiInfoPanelVisible")), shown);
         EXPECT_EQ (editor->clickFlash.getBounds(), editor->infoButton.getBounds());
         EXPECT_TRUE (editor->clickFlash.isVisible());
@@ -702,18 +725,18 @@ TEST_F (Commands, DualMonoCommandDoesNothingOnAMonoLayout)
 
 TEST_F (Commands, V3CommandTogglesThePanelWhichANewEditorStartsHidden)
 {
-    EXPECT_FALSE (editor->v3Panel.isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
     command (65245);
-    EXPECT_TRUE (editor->v3PanelVisible);
-    EXPECT_TRUE (editor->v3Panel.isVisible());
+    EXPECT_TRUE (part ("v3Panel").isVisible());
+    EXPECT_TRUE (part ("v3Panel").isVisible());
     command (65245);
-    EXPECT_FALSE (editor->v3Panel.isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
     command (65245);
 
     editor.reset();
     open();
-    EXPECT_FALSE (editor->v3PanelVisible);
-    EXPECT_FALSE (editor->v3Panel.isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
 }
 
 TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
@@ -723,7 +746,7 @@ TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
     for (int id : { 65233, 65234, 65235, 65236, 65237, 65238, 65242, 65243, 65244, 65245 })
         command (id);
     EXPECT_EQ (snapshot (*processor), before);
-    EXPECT_FALSE (editor->v3PanelVisible);
+    EXPECT_FALSE (part ("v3Panel").isVisible());
     EXPECT_FALSE (editor->infoButton.getToggleState());
     EXPECT_TRUE (processor->isActiveSlotA());
     editor->isClosing.store (false);
@@ -743,9 +766,9 @@ TEST_F (Commands, KeysReachTheCommandsOnlyWhileShortcutsAreOnAndNoDialogIsOpen)
     EXPECT_FALSE (listener.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), editor.get()));
     EXPECT_FALSE (listener.keyPressed (juce::KeyPress ('e', {}, 'e'), editor.get()));
 
-    click (editor->shortcutsButton);
+    click (part<quor::ui::BarButton> ("shortcutsButton"));
     EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));
-    click (editor->shortcutsButton);
+    click (part<quor::ui::BarButton> ("shortcutsButton"));
 
     editor->openDialogCount.store (1);
     EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));

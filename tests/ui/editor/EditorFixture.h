@@ -11,13 +11,14 @@
 
 namespace quor::test
 {
-/** The part of `root` with component id `id` and type T; throws, failing the test, when there is none. */
+/** The part of `root` whose component id is `id`; throws, failing the test, when there is none. */
 template <typename T = juce::Component>
-T& part (juce::Component& root, const juce::String& id)
+T& partOf (juce::Component& root, const juce::String& id)
 {
-    if (auto* found = findById<T> (root, id))
-        return *found;
-    throw std::runtime_error (("no component " + id).toStdString());
+    auto* found = findById<T> (root, id);
+    if (found == nullptr)
+        throw std::runtime_error (("no part with the id " + id).toStdString());
+    return *found;
 }
 
 /** A processor with its editor; the editor goes first. */
@@ -50,6 +51,13 @@ struct EditorFixture : ::testing::Test
     {
         pumpMessages (30);
         editor->handleUpdateNowIfNeeded();
+    }
+
+    /** The editor's part whose component id is `id`. */
+    template <typename T = juce::Component>
+    T& part (const juce::String& id)
+    {
+        return partOf<T> (*editor, id);
     }
 
     [[nodiscard]] int indexOf (const juce::Component& c) const { return editor->getIndexOfChildComponent (&c); }

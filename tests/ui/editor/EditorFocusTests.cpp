@@ -6,7 +6,7 @@
 #include <thread>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -54,7 +54,7 @@ TEST_F (ShownEditor, AutomationLeavesAValueLabelEditOpen)
     processor->apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
     show();
 
-    auto& label = part<juce::Label> (*editor, "driveValueLabel");
+    auto& label = partOf<juce::Label> (*editor, "driveValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
@@ -71,7 +71,7 @@ TEST_F (ShownEditor, AutomationLeavesAValueLabelEditOpen)
     field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     quor::test::pumpMessages (50);
     EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
-    auto& drive = part<juce::Slider> (*editor, "driveSlider");
+    auto& drive = partOf<juce::Slider> (*editor, "driveSlider");
     EXPECT_NEAR (drive.valueToProportionOfLength (drive.getValue()), 0.4, 1.0e-6);
 }
 
@@ -82,10 +82,10 @@ TEST_F (ShownEditor, TheInfoPanelTakesTheFocusOnlyWhenNothingInsideItHasIt)
 
     // Focus inside the panel stays where it is.
     juce::TextButton probe ("probe");
-    editor->infoPanel.addAndMakeVisible (probe);
+    part ("infoPanel").addAndMakeVisible (probe);
     probe.grabKeyboardFocus();
     ASSERT_TRUE (probe.hasKeyboardFocus (false));
     automateEverything();
     EXPECT_TRUE (probe.hasKeyboardFocus (false));
-    editor->infoPanel.removeChildComponent (&probe);
+    part ("infoPanel").removeChildComponent (&probe);
 }

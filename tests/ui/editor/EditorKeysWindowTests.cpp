@@ -3,7 +3,7 @@
 #include "support/WindowFocus.h"
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 using quor::test::pumpMessages;
 namespace ids = quor::ParamIds;
 
@@ -30,21 +30,21 @@ struct ShownEditor : EditorFixture
 TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
 {
     editor->infoButton.setToggleState (true, juce::sendNotificationSync);
-    auto& label = part<juce::Label> (*editor, "driveValueLabel");
+    auto& label = partOf<juce::Label> (*editor, "driveValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
     ASSERT_TRUE (quor::test::pumpUntil ([field] { return field->hasKeyboardFocus (true); }));
     field->setText ({}, false);
 
-    const bool infoShown = editor->infoPanel.isVisible();
+    const bool infoShown = part ("infoPanel").isVisible();
     for (auto c : { 'b', 'i', 'g', 'a' })
         press (c);
 
     EXPECT_EQ (field->getText(), "biga");
     EXPECT_LT (raw (ids::bypassOn), 0.5f);
-    EXPECT_EQ (editor->infoPanel.isVisible(), infoShown);
-    EXPECT_FALSE (editor->v3PanelVisible);
+    EXPECT_EQ (part ("infoPanel").isVisible(), infoShown);
+    EXPECT_FALSE (part ("v3Panel").isVisible());
     EXPECT_TRUE (processor->isActiveSlotA());
 
     // Once the field is gone, the same letter is a shortcut again.

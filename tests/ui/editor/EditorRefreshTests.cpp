@@ -6,7 +6,7 @@
 #include <thread>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 namespace ids = quor::ParamIds;
 
 //==============================================================================
@@ -67,7 +67,7 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
     setPlain (ids::kneeHard, 1.0f);
     EXPECT_TRUE (editor->isUpdatePending());
     editor->handleUpdateNowIfNeeded();
-    EXPECT_EQ (part<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
+    EXPECT_EQ (partOf<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
 
     clock.advance (251.0);
     setPlain (ids::mix, 0.6f);
@@ -140,7 +140,7 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
         SCOPED_TRACE (row.mode);
         setPlain (ids::mode, row.mode);
         settle();
-        EXPECT_EQ (part<juce::Button> (*editor, "modeButton").getButtonText(), row.text);
+        EXPECT_EQ (partOf<juce::Button> (*editor, "modeButton").getButtonText(), row.text);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fade.to, row.targets[i]) << "entry " << i;
     }
@@ -157,17 +157,17 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     setPlain (ids::bypassOn, 1.0f);
     settle();
 
-    auto& autoRelease = part<juce::Button> (*editor, "autoReleaseButton");
-    auto& releaseKnob = part<juce::Slider> (*editor, "releaseKnob");
-    auto& releaseCover = part (*editor, "releaseCover");
+    auto& autoRelease = partOf<juce::Button> (*editor, "autoReleaseButton");
+    auto& releaseKnob = partOf<juce::Slider> (*editor, "releaseKnob");
+    auto& releaseCover = partOf (*editor, "releaseCover");
     EXPECT_EQ (autoRelease.getButtonText(), "auto");
     EXPECT_FALSE (releaseKnob.isEnabled());
     EXPECT_TRUE (releaseCover.isVisible());
     EXPECT_FLOAT_EQ (releaseCover.getAlpha(), 0.4f);
-    EXPECT_EQ (part<juce::Button> (*editor, "detectorButton").getButtonText(), "rms");
-    EXPECT_EQ (editor->safeButton.getButtonText(), "AGGRO");
-    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), 2);
-    EXPECT_FALSE (editor->trafoButton.getToggleState());
+    EXPECT_EQ (partOf<juce::Button> (*editor, "detectorButton").getButtonText(), "rms");
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), "AGGRO");
+    EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), 2);
+    EXPECT_FALSE (part<quor::ui::BarButton> ("trafoButton").getToggleState());
     EXPECT_TRUE (editor->bypassCover.isVisible());
 
     setPlain (ids::autoRelease, 0.0f);
@@ -185,20 +185,20 @@ TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)
     ASSERT_TRUE (processor->setBusesLayout (mono));
     setPlain (ids::dualMono, 1.0f);
     open();
-    EXPECT_EQ (editor->dualMonoButton.getButtonText(), "MONO");
-    EXPECT_FALSE (editor->dualMonoButton.isEnabled());
-    EXPECT_FALSE (editor->dualMonoButton.getToggleState());
+    EXPECT_EQ (part<quor::ui::BarButton> ("dualMonoButton").getButtonText(), "MONO");
+    EXPECT_FALSE (part<quor::ui::BarButton> ("dualMonoButton").isEnabled());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("dualMonoButton").getToggleState());
 }
 
 TEST_F (EditorFixture, AutoGainReadoutOnlyWhileTheV3PanelShows)
 {
     open();
     editor->timerCallback();
-    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isEmpty());
-    editor->v3Panel.setVisible (true);
+    EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isEmpty());
+    part ("v3Panel").setVisible (true);
     editor->timerCallback();
-    EXPECT_EQ (editor->autoGainDebugLabel.getText(), processor->getAutoGainDebugText());
-    EXPECT_TRUE (editor->autoGainDebugLabel.getText().isNotEmpty());
+    EXPECT_EQ (part<juce::Label> ("autoGainDebugLabel").getText(), processor->getAutoGainDebugText());
+    EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isNotEmpty());
 }
 
 TEST_F (EditorFixture, ParameterChangedAllocatesNothing)

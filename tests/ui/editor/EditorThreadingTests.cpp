@@ -5,7 +5,7 @@
 #include <vector>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -61,26 +61,26 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     automation.join();
     settle();
 
-    EXPECT_NEAR (part<juce::Slider> (*editor, "thresholdKnob").getValue(), raw (ids::threshold), 0.005);
-    EXPECT_NEAR (part<juce::Slider> (*editor, "mixKnob").getValue(), raw (ids::mix), 0.0005);
+    EXPECT_NEAR (partOf<juce::Slider> (*editor, "thresholdKnob").getValue(), raw (ids::threshold), 0.005);
+    EXPECT_NEAR (partOf<juce::Slider> (*editor, "mixKnob").getValue(), raw (ids::mix), 0.0005);
 
     // Switches: the toggle state, and for those that name their state, the name.
     const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
     const auto onOffText = [&isOn] (const char* id, const char* on, const char* off)
     { return juce::String (isOn (id) ? on : off); };
-    for (auto [button, id] :
-         { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
-           std::pair { &editor->dualMonoButton, ids::dualMono } })
+    for (auto [button, id] : { std::pair { &editor->bypassButton, ids::bypassOn },
+                               std::pair { &part<quor::ui::BarButton> ("trafoButton"), ids::trafoOn },
+                               std::pair { &part<quor::ui::BarButton> ("dualMonoButton"), ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
-    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getToggleState(), isOn (ids::autoRelease));
-    EXPECT_EQ (part<juce::Button> (*editor, "autoReleaseButton").getButtonText(),
+    EXPECT_EQ (partOf<juce::Button> (*editor, "autoReleaseButton").getToggleState(), isOn (ids::autoRelease));
+    EXPECT_EQ (partOf<juce::Button> (*editor, "autoReleaseButton").getButtonText(),
                onOffText (ids::autoRelease, "auto", "man"));
-    EXPECT_EQ (part<juce::Button> (*editor, "kneeButton").getButtonText(), onOffText (ids::kneeHard, "hard", "soft"));
+    EXPECT_EQ (partOf<juce::Button> (*editor, "kneeButton").getButtonText(), onOffText (ids::kneeHard, "hard", "soft"));
     const char* const modeNames[] = { "three", "two", "one", "zero" };
-    EXPECT_EQ (part<juce::Button> (*editor, "modeButton").getButtonText(),
+    EXPECT_EQ (partOf<juce::Button> (*editor, "modeButton").getButtonText(),
                juce::String (modeNames[choiceIndexOf (*processor, ids::mode)]));
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
-    EXPECT_EQ (editor->safeButton.getButtonText(),
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(),
                juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));
     EXPECT_EQ (editor->presetDisplay.getButtonText().contains ("*"), processor->isSlotDirty (0));
 }

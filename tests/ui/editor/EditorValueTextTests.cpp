@@ -6,7 +6,7 @@
 #include <limits>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -53,12 +53,12 @@ TEST_F (EditorFixture, FormatsKnobValues)
         { "mixKnob", 1.0, "100%" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (part<juce::Slider> (*editor, row.knob).getTextFromValue (row.value), row.text)
+        EXPECT_EQ (partOf<juce::Slider> (*editor, row.knob).getTextFromValue (row.value), row.text)
             << row.knob << " " << row.value;
 
     // Detail and drive read their slider's travel, whatever the parameter's range.
-    auto& detail = part<juce::Slider> (*editor, "detailSlider");
-    auto& drive = part<juce::Slider> (*editor, "driveSlider");
+    auto& detail = partOf<juce::Slider> (*editor, "detailSlider");
+    auto& drive = partOf<juce::Slider> (*editor, "driveSlider");
     EXPECT_EQ (detail.getTextFromValue (detail.getMaximum()), "6.00 dB");
     EXPECT_EQ (detail.getTextFromValue (detail.getMinimum()), "0.00 dB");
     EXPECT_EQ (detail.getTextFromValue (detail.proportionOfLengthToValue (0.5)), "3.00 dB");
@@ -88,8 +88,8 @@ TEST_F (EditorFixture, TypedDetailAndDriveMoveTheirSliders)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String (row.drive ? "drive " : "detail ") + "\"" + row.text + "\"");
-        auto& slider = part<juce::Slider> (*editor, row.drive ? "driveSlider" : "detailSlider");
-        auto& label = part<juce::Label> (*editor, row.drive ? "driveValueLabel" : "detailValueLabel");
+        auto& slider = partOf<juce::Slider> (*editor, row.drive ? "driveSlider" : "detailSlider");
+        auto& label = partOf<juce::Label> (*editor, row.drive ? "driveValueLabel" : "detailValueLabel");
         slider.setValue (slider.proportionOfLengthToValue (row.start), juce::sendNotificationSync);
 
         typeInto (label, row.text);
@@ -138,7 +138,7 @@ TEST_F (EditorFixture, TypedValuesReachTheHostAsOneGesture)
     counter.parameterIndex = processor->apvts.getParameter (ids::drive)->getParameterIndex();
     processor->addListener (&counter);
 
-    typeInto (part<juce::Label> (*editor, "driveValueLabel"), "40%");
+    typeInto (partOf<juce::Label> (*editor, "driveValueLabel"), "40%");
     processor->removeListener (&counter);
 
     EXPECT_EQ (counter.begins, 1);
@@ -150,7 +150,7 @@ TEST_F (EditorFixture, TypedValuesReachTheHostAsOneGesture)
 TEST_F (EditorFixture, ValueLabelEditorOpensEmptyAndCentred)
 {
     open();
-    auto& label = part<juce::Label> (*editor, "detailValueLabel");
+    auto& label = partOf<juce::Label> (*editor, "detailValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
@@ -176,7 +176,7 @@ TEST_F (EditorFixture, SideChainFilterMapsHertzToItsIndex)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.hz);
-        auto& control = part<quor::ui::ScHpfControl> (*editor, "scHpfControl");
+        auto& control = partOf<quor::ui::ScHpfControl> (*editor, "scHpfControl");
         control.commitFrequency (row.hz);
         EXPECT_FLOAT_EQ (raw (ids::scHpf), row.index);
         EXPECT_EQ (control.getCurrentText(), quor::ui::frequencyLabel (row.readBack));

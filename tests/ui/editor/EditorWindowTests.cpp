@@ -6,7 +6,7 @@
 #include <functional>
 
 using quor::test::EditorFixture;
-using quor::test::part;
+using quor::test::partOf;
 namespace ids = quor::ParamIds;
 
 namespace
@@ -67,11 +67,11 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     EXPECT_EQ (editor->slotAButton.isSelected(), ! c.slotB);
     EXPECT_EQ (editor->slotBButton.isSelected(), c.slotB);
 
-    EXPECT_EQ (editor->infoPanel.isVisible(), c.infoPanel);
+    EXPECT_EQ (part ("infoPanel").isVisible(), c.infoPanel);
     EXPECT_EQ (editor->infoButton.getToggleState(), c.infoPanel);
     EXPECT_EQ (editor->infoButton.getButtonText(), "+");
-    EXPECT_FALSE (editor->helpPanel.isVisible());
-    EXPECT_FALSE (editor->v3Panel.isVisible());
+    EXPECT_FALSE (part ("helpPanel").isVisible());
+    EXPECT_FALSE (part ("v3Panel").isVisible());
 
     EXPECT_EQ (editor->bypassCover.isVisible(), c.bypassed);
     EXPECT_FLOAT_EQ (editor->bypassCover.getAlpha(), c.bypassed ? 0.8f : 0.0f);
@@ -80,8 +80,8 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].opacity, i == c.modeBackground ? 1.0f : 0.0f) << "entry " << i;
 
-    EXPECT_EQ (editor->safeButton.getButtonText(), c.safeText);
-    EXPECT_EQ (static_cast<int> (editor->safeButton.getProperties()["modeIndex"]), c.safeIndex);
+    EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), c.safeText);
+    EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), c.safeIndex);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -123,17 +123,19 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
     };
     const Row rows[] = {
         // Knobs: the gains and the threshold...
-        { ids::inputGain, 6.0f, [] (Editor& e) { return part<juce::Slider> (e, "inputKnob").getValue(); } },
-        { ids::outputGain, -3.0f, [] (Editor& e) { return part<juce::Slider> (e, "outputKnob").getValue(); } },
-        { ids::threshold, -30.0f, [] (Editor& e) { return part<juce::Slider> (e, "thresholdKnob").getValue(); } },
+        { ids::inputGain, 6.0f, [] (Editor& e) { return partOf<juce::Slider> (e, "inputKnob").getValue(); } },
+        { ids::outputGain, -3.0f, [] (Editor& e) { return partOf<juce::Slider> (e, "outputKnob").getValue(); } },
+        { ids::threshold, -30.0f, [] (Editor& e) { return partOf<juce::Slider> (e, "thresholdKnob").getValue(); } },
         // ...the release and the mix.
-        { ids::releaseMs, 400.0f, [] (Editor& e) { return part<juce::Slider> (e, "releaseKnob").getValue(); } },
-        { ids::mix, 0.5f, [] (Editor& e) { return part<juce::Slider> (e, "mixKnob").getValue(); } },
+        { ids::releaseMs, 400.0f, [] (Editor& e) { return partOf<juce::Slider> (e, "releaseKnob").getValue(); } },
+        { ids::mix, 0.5f, [] (Editor& e) { return partOf<juce::Slider> (e, "mixKnob").getValue(); } },
         // Buttons bound to their switches.
         { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
         { ids::kneeHard, 1.0f,
-          [] (Editor& e) { return part<juce::Button> (e, "kneeButton").getToggleState() ? 1.0 : 0.0; } },
-        { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
+          [] (Editor& e) { return quor::test::partOf<juce::Button> (e, "kneeButton").getToggleState() ? 1.0 : 0.0; } },
+        { ids::autoGainOn, 1.0f,
+          [] (Editor& e)
+          { return quor::test::partOf<quor::ui::BarButton> (e, "autoGainButton").getToggleState() ? 1.0 : 0.0; } },
     };
     for (const auto& row : rows)
     {
@@ -144,7 +146,7 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
     }
 
     // And from the control to the parameter.
-    part<juce::Slider> (*editor, "thresholdKnob").setValue (-12.0, juce::sendNotificationSync);
+    partOf<juce::Slider> (*editor, "thresholdKnob").setValue (-12.0, juce::sendNotificationSync);
     EXPECT_NEAR (raw (ids::threshold), -12.0f, 1.0e-3f);
 }
 
@@ -169,65 +171,118 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
         { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
         { ids::threshold,
-          [] (Editor& e) -> juce::Component& { return part (e, "thresholdKnob"); },
+          [] (Editor& e) -> juce::Component& { return partOf (e, "thresholdKnob"); },
           { 48, 128, 112, 112 } },
-        { "release", [] (Editor& e) -> juce::Component& { return part (e, "releaseKnob"); }, { 176, 128, 112, 112 } },
+        { "release", [] (Editor& e) -> juce::Component& { return partOf (e, "releaseKnob"); }, { 176, 128, 112, 112 } },
         { "releaseCover",
-          [] (Editor& e) -> juce::Component& { return part (e, "releaseCover"); },
+          [] (Editor& e) -> juce::Component& { return partOf (e, "releaseCover"); },
           { 176, 128, 112, 112 } },
-        { "input", [] (Editor& e) -> juce::Component& { return part (e, "inputKnob"); }, { 48, 288, 112, 112 } },
-        { "output", [] (Editor& e) -> juce::Component& { return part (e, "outputKnob"); }, { 176, 288, 112, 112 } },
-        { ids::clarity, [] (Editor& e) -> juce::Component& { return part (e, "clarityKnob"); }, { 336, 128, 64, 64 } },
-        { "tone", [] (Editor& e) -> juce::Component& { return part (e, "toneKnob"); }, { 336, 232, 64, 64 } },
-        { ids::depth, [] (Editor& e) -> juce::Component& { return part (e, "depthKnob"); }, { 336, 336, 64, 64 } },
-        { ids::detail, [] (Editor& e) -> juce::Component& { return part (e, "detailSlider"); }, { 430, 120, 35, 171 } },
-        { ids::drive, [] (Editor& e) -> juce::Component& { return part (e, "driveSlider"); }, { 478, 120, 35, 171 } },
+        { "input", [] (Editor& e) -> juce::Component& { return partOf (e, "inputKnob"); }, { 48, 288, 112, 112 } },
+        { "output", [] (Editor& e) -> juce::Component& { return partOf (e, "outputKnob"); }, { 176, 288, 112, 112 } },
+        { ids::clarity,
+          [] (Editor& e) -> juce::Component& { return partOf (e, "clarityKnob"); },
+          { 336, 128, 64, 64 } },
+        { "tone", [] (Editor& e) -> juce::Component& { return partOf (e, "toneKnob"); }, { 336, 232, 64, 64 } },
+        { ids::depth, [] (Editor& e) -> juce::Component& { return partOf (e, "depthKnob"); }, { 336, 336, 64, 64 } },
+        { ids::detail,
+          [] (Editor& e) -> juce::Component& { return partOf (e, "detailSlider"); },
+          { 430, 120, 35, 171 } },
+        { ids::drive, [] (Editor& e) -> juce::Component& { return partOf (e, "driveSlider"); }, { 478, 120, 35, 171 } },
         { "detailLabel",
-          [] (Editor& e) -> juce::Component& { return part (e, "detailValueLabel"); },
+          [] (Editor& e) -> juce::Component& { return partOf (e, "detailValueLabel"); },
           { 416, 288, 64, 20 } },
         { "driveLabel",
-          [] (Editor& e) -> juce::Component& { return part (e, "driveValueLabel"); },
+          [] (Editor& e) -> juce::Component& { return partOf (e, "driveValueLabel"); },
           { 464, 288, 64, 20 } },
-        { "SOFT", [] (Editor& e) -> juce::Component& { return part (e, "kneeButton"); }, { 544, 128, 64, 32 } },
-        { "PEAK", [] (Editor& e) -> juce::Component& { return part (e, "detectorButton"); }, { 544, 176, 64, 32 } },
-        { "3A", [] (Editor& e) -> juce::Component& { return part (e, "modeButton"); }, { 544, 224, 64, 32 } },
-        { "AUTO", [] (Editor& e) -> juce::Component& { return part (e, "autoReleaseButton"); }, { 544, 272, 64, 32 } },
+        { "SOFT", [] (Editor& e) -> juce::Component& { return partOf (e, "kneeButton"); }, { 544, 128, 64, 32 } },
+        { "PEAK", [] (Editor& e) -> juce::Component& { return partOf (e, "detectorButton"); }, { 544, 176, 64, 32 } },
+        { "3A", [] (Editor& e) -> juce::Component& { return partOf (e, "modeButton"); }, { 544, 224, 64, 32 } },
+        { "AUTO",
+          [] (Editor& e) -> juce::Component& { return partOf (e, "autoReleaseButton"); },
+          { 544, 272, 64, 32 } },
         { "grMeter",
-          [] (Editor& e) -> juce::Component& { return part (e, "gainReductionMeter"); },
+          [] (Editor& e) -> juce::Component& { return partOf (e, "gainReductionMeter"); },
           { 648, 128, 48, 272 } },
-        { "levelMeter", [] (Editor& e) -> juce::Component& { return part (e, "levelMeter"); }, { 728, 128, 48, 272 } },
+        { "levelMeter",
+          [] (Editor& e) -> juce::Component& { return partOf (e, "levelMeter"); },
+          { 728, 128, 48, 272 } },
         { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
-        { "helpCatcher", [] (Editor& e) -> juce::Component& { return e.helpDismissOverlay; }, { 0, 0, 832, 480 } },
+        { "helpCatcher",
+          [] (Editor& e) -> juce::Component&
+          { return quor::test::partOf<quor::ui::ClickDismissOverlay> (e, "helpDismissOverlay"); },
+          { 0, 0, 832, 480 } },
         { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
-        { "logo", [] (Editor& e) -> juce::Component& { return e.helpPanelToggle; }, { 32, 0, 128, 64 } },
-        { "helpPanel", [] (Editor& e) -> juce::Component& { return e.helpPanel; }, { 8, 72, 240, 288 } },
-        { "MANUAL", [] (Editor& e) -> juce::Component& { return e.manualButton; }, { 56, 152, 128, 32 } },
-        { "WEBSITE", [] (Editor& e) -> juce::Component& { return e.websiteButton; }, { 56, 192, 128, 32 } },
-        { "SHORTCUTS", [] (Editor& e) -> juce::Component& { return e.shortcutsButton; }, { 56, 232, 128, 32 } },
-        { "infoPanel", [] (Editor& e) -> juce::Component& { return e.infoPanel; }, { 584, 72, 240, 360 } },
-        { "DUAL MONO", [] (Editor& e) -> juce::Component& { return e.dualMonoButton; }, { 56, 24, 128, 32 } },
-        { "SAFE", [] (Editor& e) -> juce::Component& { return e.safeButton; }, { 56, 64, 128, 32 } },
-        { "TRAFO", [] (Editor& e) -> juce::Component& { return e.trafoButton; }, { 56, 104, 128, 32 } },
-        { ids::scHpf, [] (Editor& e) -> juce::Component& { return part (e, "scHpfControl"); }, { 56, 144, 128, 32 } },
-        { "AUTO GAIN", [] (Editor& e) -> juce::Component& { return e.autoGainButton; }, { 56, 184, 128, 32 } },
-        { "hpf", [] (Editor& e) -> juce::Component& { return part (e, "hpfKnob"); }, { 16, 224, 64, 64 } },
-        { ids::mix, [] (Editor& e) -> juce::Component& { return part (e, "mixKnob"); }, { 88, 224, 64, 64 } },
-        { "lpf", [] (Editor& e) -> juce::Component& { return part (e, "lpfKnob"); }, { 160, 224, 64, 64 } },
-        { "hpfCaption", [] (Editor& e) -> juce::Component& { return part (e, "hpfCaption"); }, { 16, 296, 64, 16 } },
-        { "mixCaption", [] (Editor& e) -> juce::Component& { return part (e, "mixCaption"); }, { 88, 296, 64, 16 } },
-        { "lpfCaption", [] (Editor& e) -> juce::Component& { return part (e, "lpfCaption"); }, { 160, 296, 64, 16 } },
-        { "version", [] (Editor& e) -> juce::Component& { return e.versionLabel; }, { 16, 312, 192, 32 } },
-        { "v3Panel", [] (Editor& e) -> juce::Component& { return e.v3Panel; }, { 392, 192, 160, 144 } },
-        { "v3", [] (Editor& e) -> juce::Component& { return e.v3Button; }, { 16, 20, 128, 32 } },
-        { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
+        { "logo",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "helpPanelToggle"); },
+          { 32, 0, 128, 64 } },
+        { "helpPanel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "helpPanel"); },
+          { 8, 72, 240, 288 } },
+        { "MANUAL",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "manualButton"); },
+          { 56, 152, 128, 32 } },
+        { "WEBSITE",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "websiteButton"); },
+          { 56, 192, 128, 32 } },
+        { "SHORTCUTS",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "shortcutsButton"); },
+          { 56, 232, 128, 32 } },
+        { "infoPanel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "infoPanel"); },
+          { 584, 72, 240, 360 } },
+        { "DUAL MONO",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "dualMonoButton"); },
+          { 56, 24, 128, 32 } },
+        { "SAFE",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "safeButton"); },
+          { 56, 64, 128, 32 } },
+        { "TRAFO",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "trafoButton"); },
+          { 56, 104, 128, 32 } },
+        { ids::scHpf,
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "scHpfControl"); },
+          { 56, 144, 128, 32 } },
+        { "AUTO GAIN",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "autoGainButton"); },
+          { 56, 184, 128, 32 } },
+        { "hpf",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "hpfKnob"); },
+          { 16, 224, 64, 64 } },
+        { ids::mix,
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "mixKnob"); },
+          { 88, 224, 64, 64 } },
+        { "lpf",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "lpfKnob"); },
+          { 160, 224, 64, 64 } },
+        { "hpfCaption",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "hpfCaption"); },
+          { 16, 296, 64, 16 } },
+        { "mixCaption",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "mixCaption"); },
+          { 88, 296, 64, 16 } },
+        { "lpfCaption",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "lpfCaption"); },
+          { 160, 296, 64, 16 } },
+        { "version",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "versionLabel"); },
+          { 16, 312, 192, 32 } },
+        { "v3Panel",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "v3Panel"); },
+          { 392, 192, 160, 144 } },
+        { "v3",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "v3Button"); },
+          { 16, 20, 128, 32 } },
+        { "agReadout",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<juce::Label> (e, "autoGainDebugLabel"); },
+          { 12, 57, 137, 80 } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (placeOf (row.get (*editor)), row.bounds) << row.name;
 
     // Panel children sit in their panels.
-    EXPECT_TRUE (editor->infoPanel.isParentOf (&part (*editor, "mixKnob")));
-    EXPECT_EQ (editor->manualButton.getParentComponent(), &editor->helpPanel);
-    EXPECT_EQ (editor->v3Button.getParentComponent(), &editor->v3Panel);
+    EXPECT_TRUE (part ("infoPanel").isParentOf (&partOf (*editor, "mixKnob")));
+    EXPECT_EQ (part<quor::ui::BarButton> ("manualButton").getParentComponent(), &part ("helpPanel"));
+    EXPECT_EQ (part<quor::ui::BarButton> ("v3Button").getParentComponent(), &part ("v3Panel"));
 }
 
 TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
@@ -240,29 +295,44 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
         EXPECT_LT (indexOf (editor->modeBackgrounds[i]), 3) << "mode backgrounds lie below everything";
 
     const int cover = indexOf (editor->bypassCover);
-    auto& body = part (*editor, "compressorSection");
+    auto& body = partOf (*editor, "compressorSection");
     EXPECT_LT (indexOf (body), cover);
-    EXPECT_LT (body.getIndexOfChildComponent (&part (*editor, "releaseKnob")),
-               body.getIndexOfChildComponent (&part (*editor, "releaseCover")));
+    EXPECT_LT (body.getIndexOfChildComponent (&partOf (*editor, "releaseKnob")),
+               body.getIndexOfChildComponent (&partOf (*editor, "releaseCover")));
     for (auto* header : { &editor->previousPresetButton, &editor->nextPresetButton, &editor->presetDisplay,
                           &editor->slotAButton, &editor->slotBButton, &editor->infoButton, &editor->bypassButton })
         EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
 
     // Meters right behind the shown info panel, which lies above the cover.
-    const int info = indexOf (editor->infoPanel);
+    const int info = indexOf (part ("infoPanel"));
     EXPECT_GT (info, cover);
-    auto& meters = part (*editor, "meterSection");
+    auto& meters = partOf (*editor, "meterSection");
     for (auto* id : { "gainReductionMeter", "levelMeter" })
-        EXPECT_TRUE (meters.isParentOf (&part (*editor, id))) << id;
+        EXPECT_TRUE (meters.isParentOf (&partOf (*editor, id))) << id;
     EXPECT_EQ (indexOf (meters), info - 1);
     EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
-    editor->infoPanel.setVisible (false);
-    editor->helpPanel.setVisible (true);
+    part ("infoPanel").setVisible (false);
+    part ("helpPanel").setVisible (true);
     editor->updateZOrder();
-    const int help = indexOf (editor->helpPanel);
+    const int help = indexOf (part ("helpPanel"));
     EXPECT_EQ (indexOf (meters), help - 1);
+}
+
+TEST_F (EditorFixture, TheV3PanelStaysAboveTheBypassCoverThroughRefreshes)
+{
+    setPlain (ids::bypassOn, 1.0f);
+    open();
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    ASSERT_TRUE (part ("v3Panel").isVisible());
+
+    // Every refresh restacks the window; none may darken the shown panel.
+    setPlain (ids::threshold, -20.0f);
+    settle();
+    editor->updateZOrder();
+    EXPECT_GT (indexOf (part ("v3Panel")), indexOf (editor->bypassCover));
+    EXPECT_LT (indexOf (part ("v3Panel")), indexOf (editor->bypassButton)) << "the header stays on top";
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)

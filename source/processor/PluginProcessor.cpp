@@ -7,6 +7,7 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
+    , slots ([this] (juce::MemoryBlock& blob) { captureLiveState (blob); })
     , makeEditor (std::move (editorFactory))
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
@@ -26,9 +27,9 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
 
     engine = std::make_unique<quor::CompressorEngine> (apvts);
 
-    captureLiveState (slotStates[0]);
-    captureLiveState (slotStates[1]);
-    isStateA = true;
+    slots.storeLiveState (0);
+    slots.storeLiveState (1);
+    slots.setActiveSlot (0);
 
     apvts.state.setProperty ("isStateA", true, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "parameters/ParameterLayout.h"
 #include "presets/PresetManager.h"
 #include "processor/DirtyTracking.h"
+#include "processor/SlotBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -74,9 +75,9 @@ public:
     void getSlotBaseline (int slot, std::vector<float>& values) const;
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& presetId);
-    bool isActiveSlotA() const noexcept { return isStateA.load(); }
+    bool isActiveSlotA() const noexcept { return slots.isActiveSlotA(); }
     /** The active slot: 0 for A, 1 for B. */
-    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+    int activeSlot() const noexcept { return slots.activeSlot(); }
 
     //==============================================================================
     // Dirty tracking.
@@ -113,21 +114,12 @@ public:
     quor::AnalogDrift& getDriftForTesting() noexcept { return drift; }
 
 private:
-    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
     void switchToSlot (int slot);
     void restoreHostState (const void* data, int sizeInBytes);
     /** The id itself when its preset file exists, else the factory default's id. */
     juce::String validatedPresetId (const juce::String& id) const;
 
-    juce::MemoryBlock slotStates[2];
-    juce::SpinLock slotLock;
-    std::atomic<bool> isStateA { true };
-
-    // Preset ids and signatures: written on the message thread, read by host state saves that
-    // some hosts make from other threads.
-    juce::CriticalSection slotInfoLock;
-    juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
-    juce::String baselineSignatures[2];
+    quor::SlotBank slots;
 
     std::atomic<bool> dirtyFlags[2] { { false }, { false } };
     juce::String trackedParameterIds[quor::numTrackedParameters];

@@ -1,6 +1,7 @@
 // Slots, dirty tracking and the host state of QuorAudioProcessor.
 #include "presets/SafeXml.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SlotBank.h"
 #include "processor/SlotState.h"
 
 #include <cmath>
@@ -10,39 +11,32 @@ namespace
 const juce::Identifier isStateAProperty ("isStateA");
 const char* const defaultPresetId = "Factory/Default";
 
-// Slot blobs are copied as juce::MemoryBlock (source): the framework's copy assignment hands a
-// null pointer to memcpy for an empty block.
-
 juce::String flagText (bool on) { return on ? "1" : "0"; }
 } // namespace
 
 //==============================================================================
 // Dirty tracking
 
-bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
+bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[quor::clampSlot (slot)].load(); }
 
-void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[clampSlot (slot)] = dirty; }
+void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[quor::clampSlot (slot)] = dirty; }
 
-bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return hasBaseline[clampSlot (slot)].load(); }
+bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept
+{
+    return hasBaseline[quor::clampSlot (slot)].load();
+}
 
 float QuorAudioProcessor::getBaselineValue (int slot, int index) const noexcept
 {
-    return baselineValues[clampSlot (slot)][juce::jlimit (0, quor::numTrackedParameters - 1, index)].load();
+    return baselineValues[quor::clampSlot (slot)][juce::jlimit (0, quor::numTrackedParameters - 1, index)].load();
 }
 
-juce::String QuorAudioProcessor::getBaselineSignature (int slot) const
-{
-    const juce::ScopedLock lock (slotInfoLock);
-    return baselineSignatures[clampSlot (slot)];
-}
+juce::String QuorAudioProcessor::getBaselineSignature (int slot) const { return slots.baselineSignature (slot); }
 
 void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& text)
 {
-    slot = clampSlot (slot);
-    {
-        const juce::ScopedLock lock (slotInfoLock);
-        baselineSignatures[slot] = text;
-    }
+    slot = quor::clampSlot (slot);
+    slots.setBaselineSignature (slot, text);
     parseBaselineSignature (slot, text);
 }
 
@@ -57,7 +51,7 @@ juce::String QuorAudioProcessor::makeBaselineSignature (const float* values, con
 
 void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& text)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     hasBaseline[slot] = false;
     float values[quor::numTrackedParameters] {};
 
@@ -90,7 +84,7 @@ void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& t
 
 void QuorAudioProcessor::updateDirtyFlag (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (! hasBaseline[slot].load())
     {
         dirtyFlags[slot] = false;
@@ -117,7 +111,7 @@ void QuorAudioProcessor::updateDirtyFlag (int slot)
 
 void QuorAudioProcessor::ensureBaseline (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (hasBaseline[slot].load())
         return;
 
@@ -133,7 +127,7 @@ void QuorAudioProcessor::ensureBaseline (int slot)
 
 void QuorAudioProcessor::captureBaseline (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     suppressDirtyTracking();
 
     float values[quor::numTrackedParameters] {};
@@ -231,14 +225,14 @@ bool QuorAudioProcessor::applyStateToLive (const juce::MemoryBlock& blob)
     quor::addMissingParamNodes (live, tree);
 
     apvts.replaceState (tree);
-    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    apvts.state.setProperty (isStateAProperty, isActiveSlotA(), nullptr);
     applyParametersNow();
     return true;
 }
 
 bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (! isValidStateBlob (blob))
         return false;
 
@@ -251,10 +245,7 @@ bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
     if (! quor::stateTreeToBlob (tree, normalised))
         return false;
 
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        slotStates[slot] = juce::MemoryBlock (normalised);
-    }
+    slots.store (slot, juce::MemoryBlock (normalised));
 
     if (slot == activeSlot())
         return applyStateToLive (normalised);
@@ -263,13 +254,10 @@ bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
 
 bool QuorAudioProcessor::getSlotState (int slot, juce::MemoryBlock& blob)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (slot != activeSlot())
     {
-        {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            blob = juce::MemoryBlock (slotStates[slot]);
-        }
+        blob = slots.storedState (slot);
         return isValidStateBlob (blob);
     }
 
@@ -291,24 +279,15 @@ void QuorAudioProcessor::switchToSlot (int target)
     if (activeSlot() == target)
         return;
 
-    const auto leaving = 1 - target;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        captureLiveState (slotStates[leaving]);
-    }
-
-    juce::MemoryBlock incoming;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        incoming = juce::MemoryBlock (slotStates[target]);
-    }
+    slots.storeLiveState (1 - target);
+    const auto incoming = slots.storedState (target);
 
     // The apply's parameter callbacks would judge the slot being left by the incoming values.
     suppressDirtyTracking();
     if (! incoming.isEmpty())
         applyStateToLive (incoming);
 
-    isStateA = target == 0;
+    slots.setActiveSlot (target);
     apvts.state.setProperty (isStateAProperty, target == 0, nullptr);
 
     ensureBaseline (target);
@@ -319,8 +298,8 @@ void QuorAudioProcessor::switchToSlot (int target)
 
 bool QuorAudioProcessor::copySlot (int from, int to)
 {
-    from = clampSlot (from);
-    to = clampSlot (to);
+    from = quor::clampSlot (from);
+    to = quor::clampSlot (to);
     if (from == to)
         return true;
 
@@ -340,7 +319,7 @@ bool QuorAudioProcessor::copySlot (int from, int to)
 
 bool QuorAudioProcessor::resetSlotToDefault (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
 
     auto tree = apvts.copyState();
     quor::writeParameterValuesToTree (tree, apvts);
@@ -366,7 +345,7 @@ bool QuorAudioProcessor::resetSlotToDefault (int slot)
 void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& presetId, bool dirty, bool hasBaselineFlag,
                                             const std::vector<float>& values)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
 
     auto id = presetId.trim();
     if (id.isEmpty())
@@ -393,7 +372,7 @@ void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& preset
 
 void QuorAudioProcessor::getSlotBaseline (int slot, std::vector<float>& values) const
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     values.assign ((size_t) quor::numTrackedParameters, 0.0f);
     if (! hasBaseline[slot].load())
         return;
@@ -401,16 +380,11 @@ void QuorAudioProcessor::getSlotBaseline (int slot, std::vector<float>& values) 
         values[i] = baselineValues[slot][i].load();
 }
 
-juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const
-{
-    const juce::ScopedLock lock (slotInfoLock);
-    return presetPaths[clampSlot (slot)];
-}
+juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const { return slots.presetPath (slot); }
 
 void QuorAudioProcessor::setSlotPresetPath (int slot, const juce::String& presetId)
 {
-    const juce::ScopedLock lock (slotInfoLock);
-    presetPaths[clampSlot (slot)] = presetId;
+    slots.setPresetPath (slot, presetId);
 }
 
 //==============================================================================
@@ -418,21 +392,15 @@ void QuorAudioProcessor::setSlotPresetPath (int slot, const juce::String& preset
 
 void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::String paths[2], signatures[2];
-    {
-        const juce::ScopedLock lock (slotInfoLock);
-        for (int i = 0; i < 2; ++i)
-        {
-            paths[i] = presetPaths[i];
-            signatures[i] = baselineSignatures[i];
-        }
-    }
+    const auto info = slots.info();
+    const auto& paths = info.presetPaths;
+    const auto& signatures = info.baselineSignatures;
 
     auto* bypass = apvts.getRawParameterValue (quor::ParamIds::bypassOn);
     const bool bypassOn = bypass != nullptr && bypass->load() > 0.5f;
 
     juce::XmlElement document ("QuorState");
-    document.setAttribute ("isStateA", flagText (isStateA.load()));
+    document.setAttribute ("isStateA", flagText (isActiveSlotA()));
     document.setAttribute ("uiShortcutsEnabled", flagText (uiShortcutsEnabled.load()));
     document.setAttribute ("globalBypassOn", flagText (bypassOn));
     document.setAttribute ("presetAPath", paths[0]);
@@ -444,16 +412,9 @@ void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     document.setAttribute ("baseA", signatures[0]);
     document.setAttribute ("baseB", signatures[1]);
 
-    juce::MemoryBlock slots[2];
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        captureLiveState (slotStates[activeSlot()]);
-        slots[0] = juce::MemoryBlock (slotStates[0]);
-        slots[1] = juce::MemoryBlock (slotStates[1]);
-    }
-
-    document.createNewChildElement ("STATE_A")->addTextElement (slots[0].toBase64Encoding());
-    document.createNewChildElement ("STATE_B")->addTextElement (slots[1].toBase64Encoding());
+    const auto states = slots.statesWithLiveActive();
+    document.createNewChildElement ("STATE_A")->addTextElement (states[0].toBase64Encoding());
+    document.createNewChildElement ("STATE_B")->addTextElement (states[1].toBase64Encoding());
 
     copyXmlToBinary (document, destData);
 }
@@ -506,11 +467,7 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
         if (child == nullptr)
             continue;
 
-        juce::MemoryBlock blob;
-        {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            blob = juce::MemoryBlock (slotStates[slot]);
-        }
+        auto blob = slots.storedState (slot);
 
         // Decoded into a local block, never under the lock.
         switch (quor::decodeBase64Checked (child->getAllSubText(), blob))
@@ -528,17 +485,12 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
         if (! blob.isEmpty() && (! quor::normaliseSlotBlob (blob) || ! isValidStateBlob (blob)))
             blob.reset();
 
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        slotStates[slot] = std::move (blob);
+        slots.store (slot, std::move (blob));
     }
 
-    isStateA = document->getBoolAttribute ("isStateA", true);
+    slots.setActiveSlot (document->getBoolAttribute ("isStateA", true) ? 0 : 1);
 
-    juce::MemoryBlock active;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        active = juce::MemoryBlock (slotStates[activeSlot()]);
-    }
+    const auto active = slots.storedState (activeSlot());
     if (! active.isEmpty())
         applyStateToLive (active);
 
@@ -553,6 +505,6 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
             bypass->setValueNotifyingHost (target);
     }
 
-    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    apvts.state.setProperty (isStateAProperty, isActiveSlotA(), nullptr);
     notifyStateChanged();
 }

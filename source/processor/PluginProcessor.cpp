@@ -8,6 +8,7 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
     , slots ([this] (juce::MemoryBlock& blob) { captureLiveState (blob); })
+    , changes (apvts)
     , makeEditor (std::move (editorFactory))
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
@@ -17,13 +18,9 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-    {
-        trackedParameterIds[i] = quor::trackedParameterIdList[i];
-        trackedParameters[i] = apvts.getParameter (trackedParameterIds[i]);
-        if (trackedParameters[i] != nullptr)
-            apvts.addParameterListener (trackedParameterIds[i], this);
-    }
+    for (const auto& id : changes.trackedIds())
+        if (apvts.getParameter (id) != nullptr)
+            apvts.addParameterListener (id, this);
 
     engine = std::make_unique<quor::CompressorEngine> (apvts);
 
@@ -38,7 +35,7 @@ QuorAudioProcessor::~QuorAudioProcessor()
 {
     cancelPendingUpdate();
     changeNotificationPending = false;
-    for (const auto& id : trackedParameterIds)
+    for (const auto& id : changes.trackedIds())
         if (id.isNotEmpty())
             apvts.removeParameterListener (id, this);
 }

@@ -4,7 +4,7 @@
 #include "engine/CompressorEngine.h"
 #include "parameters/ParameterLayout.h"
 #include "presets/PresetManager.h"
-#include "processor/DirtyTracking.h"
+#include "processor/ChangeTracker.h"
 #include "processor/SlotBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,7 +98,7 @@ public:
     void notifyStateChanged();
 
     /** Test seam: the clock behind the suppression window. */
-    void setMillisecondCounterForTesting (juce::uint32 (*counter)()) noexcept { millisecondCounter = counter; }
+    void setMillisecondCounterForTesting (juce::uint32 (*counter)()) noexcept { changes.setClockForTesting (counter); }
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -121,15 +121,8 @@ private:
 
     quor::SlotBank slots;
 
-    std::atomic<bool> dirtyFlags[2] { { false }, { false } };
-    juce::String trackedParameterIds[quor::numTrackedParameters];
-    juce::RangedAudioParameter* trackedParameters[quor::numTrackedParameters] {};
-    // Read by parameterChanged on whatever thread automates a parameter.
-    std::atomic<float> baselineValues[2][quor::numTrackedParameters] {};
-    std::atomic<bool> hasBaseline[2] { { false }, { false } };
-    std::atomic<juce::uint32> dirtySuppressedUntilMs { 0 };
+    quor::ChangeTracker changes;
     std::atomic<bool> changeNotificationPending { false };
-    juce::uint32 (*millisecondCounter)() = &juce::Time::getMillisecondCounter;
 
     quor::AnalogDrift drift;
     std::atomic<bool> v3Enabled { false };

@@ -17,18 +17,15 @@ juce::String flagText (bool on) { return on ? "1" : "0"; }
 //==============================================================================
 // Dirty tracking
 
-bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[quor::clampSlot (slot)].load(); }
+bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return changes.isDirty (slot); }
 
-void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[quor::clampSlot (slot)] = dirty; }
+void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { changes.setDirty (slot, dirty); }
 
-bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept
-{
-    return hasBaseline[quor::clampSlot (slot)].load();
-}
+bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return changes.hasBaseline (slot); }
 
 float QuorAudioProcessor::getBaselineValue (int slot, int index) const noexcept
 {
-    return baselineValues[quor::clampSlot (slot)][juce::jlimit (0, quor::numTrackedParameters - 1, index)].load();
+    return changes.baselineValue (slot, index);
 }
 
 juce::String QuorAudioProcessor::getBaselineSignature (int slot) const { return slots.baselineSignature (slot); }
@@ -37,91 +34,38 @@ void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& tex
 {
     slot = quor::clampSlot (slot);
     slots.setBaselineSignature (slot, text);
-    parseBaselineSignature (slot, text);
+    changes.readBaseline (slot, text);
 }
 
 juce::String QuorAudioProcessor::makeBaselineSignature (const float* values, const char* const* ids)
 {
-    juce::String signature;
-    signature.preallocateBytes (quor::numTrackedParameters * 28);
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-        signature << ids[i] << "=" << juce::String ((double) values[i], 9) << ";";
-    return signature;
+    return quor::ChangeTracker::makeSignature (values, ids);
 }
 
 void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& text)
 {
-    slot = quor::clampSlot (slot);
-    hasBaseline[slot] = false;
-    float values[quor::numTrackedParameters] {};
-
-    bool any = false;
-    if (text.trim().isNotEmpty())
-    {
-        juce::StringArray pieces;
-        pieces.addTokens (text, ";", "");
-        for (const auto& piece : pieces)
-        {
-            const auto p = piece.indexOfChar ('=');
-            if (p <= 0)
-                continue;
-            const auto index = quor::trackedParameterIndex (piece.substring (0, p).trim());
-            if (index < 0)
-                continue;
-            // A value that is not a finite number must never reach a baseline.
-            auto value = piece.substring (p + 1).trim().getFloatValue();
-            if (! std::isfinite (value))
-                value = 0.0f;
-            values[index] = juce::jlimit (0.0f, 1.0f, value);
-            any = true;
-        }
-    }
-
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-        baselineValues[slot][i] = values[i];
-    hasBaseline[slot] = any;
+    changes.readBaseline (slot, text);
 }
 
 void QuorAudioProcessor::updateDirtyFlag (int slot)
 {
-    slot = quor::clampSlot (slot);
-    if (! hasBaseline[slot].load())
-    {
-        dirtyFlags[slot] = false;
-        return;
-    }
-
-    // Runs on the audio thread under automation: comparison texts live on the stack.
-    bool dirty = false;
-    for (int i = 0; i < quor::numTrackedParameters && ! dirty; ++i)
-    {
-        const auto* parameter = trackedParameters[i];
-        if (parameter == nullptr)
-            continue;
-        const auto& range = parameter->getNormalisableRange();
-        const auto current = quor::snapTrackedValue (i, parameter, parameter->getValue());
-        const auto base = quor::snapTrackedValue (i, parameter, baselineValues[slot][i].load());
-        dirty = quor::makeComparisonText (i, &range, range.convertFrom0to1 (base))
-                != quor::makeComparisonText (i, &range, range.convertFrom0to1 (current));
-    }
-
-    if (dirtyFlags[slot].exchange (dirty) != dirty)
+    if (changes.refresh (slot))
         notifyStateChanged();
 }
 
 void QuorAudioProcessor::ensureBaseline (int slot)
 {
     slot = quor::clampSlot (slot);
-    if (hasBaseline[slot].load())
+    if (changes.hasBaseline (slot))
         return;
 
     const auto signature = getBaselineSignature (slot);
     if (signature.isNotEmpty())
-        parseBaselineSignature (slot, signature);
+        changes.readBaseline (slot, signature);
 
     // Only the active slot's values are live; an inactive slot gets its baseline when it
     // becomes active.
-    if (! hasBaseline[slot].load() && slot == activeSlot())
+    if (! changes.hasBaseline (slot) && slot == activeSlot())
         captureBaseline (slot);
 }
 
@@ -129,43 +73,15 @@ void QuorAudioProcessor::captureBaseline (int slot)
 {
     slot = quor::clampSlot (slot);
     suppressDirtyTracking();
-
-    float values[quor::numTrackedParameters] {};
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-    {
-        values[i] =
-            trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
-        baselineValues[slot][i] = values[i];
-    }
-    hasBaseline[slot] = true;
-    dirtyFlags[slot] = false;
-
-    setBaselineSignature (slot, makeBaselineSignature (values, quor::trackedParameterIdList.data()));
+    setBaselineSignature (slot, changes.takeLiveBaseline (slot));
     clearDirtySuppression();
 }
 
-void QuorAudioProcessor::suppressDirtyTracking()
-{
-    auto deadline = millisecondCounter() + 200u;
-    if (deadline == 0)
-        deadline = 1; // 0 means no suppression
+void QuorAudioProcessor::suppressDirtyTracking() { changes.suppress(); }
 
-    auto current = dirtySuppressedUntilMs.load();
-    while (current == 0 || (juce::int32) (deadline - current) > 0)
-        if (dirtySuppressedUntilMs.compare_exchange_weak (current, deadline))
-            break;
-}
+bool QuorAudioProcessor::isDirtyTrackingSuppressed() const noexcept { return changes.isSuppressed(); }
 
-bool QuorAudioProcessor::isDirtyTrackingSuppressed() const noexcept
-{
-    const auto deadline = dirtySuppressedUntilMs.load();
-    if (deadline == 0)
-        return false;
-    // Signed difference: the counter wraps every 49.7 days.
-    return (juce::int32) (deadline - millisecondCounter()) > 0;
-}
-
-void QuorAudioProcessor::clearDirtySuppression() noexcept { dirtySuppressedUntilMs = 0; }
+void QuorAudioProcessor::clearDirtySuppression() noexcept { changes.clearSuppression(); }
 
 void QuorAudioProcessor::notifyStateChanged()
 {
@@ -181,16 +97,8 @@ void QuorAudioProcessor::handleAsyncUpdate()
 
 void QuorAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (isDirtyTrackingSuppressed())
-        return;
-    for (const auto& id : trackedParameterIds)
-    {
-        if (id == parameterID)
-        {
-            updateDirtyFlag (activeSlot());
-            return;
-        }
-    }
+    if (! isDirtyTrackingSuppressed() && changes.tracks (parameterID))
+        updateDirtyFlag (activeSlot());
 }
 
 //==============================================================================
@@ -337,7 +245,7 @@ bool QuorAudioProcessor::resetSlotToDefault (int slot)
         setBaselineSignature (slot, {});
 
     setSlotPresetPath (slot, defaultPresetId);
-    dirtyFlags[slot] = false;
+    changes.setDirty (slot, false);
     notifyStateChanged();
     return true;
 }
@@ -353,31 +261,15 @@ void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& preset
     id = validatedPresetId (id);
 
     setSlotPresetPath (slot, id);
-    dirtyFlags[slot] = dirty;
-
-    if (hasBaselineFlag)
-    {
-        float clamped[quor::numTrackedParameters] {};
-        for (size_t i = 0; i < (size_t) quor::numTrackedParameters; ++i)
-            clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-        setBaselineSignature (slot, makeBaselineSignature (clamped, quor::trackedParameterIdList.data()));
-    }
-    else
-    {
-        setBaselineSignature (slot, {});
-    }
+    changes.setDirty (slot, dirty);
+    setBaselineSignature (slot, hasBaselineFlag ? quor::ChangeTracker::signatureOf (values) : juce::String());
 
     notifyStateChanged();
 }
 
 void QuorAudioProcessor::getSlotBaseline (int slot, std::vector<float>& values) const
 {
-    slot = quor::clampSlot (slot);
-    values.assign ((size_t) quor::numTrackedParameters, 0.0f);
-    if (! hasBaseline[slot].load())
-        return;
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = baselineValues[slot][i].load();
+    changes.copyBaseline (slot, values);
 }
 
 juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const { return slots.presetPath (slot); }
@@ -407,8 +299,8 @@ void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     document.setAttribute ("presetBPath", paths[1]);
     document.setAttribute ("presetA", paths[0]);
     document.setAttribute ("presetB", paths[1]);
-    document.setAttribute ("dirtyA", flagText (dirtyFlags[0].load()));
-    document.setAttribute ("dirtyB", flagText (dirtyFlags[1].load()));
+    document.setAttribute ("dirtyA", flagText (isSlotDirty (0)));
+    document.setAttribute ("dirtyB", flagText (isSlotDirty (1)));
     document.setAttribute ("baseA", signatures[0]);
     document.setAttribute ("baseB", signatures[1]);
 
@@ -451,8 +343,8 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
     setSlotPresetPath (0, presetId ("presetAPath", "presetA"));
     setSlotPresetPath (1, presetId ("presetBPath", "presetB"));
 
-    dirtyFlags[0] = document->getBoolAttribute ("dirtyA", false);
-    dirtyFlags[1] = document->getBoolAttribute ("dirtyB", false);
+    setSlotDirty (0, document->getBoolAttribute ("dirtyA", false));
+    setSlotDirty (1, document->getBoolAttribute ("dirtyB", false));
 
     setBaselineSignature (0, document->getStringAttribute ("baseA"));
     setBaselineSignature (1, document->getStringAttribute ("baseB"));

@@ -3,4 +3,5 @@ set(QUOR_PROCESSOR_SOURCES
     processor/ProcessorState.cpp
     processor/SlotBank.cpp
     processor/SlotState.cpp
-    processor/DirtyTracking.cpp)
+    processor/DirtyTracking.cpp
+    processor/ChangeTracker.cpp)

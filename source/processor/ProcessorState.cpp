@@ -4,8 +4,6 @@
 #include "processor/SlotBank.h"
 #include "processor/SlotState.h"
 
-#include <cmath>
-
 namespace
 {
 const juce::Identifier isStateAProperty ("isStateA");

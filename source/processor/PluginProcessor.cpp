@@ -1,7 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/SlotState.h"
-
 QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)

@@ -60,7 +60,8 @@ public:
     void setV3Enabled (bool enabled);
 
     //==============================================================================
-    // State slots A (0) and B (1). Message thread.
+    // State slots A (0) and B (1), kept in the slot bank; below 0 means A, above 1 means B.
+    // Message thread.
     void captureLiveState (juce::MemoryBlock& blob);
     bool isValidStateBlob (const juce::MemoryBlock& blob) const;
     bool applyStateToLive (const juce::MemoryBlock& blob);
@@ -80,7 +81,7 @@ public:
     int activeSlot() const noexcept { return slots.activeSlot(); }
 
     //==============================================================================
-    // Dirty tracking.
+    // Dirty tracking, by the change tracker against each slot's baseline.
     bool isSlotDirty (int slot) const noexcept;
     void setSlotDirty (int slot, bool dirty) noexcept;
     bool slotHasBaseline (int slot) const noexcept;

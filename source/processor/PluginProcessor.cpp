@@ -1,12 +1,12 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/SlotState.h"
-
 QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, quor::parameterStateType, quor::createParameterLayout())
+    , slots ([this] (juce::MemoryBlock& blob) { captureLiveState (blob); })
+    , changes (apvts)
     , makeEditor (std::move (editorFactory))
 {
     apvts.state.setProperty (quor::filterOffSentinelsVersionProperty, 1, nullptr);
@@ -16,19 +16,15 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-    {
-        trackedParameterIds[i] = quor::trackedParameterIdList[i];
-        trackedParameters[i] = apvts.getParameter (trackedParameterIds[i]);
-        if (trackedParameters[i] != nullptr)
-            apvts.addParameterListener (trackedParameterIds[i], this);
-    }
+    for (const auto& id : changes.trackedIds())
+        if (apvts.getParameter (id) != nullptr)
+            apvts.addParameterListener (id, this);
 
     engine = std::make_unique<quor::CompressorEngine> (apvts);
 
-    captureLiveState (slotStates[0]);
-    captureLiveState (slotStates[1]);
-    isStateA = true;
+    slots.storeLiveState (0);
+    slots.storeLiveState (1);
+    slots.setActiveSlot (0);
 
     apvts.state.setProperty ("isStateA", true, nullptr);
 }
@@ -37,7 +33,7 @@ QuorAudioProcessor::~QuorAudioProcessor()
 {
     cancelPendingUpdate();
     changeNotificationPending = false;
-    for (const auto& id : trackedParameterIds)
+    for (const auto& id : changes.trackedIds())
         if (id.isNotEmpty())
             apvts.removeParameterListener (id, this);
 }

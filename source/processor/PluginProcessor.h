@@ -4,7 +4,8 @@
 #include "engine/CompressorEngine.h"
 #include "parameters/ParameterLayout.h"
 #include "presets/PresetManager.h"
-#include "processor/DirtyTracking.h"
+#include "processor/ChangeTracker.h"
+#include "processor/SlotBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,7 +37,7 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return makeEditor != nullptr ? makeEditor (*this) : nullptr; }
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return makeEditor != nullptr; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override { }
@@ -59,7 +60,8 @@ public:
     void setV3Enabled (bool enabled);
 
     //==============================================================================
-    // State slots A (0) and B (1). Message thread.
+    // State slots A (0) and B (1), kept in the slot bank; below 0 means A, above 1 means B.
+    // Message thread.
     void captureLiveState (juce::MemoryBlock& blob);
     bool isValidStateBlob (const juce::MemoryBlock& blob) const;
     bool applyStateToLive (const juce::MemoryBlock& blob);
@@ -74,12 +76,12 @@ public:
     void getSlotBaseline (int slot, std::vector<float>& values) const;
     juce::String getSlotPresetPath (int slot) const;
     void setSlotPresetPath (int slot, const juce::String& presetId);
-    bool isActiveSlotA() const noexcept { return isStateA.load(); }
+    bool isActiveSlotA() const noexcept { return slots.isActiveSlotA(); }
     /** The active slot: 0 for A, 1 for B. */
-    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+    int activeSlot() const noexcept { return slots.activeSlot(); }
 
     //==============================================================================
-    // Dirty tracking.
+    // Dirty tracking, by the change tracker against each slot's baseline.
     bool isSlotDirty (int slot) const noexcept;
     void setSlotDirty (int slot, bool dirty) noexcept;
     bool slotHasBaseline (int slot) const noexcept;
@@ -97,7 +99,7 @@ public:
     void notifyStateChanged();
 
     /** Test seam: the clock behind the suppression window. */
-    void setMillisecondCounterForTesting (juce::uint32 (*counter)()) noexcept { millisecondCounter = counter; }
+    void setMillisecondCounterForTesting (juce::uint32 (*counter)()) noexcept { changes.setClockForTesting (counter); }
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -113,31 +115,15 @@ public:
     quor::AnalogDrift& getDriftForTesting() noexcept { return drift; }
 
 private:
-    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
     void switchToSlot (int slot);
     void restoreHostState (const void* data, int sizeInBytes);
     /** The id itself when its preset file exists, else the factory default's id. */
     juce::String validatedPresetId (const juce::String& id) const;
 
-    juce::MemoryBlock slotStates[2];
-    juce::SpinLock slotLock;
-    std::atomic<bool> isStateA { true };
+    quor::SlotBank slots;
 
-    // Preset ids and signatures: written on the message thread, read by host state saves that
-    // some hosts make from other threads.
-    juce::CriticalSection slotInfoLock;
-    juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
-    juce::String baselineSignatures[2];
-
-    std::atomic<bool> dirtyFlags[2] { { false }, { false } };
-    juce::String trackedParameterIds[quor::numTrackedParameters];
-    juce::RangedAudioParameter* trackedParameters[quor::numTrackedParameters] {};
-    // Read by parameterChanged on whatever thread automates a parameter.
-    std::atomic<float> baselineValues[2][quor::numTrackedParameters] {};
-    std::atomic<bool> hasBaseline[2] { { false }, { false } };
-    std::atomic<juce::uint32> dirtySuppressedUntilMs { 0 };
+    quor::ChangeTracker changes;
     std::atomic<bool> changeNotificationPending { false };
-    juce::uint32 (*millisecondCounter)() = &juce::Time::getMillisecondCounter;
 
     quor::AnalogDrift drift;
     std::atomic<bool> v3Enabled { false };

@@ -1,17 +1,13 @@
 // Slots, dirty tracking and the host state of QuorAudioProcessor.
 #include "presets/SafeXml.h"
 #include "processor/PluginProcessor.h"
+#include "processor/SlotBank.h"
 #include "processor/SlotState.h"
-
-#include <cmath>
 
 namespace
 {
 const juce::Identifier isStateAProperty ("isStateA");
 const char* const defaultPresetId = "Factory/Default";
-
-// Slot blobs are copied as juce::MemoryBlock (source): the framework's copy assignment hands a
-// null pointer to memcpy for an empty block.
 
 juce::String flagText (bool on) { return on ? "1" : "0"; }
 } // namespace
@@ -19,159 +15,71 @@ juce::String flagText (bool on) { return on ? "1" : "0"; }
 //==============================================================================
 // Dirty tracking
 
-bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
+bool QuorAudioProcessor::isSlotDirty (int slot) const noexcept { return changes.isDirty (slot); }
 
-void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { dirtyFlags[clampSlot (slot)] = dirty; }
+void QuorAudioProcessor::setSlotDirty (int slot, bool dirty) noexcept { changes.setDirty (slot, dirty); }
 
-bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return hasBaseline[clampSlot (slot)].load(); }
+bool QuorAudioProcessor::slotHasBaseline (int slot) const noexcept { return changes.hasBaseline (slot); }
 
 float QuorAudioProcessor::getBaselineValue (int slot, int index) const noexcept
 {
-    return baselineValues[clampSlot (slot)][juce::jlimit (0, quor::numTrackedParameters - 1, index)].load();
+    return changes.baselineValue (slot, index);
 }
 
-juce::String QuorAudioProcessor::getBaselineSignature (int slot) const
-{
-    const juce::ScopedLock lock (slotInfoLock);
-    return baselineSignatures[clampSlot (slot)];
-}
+juce::String QuorAudioProcessor::getBaselineSignature (int slot) const { return slots.baselineSignature (slot); }
 
 void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& text)
 {
-    slot = clampSlot (slot);
-    {
-        const juce::ScopedLock lock (slotInfoLock);
-        baselineSignatures[slot] = text;
-    }
-    parseBaselineSignature (slot, text);
+    slot = quor::clampSlot (slot);
+    slots.setBaselineSignature (slot, text);
+    changes.readBaseline (slot, text);
 }
 
 juce::String QuorAudioProcessor::makeBaselineSignature (const float* values, const char* const* ids)
 {
-    juce::String signature;
-    signature.preallocateBytes (quor::numTrackedParameters * 28);
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-        signature << ids[i] << "=" << juce::String ((double) values[i], 9) << ";";
-    return signature;
+    return quor::ChangeTracker::makeSignature (values, ids);
 }
 
 void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& text)
 {
-    slot = clampSlot (slot);
-    hasBaseline[slot] = false;
-    float values[quor::numTrackedParameters] {};
-
-    bool any = false;
-    if (text.trim().isNotEmpty())
-    {
-        juce::StringArray pieces;
-        pieces.addTokens (text, ";", "");
-        for (const auto& piece : pieces)
-        {
-            const auto p = piece.indexOfChar ('=');
-            if (p <= 0)
-                continue;
-            const auto index = quor::trackedParameterIndex (piece.substring (0, p).trim());
-            if (index < 0)
-                continue;
-            // A value that is not a finite number must never reach a baseline.
-            auto value = piece.substring (p + 1).trim().getFloatValue();
-            if (! std::isfinite (value))
-                value = 0.0f;
-            values[index] = juce::jlimit (0.0f, 1.0f, value);
-            any = true;
-        }
-    }
-
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-        baselineValues[slot][i] = values[i];
-    hasBaseline[slot] = any;
+    changes.readBaseline (slot, text);
 }
 
 void QuorAudioProcessor::updateDirtyFlag (int slot)
 {
-    slot = clampSlot (slot);
-    if (! hasBaseline[slot].load())
-    {
-        dirtyFlags[slot] = false;
-        return;
-    }
-
-    // Runs on the audio thread under automation: comparison texts live on the stack.
-    bool dirty = false;
-    for (int i = 0; i < quor::numTrackedParameters && ! dirty; ++i)
-    {
-        const auto* parameter = trackedParameters[i];
-        if (parameter == nullptr)
-            continue;
-        const auto& range = parameter->getNormalisableRange();
-        const auto current = quor::snapTrackedValue (i, parameter, parameter->getValue());
-        const auto base = quor::snapTrackedValue (i, parameter, baselineValues[slot][i].load());
-        dirty = quor::makeComparisonText (i, &range, range.convertFrom0to1 (base))
-                != quor::makeComparisonText (i, &range, range.convertFrom0to1 (current));
-    }
-
-    if (dirtyFlags[slot].exchange (dirty) != dirty)
+    if (changes.refresh (slot))
         notifyStateChanged();
 }
 
 void QuorAudioProcessor::ensureBaseline (int slot)
 {
-    slot = clampSlot (slot);
-    if (hasBaseline[slot].load())
+    slot = quor::clampSlot (slot);
+    if (changes.hasBaseline (slot))
         return;
 
     const auto signature = getBaselineSignature (slot);
     if (signature.isNotEmpty())
-        parseBaselineSignature (slot, signature);
+        changes.readBaseline (slot, signature);
 
     // Only the active slot's values are live; an inactive slot gets its baseline when it
     // becomes active.
-    if (! hasBaseline[slot].load() && slot == activeSlot())
+    if (! changes.hasBaseline (slot) && slot == activeSlot())
         captureBaseline (slot);
 }
 
 void QuorAudioProcessor::captureBaseline (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     suppressDirtyTracking();
-
-    float values[quor::numTrackedParameters] {};
-    for (int i = 0; i < quor::numTrackedParameters; ++i)
-    {
-        values[i] =
-            trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
-        baselineValues[slot][i] = values[i];
-    }
-    hasBaseline[slot] = true;
-    dirtyFlags[slot] = false;
-
-    setBaselineSignature (slot, makeBaselineSignature (values, quor::trackedParameterIdList.data()));
+    setBaselineSignature (slot, changes.takeLiveBaseline (slot));
     clearDirtySuppression();
 }
 
-void QuorAudioProcessor::suppressDirtyTracking()
-{
-    auto deadline = millisecondCounter() + 200u;
-    if (deadline == 0)
-        deadline = 1; // 0 means no suppression
+void QuorAudioProcessor::suppressDirtyTracking() { changes.suppress(); }
 
-    auto current = dirtySuppressedUntilMs.load();
-    while (current == 0 || (juce::int32) (deadline - current) > 0)
-        if (dirtySuppressedUntilMs.compare_exchange_weak (current, deadline))
-            break;
-}
+bool QuorAudioProcessor::isDirtyTrackingSuppressed() const noexcept { return changes.isSuppressed(); }
 
-bool QuorAudioProcessor::isDirtyTrackingSuppressed() const noexcept
-{
-    const auto deadline = dirtySuppressedUntilMs.load();
-    if (deadline == 0)
-        return false;
-    // Signed difference: the counter wraps every 49.7 days.
-    return (juce::int32) (deadline - millisecondCounter()) > 0;
-}
-
-void QuorAudioProcessor::clearDirtySuppression() noexcept { dirtySuppressedUntilMs = 0; }
+void QuorAudioProcessor::clearDirtySuppression() noexcept { changes.clearSuppression(); }
 
 void QuorAudioProcessor::notifyStateChanged()
 {
@@ -187,16 +95,8 @@ void QuorAudioProcessor::handleAsyncUpdate()
 
 void QuorAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (isDirtyTrackingSuppressed())
-        return;
-    for (const auto& id : trackedParameterIds)
-    {
-        if (id == parameterID)
-        {
-            updateDirtyFlag (activeSlot());
-            return;
-        }
-    }
+    if (! isDirtyTrackingSuppressed() && changes.tracks (parameterID))
+        updateDirtyFlag (activeSlot());
 }
 
 //==============================================================================
@@ -231,14 +131,14 @@ bool QuorAudioProcessor::applyStateToLive (const juce::MemoryBlock& blob)
     quor::addMissingParamNodes (live, tree);
 
     apvts.replaceState (tree);
-    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    apvts.state.setProperty (isStateAProperty, isActiveSlotA(), nullptr);
     applyParametersNow();
     return true;
 }
 
 bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (! isValidStateBlob (blob))
         return false;
 
@@ -251,10 +151,7 @@ bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
     if (! quor::stateTreeToBlob (tree, normalised))
         return false;
 
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        slotStates[slot] = juce::MemoryBlock (normalised);
-    }
+    slots.store (slot, juce::MemoryBlock (normalised));
 
     if (slot == activeSlot())
         return applyStateToLive (normalised);
@@ -263,13 +160,10 @@ bool QuorAudioProcessor::loadSlotState (int slot, const juce::MemoryBlock& blob)
 
 bool QuorAudioProcessor::getSlotState (int slot, juce::MemoryBlock& blob)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
     if (slot != activeSlot())
     {
-        {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            blob = juce::MemoryBlock (slotStates[slot]);
-        }
+        blob = slots.storedState (slot);
         return isValidStateBlob (blob);
     }
 
@@ -291,24 +185,15 @@ void QuorAudioProcessor::switchToSlot (int target)
     if (activeSlot() == target)
         return;
 
-    const auto leaving = 1 - target;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        captureLiveState (slotStates[leaving]);
-    }
-
-    juce::MemoryBlock incoming;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        incoming = juce::MemoryBlock (slotStates[target]);
-    }
+    slots.storeLiveState (1 - target);
+    const auto incoming = slots.storedState (target);
 
     // The apply's parameter callbacks would judge the slot being left by the incoming values.
     suppressDirtyTracking();
     if (! incoming.isEmpty())
         applyStateToLive (incoming);
 
-    isStateA = target == 0;
+    slots.setActiveSlot (target);
     apvts.state.setProperty (isStateAProperty, target == 0, nullptr);
 
     ensureBaseline (target);
@@ -319,8 +204,8 @@ void QuorAudioProcessor::switchToSlot (int target)
 
 bool QuorAudioProcessor::copySlot (int from, int to)
 {
-    from = clampSlot (from);
-    to = clampSlot (to);
+    from = quor::clampSlot (from);
+    to = quor::clampSlot (to);
     if (from == to)
         return true;
 
@@ -340,7 +225,7 @@ bool QuorAudioProcessor::copySlot (int from, int to)
 
 bool QuorAudioProcessor::resetSlotToDefault (int slot)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
 
     auto tree = apvts.copyState();
     quor::writeParameterValuesToTree (tree, apvts);
@@ -358,7 +243,7 @@ bool QuorAudioProcessor::resetSlotToDefault (int slot)
         setBaselineSignature (slot, {});
 
     setSlotPresetPath (slot, defaultPresetId);
-    dirtyFlags[slot] = false;
+    changes.setDirty (slot, false);
     notifyStateChanged();
     return true;
 }
@@ -366,7 +251,7 @@ bool QuorAudioProcessor::resetSlotToDefault (int slot)
 void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& presetId, bool dirty, bool hasBaselineFlag,
                                             const std::vector<float>& values)
 {
-    slot = clampSlot (slot);
+    slot = quor::clampSlot (slot);
 
     auto id = presetId.trim();
     if (id.isEmpty())
@@ -374,43 +259,22 @@ void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& preset
     id = validatedPresetId (id);
 
     setSlotPresetPath (slot, id);
-    dirtyFlags[slot] = dirty;
-
-    if (hasBaselineFlag)
-    {
-        float clamped[quor::numTrackedParameters] {};
-        for (size_t i = 0; i < (size_t) quor::numTrackedParameters; ++i)
-            clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-        setBaselineSignature (slot, makeBaselineSignature (clamped, quor::trackedParameterIdList.data()));
-    }
-    else
-    {
-        setBaselineSignature (slot, {});
-    }
+    changes.setDirty (slot, dirty);
+    setBaselineSignature (slot, hasBaselineFlag ? quor::ChangeTracker::signatureOf (values) : juce::String());
 
     notifyStateChanged();
 }
 
 void QuorAudioProcessor::getSlotBaseline (int slot, std::vector<float>& values) const
 {
-    slot = clampSlot (slot);
-    values.assign ((size_t) quor::numTrackedParameters, 0.0f);
-    if (! hasBaseline[slot].load())
-        return;
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = baselineValues[slot][i].load();
+    changes.copyBaseline (slot, values);
 }
 
-juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const
-{
-    const juce::ScopedLock lock (slotInfoLock);
-    return presetPaths[clampSlot (slot)];
-}
+juce::String QuorAudioProcessor::getSlotPresetPath (int slot) const { return slots.presetPath (slot); }
 
 void QuorAudioProcessor::setSlotPresetPath (int slot, const juce::String& presetId)
 {
-    const juce::ScopedLock lock (slotInfoLock);
-    presetPaths[clampSlot (slot)] = presetId;
+    slots.setPresetPath (slot, presetId);
 }
 
 //==============================================================================
@@ -418,42 +282,29 @@ void QuorAudioProcessor::setSlotPresetPath (int slot, const juce::String& preset
 
 void QuorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::String paths[2], signatures[2];
-    {
-        const juce::ScopedLock lock (slotInfoLock);
-        for (int i = 0; i < 2; ++i)
-        {
-            paths[i] = presetPaths[i];
-            signatures[i] = baselineSignatures[i];
-        }
-    }
+    const auto info = slots.info();
+    const auto& paths = info.presetPaths;
+    const auto& signatures = info.baselineSignatures;
 
     auto* bypass = apvts.getRawParameterValue (quor::ParamIds::bypassOn);
     const bool bypassOn = bypass != nullptr && bypass->load() > 0.5f;
 
     juce::XmlElement document ("QuorState");
-    document.setAttribute ("isStateA", flagText (isStateA.load()));
+    document.setAttribute ("isStateA", flagText (isActiveSlotA()));
     document.setAttribute ("uiShortcutsEnabled", flagText (uiShortcutsEnabled.load()));
     document.setAttribute ("globalBypassOn", flagText (bypassOn));
     document.setAttribute ("presetAPath", paths[0]);
     document.setAttribute ("presetBPath", paths[1]);
     document.setAttribute ("presetA", paths[0]);
     document.setAttribute ("presetB", paths[1]);
-    document.setAttribute ("dirtyA", flagText (dirtyFlags[0].load()));
-    document.setAttribute ("dirtyB", flagText (dirtyFlags[1].load()));
+    document.setAttribute ("dirtyA", flagText (isSlotDirty (0)));
+    document.setAttribute ("dirtyB", flagText (isSlotDirty (1)));
     document.setAttribute ("baseA", signatures[0]);
     document.setAttribute ("baseB", signatures[1]);
 
-    juce::MemoryBlock slots[2];
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        captureLiveState (slotStates[activeSlot()]);
-        slots[0] = juce::MemoryBlock (slotStates[0]);
-        slots[1] = juce::MemoryBlock (slotStates[1]);
-    }
-
-    document.createNewChildElement ("STATE_A")->addTextElement (slots[0].toBase64Encoding());
-    document.createNewChildElement ("STATE_B")->addTextElement (slots[1].toBase64Encoding());
+    const auto states = slots.statesWithLiveActive();
+    document.createNewChildElement ("STATE_A")->addTextElement (states[0].toBase64Encoding());
+    document.createNewChildElement ("STATE_B")->addTextElement (states[1].toBase64Encoding());
 
     copyXmlToBinary (document, destData);
 }
@@ -490,8 +341,8 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
     setSlotPresetPath (0, presetId ("presetAPath", "presetA"));
     setSlotPresetPath (1, presetId ("presetBPath", "presetB"));
 
-    dirtyFlags[0] = document->getBoolAttribute ("dirtyA", false);
-    dirtyFlags[1] = document->getBoolAttribute ("dirtyB", false);
+    setSlotDirty (0, document->getBoolAttribute ("dirtyA", false));
+    setSlotDirty (1, document->getBoolAttribute ("dirtyB", false));
 
     setBaselineSignature (0, document->getStringAttribute ("baseA"));
     setBaselineSignature (1, document->getStringAttribute ("baseB"));
@@ -506,11 +357,7 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
         if (child == nullptr)
             continue;
 
-        juce::MemoryBlock blob;
-        {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            blob = juce::MemoryBlock (slotStates[slot]);
-        }
+        auto blob = slots.storedState (slot);
 
         // Decoded into a local block, never under the lock.
         switch (quor::decodeBase64Checked (child->getAllSubText(), blob))
@@ -528,17 +375,12 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
         if (! blob.isEmpty() && (! quor::normaliseSlotBlob (blob) || ! isValidStateBlob (blob)))
             blob.reset();
 
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        slotStates[slot] = std::move (blob);
+        slots.store (slot, std::move (blob));
     }
 
-    isStateA = document->getBoolAttribute ("isStateA", true);
+    slots.setActiveSlot (document->getBoolAttribute ("isStateA", true) ? 0 : 1);
 
-    juce::MemoryBlock active;
-    {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        active = juce::MemoryBlock (slotStates[activeSlot()]);
-    }
+    const auto active = slots.storedState (activeSlot());
     if (! active.isEmpty())
         applyStateToLive (active);
 
@@ -553,6 +395,6 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
             bypass->setValueNotifyingHost (target);
     }
 
-    apvts.state.setProperty (isStateAProperty, isStateA.load(), nullptr);
+    apvts.state.setProperty (isStateAProperty, isActiveSlotA(), nullptr);
     notifyStateChanged();
 }

@@ -175,6 +175,30 @@ TEST_F (DirtyTrackingTest, OneNotificationPerBurst)
     EXPECT_EQ (changes.count, 2);
 }
 
+// Listeners hear of a flag that flipped, never of every tracked move.
+TEST_F (DirtyTrackingTest, MessagesOnlyWhenTheFlagFlips)
+{
+    const struct
+    {
+        const char* id;
+        float value;
+        bool dirty;
+        int messages;
+    } steps[] = {
+        { ids::inputGain, 0.04f, false, 0 }, // shows the same text as the baseline
+        { ids::inputGain, 3.0f, true, 1 },   { ids::inputGain, 4.0f, true, 1 },  { ids::mix, 0.5f, true, 1 },
+        { ids::mix, 1.0f, true, 1 },         { ids::inputGain, 0.0f, false, 2 }, { ids::inputGain, 0.0f, false, 2 },
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (testing::Message() << s.id << " " << s.value);
+        set (s.id, s.value);
+        pumpMessages();
+        EXPECT_EQ (processor.isSlotDirty (0), s.dirty);
+        EXPECT_EQ (changes.count, s.messages);
+    }
+}
+
 TEST_F (DirtyTrackingTest, NoMessageAfterReleaseOrDestruction)
 {
     set (ids::inputGain, 3.0f);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace ids = quor::ParamIds;
 
 using Set = juce::AudioChannelSet;
@@ -51,7 +53,6 @@ TEST (PluginProcessor, FixedAnswersAndPrograms)
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.setCurrentProgram (3);
@@ -66,6 +67,39 @@ TEST (PluginProcessor, FixedAnswersAndPrograms)
     EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+}
+
+// A wrapper asks hasEditor before it makes a view; it must not promise one that createEditor
+// cannot make.
+TEST (PluginProcessor, HasEditorExactlyWhenOneCanBeMade)
+{
+    int made = 0;
+    const struct
+    {
+        const char* name;
+        QuorAudioProcessor::EditorFactory factory;
+        bool hasEditor;
+    } rows[] = {
+        { "no factory", {}, false },
+        { "a factory",
+          [&made] (QuorAudioProcessor& p) -> juce::AudioProcessorEditor*
+          {
+              ++made;
+              auto* editor = new juce::GenericAudioProcessorEditor (p);
+              editor->setSize (100, 100);
+              return editor;
+          },
+          true },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.name);
+        QuorAudioProcessor processor (r.factory);
+        EXPECT_EQ (processor.hasEditor(), r.hasEditor);
+        const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        EXPECT_EQ (editor != nullptr, r.hasEditor);
+    }
+    EXPECT_EQ (made, 1);
 }
 
 TEST (PluginProcessor, TreeCarriesSentinelVersionAndActiveSlotMark)

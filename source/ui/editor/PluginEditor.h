@@ -128,14 +128,7 @@ public:
 
     //==============================================================================
     // Preset browser.
-    struct PresetFolderGroups
-    {
-        std::map<juce::String, std::vector<quor::PresetListEntry>> folders;
-        std::vector<quor::PresetListEntry> looseEntries;
-    };
-
     void rescanPresets();
-    [[nodiscard]] PresetFolderGroups groupPresetsByFolder() const;
     void stepPreset (int step);
     void togglePresetCallout();
     void openPresetCallout();
@@ -305,8 +298,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioProcessorEditor)
 };
-
-/** Adds the preset ids of every .zav file below `folder`, relative to `root`, to `ids`. */
-void scanPresetFolder (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids);
-/** Splits an id at its first "/" and last "/" into a folder and a name; true when both exist. */
-bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name);

@@ -1,5 +1,6 @@
 #include "ui/editor/PluginEditor.h"
 
+#include "presets/PresetFolderScan.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
@@ -9,35 +10,7 @@ namespace
 {
 const juce::String defaultPresetId { "Factory/Default" };
 
-// Deeper than any preset folder a user makes; stops runaway nesting.
-constexpr int maxPresetFolderDepth = 16;
-
 constexpr int calloutRowHeight = 28;
-
-void scanPresetFolderAtDepth (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids,
-                              int depth)
-{
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory() || depth > maxPresetFolderDepth)
-        return;
-
-    for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-    {
-        if (child.isDirectory())
-        {
-            // A link to a folder may lead back up the tree: never follow one.
-            if (! child.isSymbolicLink())
-                scanPresetFolderAtDepth (child, root, ids, depth + 1);
-        }
-        else if (child.getFileName().endsWith (".zav"))
-        {
-            // Only the lower-case extension: that is the one the loader cuts, so every listed id
-            // resolves back to its own file.
-            auto id = child.getRelativePathFrom (root).replace ("\\", "/");
-            id = id.substring (0, id.lastIndexOf (".zav"));
-            ids.push_back (id);
-        }
-    }
-}
 
 bool existsAsRegularFile (const juce::File& file) { return file.getFullPathName().isNotEmpty() && file.existsAsFile(); }
 
@@ -80,79 +53,14 @@ const char* const invalidNameText =
     "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.";
 } // namespace
 
-void scanPresetFolder (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids)
-{
-    scanPresetFolderAtDepth (folder, root, ids, 0);
-}
-
-bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name)
-{
-    const int i = id.indexOfChar ('/');
-
-    if (i <= 0 || i >= id.length() - 1)
-        return false;
-
-    folder = id.substring (0, i);
-    name = id.fromLastOccurrenceOf ("/", false, false);
-    return folder.isNotEmpty() && name.isNotEmpty();
-}
-
 //==============================================================================
 void QuorAudioProcessorEditor::rescanPresets()
 {
     if (presetManager == nullptr)
         return;
 
-    presetList.clear();
-    const auto root = presetManager->rootFolder;
-
-    if (root.getFullPathName().isEmpty() || ! root.exists())
-        (void) root.createDirectory();
-
-    std::vector<juce::String> ids;
-    scanPresetFolder (root, root, ids);
-
-    // Only what its id loads: a bare id means the User folder, so a file lying in the root (or a
-    // name the loader cleans into another file's) would load something else when stepped onto.
-    for (const auto& id : ids)
-        if (presetManager->resolvePresetFile (id).getRelativePathFrom (root).replace ("\\", "/") == id + ".zav")
-            presetList.push_back ({ id, id, isFactoryId (id) });
-
-    std::sort (presetList.begin(), presetList.end(), quor::presetEntryIdNaturalLess);
+    presetList = quor::listLoadablePresets (*presetManager);
     presetListBuilt = true;
-}
-
-QuorAudioProcessorEditor::PresetFolderGroups QuorAudioProcessorEditor::groupPresetsByFolder() const
-{
-    PresetFolderGroups groups;
-
-    for (const auto& entry : presetList)
-    {
-        juce::String folder, name;
-
-        if (splitPresetId (entry.id, folder, name))
-            groups.folders[folder].push_back ({ entry.id, name, entry.isFactory });
-        else
-            groups.looseEntries.push_back (entry);
-    }
-
-    for (auto it = groups.folders.begin(); it != groups.folders.end();)
-        it = it->second.empty() ? groups.folders.erase (it) : std::next (it);
-
-    for (auto& [folder, entries] : groups.folders)
-    {
-        const auto defaultFirst = folder.equalsIgnoreCase ("Factory");
-        std::sort (entries.begin(), entries.end(),
-                   [defaultFirst] (const auto& a, const auto& b)
-                   { return quor::presetEntryNameLess (a, b, defaultFirst); });
-    }
-
-    std::sort (groups.looseEntries.begin(), groups.looseEntries.end(), quor::presetEntryIdLess);
-
-    if (groups.folders.empty() && groups.looseEntries.empty())
-        groups.looseEntries.push_back ({ defaultPresetId, "Default", true });
-
-    return groups;
 }
 
 void QuorAudioProcessorEditor::stepPreset (int step)
@@ -224,7 +132,7 @@ void QuorAudioProcessorEditor::openPresetCallout()
         return;
     }
 
-    auto groups = groupPresetsByFolder();
+    auto groups = quor::groupPresetsByFolder (presetList);
 
     std::vector<juce::String> folderNames;
     for (const auto& group : groups.folders)
@@ -506,7 +414,7 @@ void QuorAudioProcessorEditor::updatePresetDisplay()
 
     juce::String folder, name;
 
-    if (! splitPresetId (id, folder, name))
+    if (! quor::splitPresetId (id, folder, name))
         name = id;
 
     if (slotDirtyCache[slot].load())
@@ -652,7 +560,7 @@ void QuorAudioProcessorEditor::requestDeleteCurrentPreset()
 
     juce::String folder, name;
 
-    if (! splitPresetId (id, folder, name))
+    if (! quor::splitPresetId (id, folder, name))
         name = id;
 
     juce::MessageManager::callAsync (

@@ -155,6 +155,19 @@ juce::Image drawKnobsAndThumbs()
     return sheet;
 }
 
+/** The editor's part with component id `id`, searched depth first. */
+template <typename T>
+T* partById (juce::Component& root, const juce::String& id)
+{
+    if (root.getComponentID() == id)
+        if (auto* typed = dynamic_cast<T*> (&root))
+            return typed;
+    for (auto* child : root.getChildren())
+        if (auto* found = partById<T> (*child, id))
+            return found;
+    return nullptr;
+}
+
 struct View
 {
     const char* name;
@@ -177,7 +190,7 @@ int writePictures (const juce::File& folder)
           [] (auto& p, auto& e)
           {
               p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
-              e.infoButton.setToggleState (true, juce::dontSendNotification);
+              partById<juce::Button> (e, "infoButton")->setToggleState (true, juce::dontSendNotification);
               e.infoPanel.setVisible (true);
               e.updateZOrder();
           } },
@@ -204,7 +217,7 @@ int writePictures (const juce::File& folder)
           {
               // A copied state first, so that every row shows enabled.
               e.copyStateToClipboard (1);
-              e.openStateMenu (0, e.slotAButton);
+              e.openStateMenu (0, *partById<juce::Component> (e, "slotAButton"));
           } },
         { "v3-panel",
           [] (auto&, auto& e)

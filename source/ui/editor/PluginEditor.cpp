@@ -175,50 +175,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     verticalSlider (detailSlider, ids::detail, detailAttachment, detailValueLabel, "detail", true);
     verticalSlider (driveSlider, ids::drive, driveAttachment, driveValueLabel, "drive", false);
 
-    // Header bar and its flashes.
-    setupHeaderButton (previousPresetButton, false);
-    previousPresetButton.setWantsKeyboardFocus (false);
-    setupHeaderButton (nextPresetButton, false);
-    nextPresetButton.setWantsKeyboardFocus (false);
-    setupHeaderButton (presetDisplay, false);
-    presetDisplay.textJustification = juce::Justification::centred;
-    presetDisplay.getProperties().set ("isPresetDisplay", true);
-    presetDisplay.lightText = true;
-    presetDisplay.setTriggeredOnMouseDown (true);
-    presetDisplay.setWantsKeyboardFocus (false);
-    setupHeaderButton (slotAButton, false);
-    setupHeaderButton (slotBButton, false);
-    setupHeaderButton (infoButton, true);
-    infoButton.setFont (juce::Font (quor::ui::montserratFont (23.0f)));
-    setupHeaderButton (bypassButton, true);
-
-    slotAButton.setSelected (processorRef.isActiveSlotA());
-    slotBButton.setSelected (! processorRef.isActiveSlotA());
-    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (0, slotAButton); };
-    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (1, slotBButton); };
-    bypassOnAttachment = std::make_unique<ButtonAttachment> (tree, ids::bypassOn, bypassButton);
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay })
-        b->lightText = true;
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-    {
-        b->fadeFillOnHover = true;
-        b->hoverOutline = false;
-    }
-    previousPresetButton.setCornerRadii (12.0f, 0.0f, 0.0f, 12.0f);
-    nextPresetButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-    presetDisplay.setCornerRadii (0.0f, 0.0f, 0.0f, 0.0f);
-    for (auto* b : { &slotAButton, &slotBButton, &infoButton, &bypassButton })
-        b->setCornerRadius (12.0f);
-    slotAButton.setCornerRadii (12.0f, 0.0f, 0.0f, 12.0f);
-    slotBButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-
-    addChildComponent (presetFlash);
-    presetFlash.setFillColour (juce::Colours::white);
-    presetFlash.setCornerRadii (presetDisplay.cornerRadii);
-    addChildComponent (slotFlash);
-    slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);
-    slotFlash.setCornerRadius (12.0f);
+    // Header bar.
+    addAndMakeVisible (headerBar);
+    headerBar.showActiveSlot (processorRef.activeSlot());
+    wireHeaderBar();
 
     // Compressor switches.
     for (auto* b : { &autoReleaseButton, &detectorButton, &kneeButton })
@@ -245,7 +205,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addChildComponent (infoPanel);
     addChildComponent (v3Panel);
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
-    infoButton.setToggleState (infoVisible, juce::dontSendNotification);
+    headerBar.showInfoOn (infoVisible);
     if (infoVisible)
     {
         infoPanel.setVisible (true);
@@ -467,25 +427,22 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     cancelPendingUpdate();
     processorRef.removeChangeListener (&dirtyWatcher);
 
-    slotAButton.onRightClick = nullptr;
-    slotBButton.onRightClick = nullptr;
     autoReleaseButton.onClick = nullptr;
     detectorButton.onClick = nullptr;
     kneeButton.onClick = nullptr;
     modeButton.onClick = nullptr;
     helpDismissOverlay.onClick = nullptr;
     helpPanelToggle.onClick = nullptr;
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton, &safeButton, &trafoButton, &dualMonoButton, &autoGainButton, &v3Button,
-                     &manualButton, &websiteButton, &shortcutsButton })
+    for (auto* b : { &safeButton, &trafoButton, &dualMonoButton, &autoGainButton, &v3Button, &manualButton,
+                     &websiteButton, &shortcutsButton })
         b->removeListener (this);
 
     for (auto* a : { &inputGainAttachment, &outputGainAttachment, &thresholdAttachment, &releaseMsAttachment,
                      &clarityAttachment, &detailAttachment, &tiltAttachment, &depthAttachment, &driveAttachment,
                      &outputHpfAttachment, &mixAttachment, &outputLpfAttachment })
         a->reset();
-    for (auto* a : { &bypassOnAttachment, &dualMonoAttachment, &autoGainOnAttachment, &kneeHardAttachment,
-                     &detectorPeakAttachment, &autoReleaseAttachment })
+    for (auto* a : { &dualMonoAttachment, &autoGainOnAttachment, &kneeHardAttachment, &detectorPeakAttachment,
+                     &autoReleaseAttachment })
         a->reset();
 
     // Only this editor's animations: other instances in the process share the desktop's animator.
@@ -631,14 +588,8 @@ void QuorAudioProcessorEditor::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    // Header bar, chained from the right.
-    previousPresetButton.setBounds (172, 15, 34, 34);
-    bypassButton.setBounds (w - 98, 15, 50, 34);
-    infoButton.setBounds (bypassButton.getX() - 46, 15, 34, 34);
-    slotBButton.setBounds (infoButton.getX() - 46, 15, 34, 34);
-    slotAButton.setBounds (slotBButton.getX() - 34, 15, 34, 34);
-    nextPresetButton.setBounds (slotAButton.getX() - 46, 15, 34, 34);
-    presetDisplay.setBounds (206, 15, nextPresetButton.getX() - 206, 34);
+    // Header bar, from "<" to "BYP".
+    headerBar.setBounds (172, 15, std::max (w - 48 - 172, 0), 34);
 
     // Threshold and release knobs, the release cover.
     thresholdKnob.setBounds (48, 128, 112, 112);
@@ -669,10 +620,7 @@ void QuorAudioProcessorEditor::resized()
     bypassCover.setBounds (0, 64, w, std::max (h - 64, 0));
 
     // Header above the body, the open panels above both.
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->toFront (false);
-    presetFlash.toFront (false);
+    headerBar.toFront (false);
     bypassCover.toFront (false);
     if (infoPanel.isVisible())
         bringToFrontWithFocus (infoPanel);
@@ -752,14 +700,11 @@ void QuorAudioProcessorEditor::updateZOrder()
         levelMeter.toBehind (&helpPanel);
     }
 
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->toFront (false);
-    presetFlash.toFront (false);
+    headerBar.toFront (false);
     // A flash that shows stays above the control it flashes, header buttons included.
-    for (auto* flash : { &clickFlash, &slotFlash })
-        if (flash->isVisible())
-            flash->toFront (false);
+    if (clickFlash.isVisible())
+        clickFlash.toFront (false);
+    headerBar.keepSlotFlashInFront();
 
     if (presetCallout != nullptr && presetCallout->isShowing())
         presetCallout->toFront (false);
@@ -1060,14 +1005,7 @@ void QuorAudioProcessorEditor::refreshPresetBarHover()
 {
     if (presetCallout != nullptr && presetCallout->isShowing())
         return;
-    for (auto* b : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-    {
-        if (b->highlightLocked)
-        {
-            b->highlightLocked = false;
-            b->animateHighlightTo (b->isMouseOver (true) ? 1.0f : 0.0f);
-        }
-    }
+    headerBar.releasePresetHighlight();
 }
 
 void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBefore = now() + calloutReopenLockoutMs; }
@@ -1102,14 +1040,6 @@ void QuorAudioProcessorEditor::setupSmallKnob (quor::ui::InteractiveSlider& slid
     slider.setRotaryParameters (rotaryStart, rotaryEnd, true);
     slider.readoutFontSize = 16.0f;
     slider.readoutBold = false;
-}
-
-void QuorAudioProcessorEditor::setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles)
-{
-    addAndMakeVisible (button);
-    button.addListener (this);
-    if (clickingToggles)
-        button.setClickingTogglesState (true);
 }
 
 void QuorAudioProcessorEditor::setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId,

@@ -20,6 +20,7 @@
 #include "ui/components/ZavrinHitboxLNF.h"
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
+#include "ui/editor/HeaderBar.h"
 #include "ui/editor/ProcessorMeterSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -149,7 +150,7 @@ public:
 
     //==============================================================================
     // A/B state menu and state clipboard.
-    void openStateMenu (int slot, quor::ui::BarButton& anchor);
+    void openStateMenu (int slot, juce::Component& anchor);
     /** Any thread; re-posts itself to the message thread. */
     void closeStateMenu();
     void copySlotToOther (int from, int to);
@@ -180,7 +181,6 @@ public:
     // Set-up routines of the constructor.
     void setupBigKnob (quor::ui::InteractiveSlider& slider, const juce::String& knobType);
     void setupSmallKnob (quor::ui::InteractiveSlider& slider);
-    void setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles);
     void setupPanelToggle (quor::ui::BarButton& button, const juce::String& parameterId, const juce::String& text,
                            std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>* attachment);
     void setupCaptionLabel (juce::Label& label, const juce::String& text);
@@ -235,11 +235,6 @@ public:
     quor::ui::ScHpfControl scHpfControl;
     quor::ui::StyledButton kneeButton { "SOFT" }, detectorButton { "PEAK" }, modeButton { "3A" },
         autoReleaseButton { "AUTO" };
-    quor::ui::BarButton previousPresetButton { "<", quor::ui::montserratFont (18.0f) },
-        nextPresetButton { ">", quor::ui::montserratFont (18.0f) },
-        presetDisplay { "Default", quor::ui::montserratFont (17.0f) },
-        slotAButton { "A", quor::ui::montserratFont (18.0f) }, slotBButton { "B", quor::ui::montserratFont (18.0f) },
-        infoButton { "+", quor::ui::montserratFont (21.0f) }, bypassButton { "BYP", quor::ui::montserratFont (18.0f) };
     quor::ui::InfoPanel infoPanel, v3Panel, helpPanel;
     quor::ui::ClickDismissOverlay helpDismissOverlay;
     quor::ui::PanelToggleHitboxButton helpPanelToggle { "helpPanelToggleHitbox" };
@@ -256,14 +251,14 @@ public:
         shortcutsButton { "SHORTCUTS", quor::ui::montserratFont (15.0f) };
     juce::Label hpfCaption, mixCaption, lpfCaption;
     juce::Label detailValueLabel, driveValueLabel;
-    quor::ui::EphemeralOverlay presetFlash, clickFlash, slotFlash, releaseCover;
+    quor::ui::EphemeralOverlay clickFlash, releaseCover;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     std::unique_ptr<SliderAttachment> inputGainAttachment, outputGainAttachment, thresholdAttachment,
         releaseMsAttachment, clarityAttachment, detailAttachment, tiltAttachment, depthAttachment, driveAttachment,
         outputHpfAttachment, mixAttachment, outputLpfAttachment;
-    std::unique_ptr<ButtonAttachment> bypassOnAttachment, dualMonoAttachment, autoGainOnAttachment, kneeHardAttachment,
+    std::unique_ptr<ButtonAttachment> dualMonoAttachment, autoGainOnAttachment, kneeHardAttachment,
         detectorPeakAttachment, autoReleaseAttachment;
 
     // The meters read the engine through this adapter; it outlives them.
@@ -273,6 +268,10 @@ public:
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
 private:
+    /** Connects the header bar's clicks to what they do. */
+    void wireHeaderBar();
+    /** Shows or hides the information panel as "+" asks, and keeps the choice in the state. */
+    void showInfoPanel (bool on);
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
     void bringToFrontWithFocus (juce::Component& component);
@@ -292,6 +291,9 @@ private:
         QuorAudioProcessorEditor& editor;
     };
     DirtyWatcher dirtyWatcher { *this };
+
+    // "<", the preset display, ">", "A", "B", "+" and "BYP".
+    quor::HeaderBar headerBar { processorRef.apvts };
 
     // Dialog hosts closed from inside their own handlers: hidden at once, deleted after the event.
     std::vector<std::unique_ptr<juce::Component>> closingDialogHosts;

@@ -16,7 +16,6 @@ constexpr int helpFadeMs = 150;
 constexpr int helpCloseSettleMs = 210;
 constexpr juce::uint32 autoReleaseHoldMs = 250;
 constexpr float flashIntensity = 0.4f;
-const juce::Colour slotFlashColour { 0xffb84444 };
 
 int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
 
@@ -113,7 +112,7 @@ StateClipboard& getStateClipboard()
 //==============================================================================
 // A/B state menu and state clipboard.
 
-void QuorAudioProcessorEditor::openStateMenu (int slot, quor::ui::BarButton& anchor)
+void QuorAudioProcessorEditor::openStateMenu (int slot, juce::Component& anchor)
 {
     if (isClosing.load())
         return;
@@ -328,13 +327,7 @@ void QuorAudioProcessorEditor::refreshSlotFromProcessor (int slot)
     updatePresetDisplay();
 }
 
-void QuorAudioProcessorEditor::flashSlotButton (int slot)
-{
-    auto& button = clampSlot (slot) == 0 ? slotAButton : slotBButton;
-    slotFlash.setFillColour (slotFlashColour);
-    slotFlash.setCornerRadii (button.cornerRadii);
-    pulseOver (slotFlash, button, *this, flashIntensity, 2);
-}
+void QuorAudioProcessorEditor::flashSlotButton (int slot) { headerBar.flashSlot (clampSlot (slot)); }
 
 //==============================================================================
 // Clicks and control callbacks.
@@ -395,8 +388,7 @@ void QuorAudioProcessorEditor::switchSlot (int slot)
         processorRef.switchToSlotA();
     else
         processorRef.switchToSlotB();
-    slotAButton.setSelected (slot == 0);
-    slotBButton.setSelected (slot == 1);
+    headerBar.showActiveSlot (slot);
     presetPaths[slot] = processorRef.getSlotPresetPath (slot);
     slotDirtyCache[slot].store (processorRef.isSlotDirty (slot));
     processorRef.ensureBaseline (slot);
@@ -409,37 +401,14 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (isClosing.load() || button == nullptr)
         return;
 
-    const bool attached = button == &bypassButton || button == &dualMonoButton || button == &autoGainButton;
+    const bool attached = button == &dualMonoButton || button == &autoGainButton;
     if (attached && ! isUserClick (*button))
         return;
 
     if (auto* bar = dynamic_cast<quor::ui::BarButton*> (button))
-        if (! static_cast<bool> (bar->getProperties().getWithDefault ("isPresetDisplay", false)))
-            flashControl (*bar, flashIntensity);
+        flashControl (*bar, flashIntensity);
 
-    if (button == &infoButton)
-    {
-        const bool on = infoButton.getToggleState();
-        infoButton.setButtonText (on ? "-" : "+");
-        auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
-
-        if (on)
-        {
-            bypassCover.toFront (false);
-            desktopAnimator.fadeIn (&infoPanel, helpFadeMs);
-            bringToFrontWithFocus (infoPanel);
-        }
-        else
-        {
-            desktopAnimator.fadeOut (&infoPanel, helpFadeMs);
-            bypassCover.toFront (false);
-        }
-
-        // Kept in the tree's state so that it travels with the slots and the host state.
-        processorRef.apvts.state.setProperty ("uiInfoPanelVisible", on, nullptr);
-        updateZOrder();
-    }
-    else if (button == &safeButton)
+    if (button == &safeButton)
     {
         const int next = stepChoice (parameter (ids::safeMode));
         if (next >= 0)
@@ -458,18 +427,40 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
         processorRef.setV3Enabled (! processorRef.isV3Enabled());
         updateV3Button();
     }
-    else if (button == &slotAButton || button == &slotBButton)
+    else if (button == &shortcutsButton)
     {
-        switchSlot (button == &slotAButton ? 0 : 1);
+        processorRef.uiShortcutsEnabled.store (! processorRef.uiShortcutsEnabled.load());
+        updateShortcutsButton();
     }
-    else if (button == &previousPresetButton || button == &nextPresetButton)
+    // "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
+}
+
+void QuorAudioProcessorEditor::wireHeaderBar()
+{
+    headerBar.onClickFlash = [this] (juce::Component& button)
     {
-        if (! presetLoadBusy)
-            stepPreset (button == &nextPresetButton ? 1 : -1);
-    }
-    else if (button == &presetDisplay)
+        if (! isClosing.load())
+            flashControl (button, flashIntensity);
+    };
+    headerBar.onInfoToggled = [this] (bool on)
     {
-        if (presetLoadBusy)
+        if (! isClosing.load())
+            showInfoPanel (on);
+    };
+    headerBar.onSlotClicked = [this] (int slot)
+    {
+        if (! isClosing.load())
+            switchSlot (slot);
+    };
+    headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { openStateMenu (slot, anchor); };
+    headerBar.onStepPreset = [this] (int step)
+    {
+        if (! isClosing.load() && ! presetLoadBusy)
+            stepPreset (step);
+    };
+    headerBar.onPresetDisplayClicked = [this]
+    {
+        if (isClosing.load() || presetLoadBusy)
             return;
 
         if (presetCallout != nullptr)
@@ -481,13 +472,28 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
         {
             openPresetCallout();
         }
-    }
-    else if (button == &shortcutsButton)
+    };
+}
+
+void QuorAudioProcessorEditor::showInfoPanel (bool on)
+{
+    auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
+
+    if (on)
     {
-        processorRef.uiShortcutsEnabled.store (! processorRef.uiShortcutsEnabled.load());
-        updateShortcutsButton();
+        bypassCover.toFront (false);
+        desktopAnimator.fadeIn (&infoPanel, helpFadeMs);
+        bringToFrontWithFocus (infoPanel);
     }
-    // "BYP", "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
+    else
+    {
+        desktopAnimator.fadeOut (&infoPanel, helpFadeMs);
+        bypassCover.toFront (false);
+    }
+
+    // Kept in the tree's state so that it travels with the slots and the host state.
+    processorRef.apvts.state.setProperty ("uiInfoPanelVisible", on, nullptr);
+    updateZOrder();
 }
 
 void QuorAudioProcessorEditor::autoReleaseClicked()
@@ -553,7 +559,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
     {
         case ZavDialog::cmdToggleInfoPanel:
             // The click path does everything a click on "+" does.
-            infoButton.setToggleState (! infoButton.getToggleState(), juce::sendNotificationSync);
+            headerBar.toggleInfo();
             break;
 
         case ZavDialog::cmdSwitchSlot:
@@ -587,11 +593,11 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdNextPreset:
-            buttonClicked (&nextPresetButton);
+            headerBar.clickStep (1);
             break;
 
         case ZavDialog::cmdPreviousPreset:
-            buttonClicked (&previousPresetButton);
+            headerBar.clickStep (-1);
             break;
 
         case ZavDialog::cmdToggleV3Panel:

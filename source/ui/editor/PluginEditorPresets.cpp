@@ -199,19 +199,13 @@ void QuorAudioProcessorEditor::openPresetCallout()
                 safeThis->closePresetCallout();
         });
 
-    for (auto* button : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-    {
-        if (! button->highlightLocked)
-        {
-            button->highlightLocked = true;
-            button->animateHighlightTo (1.0f);
-        }
-    }
+    headerBar.holdPresetHighlight();
 
-    const auto x = previousPresetButton.getX();
-    const auto y = presetDisplay.getBottom() + 6;
-    const auto w = nextPresetButton.getRight() - x;
     const auto h = juce::jmin (calloutRowHeight * visibleRows, 392) + 8;
+    const auto bounds = headerBar.presetListArea (h);
+    const auto x = bounds.getX();
+    const auto y = bounds.getY();
+    const auto w = bounds.getWidth();
     auto* contentComponent = content.get();
     contentComponent->setSize (w, h);
 
@@ -223,7 +217,6 @@ void QuorAudioProcessorEditor::openPresetCallout()
     box.setArrowSize (0.0f);
     box.addComponentListener (this);
 
-    const juce::Rectangle<int> bounds { x, y, w, h };
     box.setBounds (bounds);
     contentComponent->calloutPosition = { x, y };
     contentComponent->calloutWidth = juce::jmax (w, 1);
@@ -276,9 +269,7 @@ void QuorAudioProcessorEditor::closePresetCallout()
 
     if (isClosing)
     {
-        previousPresetButton.repaint();
-        presetDisplay.repaint();
-        nextPresetButton.repaint();
+        headerBar.repaintPresetButtons();
     }
     else
     {
@@ -338,8 +329,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
     presetPaths[slot] = id;
     processorRef.setSlotPresetPath (slot, id);
 
-    presetFlash.setBounds (presetDisplay.getBounds());
-    presetFlash.startPulses (0.4f, 50, 300, 1);
+    headerBar.flashPresetDisplay();
 
     processorRef.captureBaseline (slot);
     slotDirtyCache[slot] = processorRef.isSlotDirty (slot);
@@ -351,7 +341,7 @@ void QuorAudioProcessorEditor::loadPreset (const juce::String& requestedId)
 void QuorAudioProcessorEditor::refreshControlsFromParameters()
 {
     const auto infoVisible = static_cast<bool> (processorRef.apvts.state.getProperty ("uiInfoPanelVisible", false));
-    infoButton.setToggleState (infoVisible, juce::dontSendNotification);
+    headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
     bypassCover.toFront (false);
 
@@ -393,8 +383,7 @@ void QuorAudioProcessorEditor::updatePresetDisplay()
 {
     if (presetList.empty())
     {
-        presetDisplay.getProperties().set ("presetName", "Default");
-        presetDisplay.setButtonText (" Default ");
+        headerBar.showPresetName ("Default");
         return;
     }
 
@@ -420,8 +409,7 @@ void QuorAudioProcessorEditor::updatePresetDisplay()
     if (slotDirtyCache[slot].load())
         name << " *";
 
-    presetDisplay.getProperties().set ("presetName", name);
-    presetDisplay.setButtonText (" " + name + " ");
+    headerBar.showPresetName (name);
 }
 
 //==============================================================================

@@ -70,7 +70,7 @@ struct Commands : EditorFixture
     /** The menu inside the open call-out box. */
     ZavDialog::ZavStateMenu* openMenu (int slot)
     {
-        editor->openStateMenu (slot, slot == 0 ? editor->slotAButton : editor->slotBButton);
+        editor->openStateMenu (slot, slot == 0 ? part ("slotAButton") : part ("slotBButton"));
         auto* box = editor->stateMenuCallout.getComponent();
         if (box == nullptr)
             return nullptr;
@@ -138,12 +138,12 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
     EXPECT_EQ (editor->presetPaths[1], "Factory/Smooth");
     EXPECT_EQ (editor->slotDirtyCache[1].load(), processor->isSlotDirty (0));
 
-    auto& flash = editor->slotFlash;
+    auto& flash = part<quor::ui::EphemeralOverlay> ("slotFlash");
     EXPECT_TRUE (flash.isVisible());
-    EXPECT_EQ (flash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (flash.getBounds(), part ("slotBButton").getBounds());
     EXPECT_EQ (flash.pulsesLeft, 2);
     EXPECT_EQ (flash.fillColour, juce::Colour (0xffb84444));
-    EXPECT_EQ (flash.cornerRadii, editor->slotBButton.cornerRadii);
+    EXPECT_EQ (flash.cornerRadii, part ("slotBButton").cornerRadii);
     EXPECT_FLOAT_EQ (flash.targetAlpha, 0.4f);
 
     EXPECT_EQ (editor->stateMenuCallout, nullptr);
@@ -151,7 +151,7 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
 
 TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
 {
-    editor->buttonClicked (&editor->slotBButton);
+    click (part ("slotBButton"));
     setPlain (ids::threshold, -24.0f);
     settle();
     processor->setSlotPresetInfo (1, "Factory/Kick Attack", true, true,
@@ -162,7 +162,7 @@ TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
     auto* menuB = openMenu (1);
     ASSERT_NE (menuB, nullptr);
     click (menuB->copyStateButton);
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(), part ("slotBButton").getBounds());
 
     auto* menuA = openMenu (0);
     ASSERT_NE (menuA, nullptr);
@@ -176,10 +176,10 @@ TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
     processor->getSlotBaseline (0, baselineA);
     EXPECT_EQ (baselineA, baselineB);
     EXPECT_EQ (editor->presetPaths[0], "Factory/Kick Attack");
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(), part ("slotAButton").getBounds());
 
     // A is inactive: its stored state carries B's threshold, the live parameters stay B's.
-    editor->buttonClicked (&editor->slotAButton);
+    click (part ("slotAButton"));
     settle();
     EXPECT_FLOAT_EQ (raw (ids::threshold), -24.0f);
 }
@@ -260,8 +260,8 @@ TEST_F (Commands, ResetOfTheActiveSlotRestoresEveryDefaultButBypass)
     }
     EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Default");
     EXPECT_FALSE (processor->isSlotDirty (0));
-    EXPECT_FALSE (editor->presetDisplay.getButtonText().contains ("*"));
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+    EXPECT_FALSE (part ("presetDisplay").getButtonText().contains ("*"));
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(), part ("slotAButton").getBounds());
 }
 
 TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOfUse)
@@ -349,11 +349,11 @@ TEST_F (Commands, ClickingTheActiveSlotLeavesTheParametersAlone)
     const auto before = snapshot (*processor);
     processor->setSlotPresetInfo (0, "Factory/Smooth", true, true, {});
 
-    click (editor->slotAButton);
+    click (part ("slotAButton"));
 
     EXPECT_EQ (snapshot (*processor), before);
-    EXPECT_TRUE (editor->slotAButton.isSelected());
-    EXPECT_FALSE (editor->slotBButton.isSelected());
+    EXPECT_TRUE (part ("slotAButton").isSelected());
+    EXPECT_FALSE (part ("slotBButton").isSelected());
     EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
 }
 
@@ -369,14 +369,14 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     auto& flash = editor->clickFlash;
 
     quench (flash);
-    click (editor->presetDisplay);
+    click (part ("presetDisplay"));
     EXPECT_FALSE (flash.isVisible());
 
-    editor->bypassButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-    click (editor->bypassButton);
+    part ("bypassButton").setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
+    click (part ("bypassButton"));
     EXPECT_TRUE (flash.isVisible());
-    EXPECT_EQ (flash.getBounds(), editor->bypassButton.getBounds());
-    EXPECT_EQ (flash.cornerRadii, editor->bypassButton.cornerRadii);
+    EXPECT_EQ (flash.getBounds(), part ("bypassButton").getBounds());
+    EXPECT_EQ (flash.cornerRadii, part ("bypassButton").cornerRadii);
     EXPECT_EQ (flash.fillColour, juce::Colours::white);
     EXPECT_EQ (flash.pulsesLeft, 1);
 
@@ -430,19 +430,19 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         juce::Component& control;
     };
     auto& white = editor->clickFlash;
-    auto& red = editor->slotFlash;
+    auto& red = part<quor::ui::EphemeralOverlay> ("slotFlash");
     const Case cases[] = {
-        { "+", [&] { click (editor->infoButton); }, white, editor->infoButton },
-        { "B", [&] { click (editor->slotBButton); }, white, editor->slotBButton },
-        { "A", [&] { click (editor->slotAButton); }, white, editor->slotAButton },
-        { ">", [&] { click (editor->nextPresetButton); }, white, editor->nextPresetButton },
-        { "<", [&] { click (editor->previousPresetButton); }, white, editor->previousPresetButton },
-        { "key I", [&] { command (ZavDialog::cmdToggleInfoPanel); }, white, editor->infoButton },
-        { "Shift+right", [&] { command (ZavDialog::cmdNextPreset); }, white, editor->nextPresetButton },
-        { "Shift+left", [&] { command (ZavDialog::cmdPreviousPreset); }, white, editor->previousPresetButton },
+        { "+", [&] { click (part ("infoButton")); }, white, part ("infoButton") },
+        { "B", [&] { click (part ("slotBButton")); }, white, part ("slotBButton") },
+        { "A", [&] { click (part ("slotAButton")); }, white, part ("slotAButton") },
+        { ">", [&] { click (part ("nextPresetButton")); }, white, part ("nextPresetButton") },
+        { "<", [&] { click (part ("previousPresetButton")); }, white, part ("previousPresetButton") },
+        { "key I", [&] { command (ZavDialog::cmdToggleInfoPanel); }, white, part ("infoButton") },
+        { "Shift+right", [&] { command (ZavDialog::cmdNextPreset); }, white, part ("nextPresetButton") },
+        { "Shift+left", [&] { command (ZavDialog::cmdPreviousPreset); }, white, part ("previousPresetButton") },
         // After the preset steps: a click without a mouse leaves "BYP" pressed, and a preset load
         // would then take its putting back of the bypass for a click.
-        { "BYP", [&] { click (editor->bypassButton); }, white, editor->bypassButton },
+        { "BYP", [&] { click (part ("bypassButton")); }, white, part ("bypassButton") },
         // "A" left slot A active.
         { "Paste state on the active slot",
           [&]
@@ -453,7 +453,7 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               settle();
               click (openMenu (0)->pasteStateButton);
           },
-          red, editor->slotAButton },
+          red, part ("slotAButton") },
         { "Reset to default on the active slot",
           [&]
           {
@@ -461,7 +461,7 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               settle();
               click (openMenu (0)->resetButton);
           },
-          red, editor->slotAButton },
+          red, part ("slotAButton") },
     };
 
     for (const auto& c : cases)
@@ -485,8 +485,8 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         c.flash.setVisible (false);
         const auto plain = editor->createComponentSnapshot (editor->getLocalBounds());
 
-        EXPECT_NEAR (shareOfColour (plain, flashed, c.control.getBounds().reduced (6), c.flash.fillColour),
-                     c.flash.targetAlpha, 0.1f);
+        const auto area = editor->getLocalArea (&c.control, c.control.getLocalBounds());
+        EXPECT_NEAR (shareOfColour (plain, flashed, area.reduced (6), c.flash.fillColour), c.flash.targetAlpha, 0.1f);
     }
 }
 
@@ -601,11 +601,11 @@ TEST_F (Commands, InfoCommandShowsAndHidesThePanelAndStoresIt)
     {
         SCOPED_TRACE (shown);
         command (65233);
-        EXPECT_EQ (editor->infoButton.getToggleState(), shown);
-        EXPECT_EQ (editor->infoButton.getButtonText(), shown ? "-" : "+");
+        EXPECT_EQ (part ("infoButton").getToggleState(), shown);
+        EXPECT_EQ (part ("infoButton").getButtonText(), shown ? "-" : "+");
         EXPECT_EQ (editor->infoPanel.isVisible(), shown);
         EXPECT_EQ (static_cast<bool> (processor->apvts.state.getProperty ("uiInfoPanelVisible")), shown);
-        EXPECT_EQ (editor->clickFlash.getBounds(), editor->infoButton.getBounds());
+        EXPECT_EQ (editor->clickFlash.getBounds(), part ("infoButton").getBounds());
         EXPECT_TRUE (editor->clickFlash.isVisible());
     }
 }
@@ -616,13 +616,13 @@ TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
 
     command (65234); // to B
     EXPECT_FALSE (processor->isActiveSlotA());
-    EXPECT_TRUE (editor->slotBButton.isSelected());
+    EXPECT_TRUE (part ("slotBButton").isSelected());
     command (65234); // back to A
     EXPECT_TRUE (processor->isActiveSlotA());
-    EXPECT_TRUE (editor->slotAButton.isSelected());
-    EXPECT_FALSE (editor->slotBButton.isSelected());
+    EXPECT_TRUE (part ("slotAButton").isSelected());
+    EXPECT_FALSE (part ("slotBButton").isSelected());
     EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
-    EXPECT_FALSE (editor->slotFlash.isVisible()) << "switching by key shows no red flash";
+    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> ("slotFlash").isVisible()) << "switching by key shows no red flash";
 
     setPlain (ids::threshold, -18.0f);
     settle();
@@ -630,9 +630,9 @@ TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
     command (65236);
     EXPECT_EQ (snapshot (*processor), before);
     EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
-    EXPECT_TRUE (editor->slotFlash.isVisible());
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
-    EXPECT_EQ (editor->slotFlash.pulsesLeft, 2);
+    EXPECT_TRUE (part<quor::ui::EphemeralOverlay> ("slotFlash").isVisible());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(), part ("slotBButton").getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").pulsesLeft, 2);
 }
 
 TEST_F (Commands, ParameterCommandsActAsOneGestureEach)
@@ -700,7 +700,7 @@ TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
         command (id);
     EXPECT_EQ (snapshot (*processor), before);
     EXPECT_FALSE (editor->v3PanelVisible);
-    EXPECT_FALSE (editor->infoButton.getToggleState());
+    EXPECT_FALSE (part ("infoButton").getToggleState());
     EXPECT_TRUE (processor->isActiveSlotA());
     editor->isClosing.store (false);
 }

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "support/FindComponent.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace quor::test
 {
+/** The part below `root` with component id `id`; a missing part throws, which fails the test. */
+template <typename T = quor::ui::BarButton>
+T& partOf (juce::Component& root, const juce::String& id)
+{
+    if (auto* found = findById<T> (root, id))
+        return *found;
+    throw std::runtime_error ("no part \"" + id.toStdString() + "\"");
+}
+
 /** A processor with its editor; the editor goes first. */
 struct EditorFixture : ::testing::Test
 {
@@ -39,6 +50,13 @@ struct EditorFixture : ::testing::Test
     {
         pumpMessages (30);
         editor->handleUpdateNowIfNeeded();
+    }
+
+    /** The editor's part with component id `id`. */
+    template <typename T = quor::ui::BarButton>
+    [[nodiscard]] T& part (const juce::String& id) const
+    {
+        return partOf<T> (*editor, id);
     }
 
     [[nodiscard]] int indexOf (const juce::Component& c) const { return editor->getIndexOfChildComponent (&c); }

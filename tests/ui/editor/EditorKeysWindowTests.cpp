@@ -28,7 +28,7 @@ struct ShownEditor : EditorFixture
 
 TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
 {
-    editor->infoButton.setToggleState (true, juce::sendNotificationSync);
+    part ("infoButton").setToggleState (true, juce::sendNotificationSync);
     auto& label = editor->driveValueLabel;
     label.showEditor();
     auto* field = label.getCurrentTextEditor();

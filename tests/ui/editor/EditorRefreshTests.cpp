@@ -32,17 +32,17 @@ TEST_P (DirtyMark, ShowsAfterOneChangeAndGoesWhenTheValueReturns)
 {
     open();
     const float clean = raw (ids::threshold);
-    ASSERT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    ASSERT_EQ (part ("presetDisplay").getButtonText(), " Default ");
 
     automate (clean - 12.0f);
     settle();
     EXPECT_TRUE (processor->isSlotDirty (0));
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default * ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default * ");
 
     automate (clean);
     settle();
     EXPECT_FALSE (processor->isSlotDirty (0));
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
 }
 
 INSTANTIATE_TEST_SUITE_P (FromThread, DirtyMark, ::testing::Values (false, true),

@@ -68,7 +68,7 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const auto onOffText = [&isOn] (const char* id, const char* on, const char* off)
     { return juce::String (isOn (id) ? on : off); };
     for (auto [button, id] :
-         { std::pair { &editor->bypassButton, ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
+         { std::pair { &part ("bypassButton"), ids::bypassOn }, std::pair { &editor->trafoButton, ids::trafoOn },
            std::pair { &editor->dualMonoButton, ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
     EXPECT_EQ (editor->autoReleaseButton.getToggleState(), isOn (ids::autoRelease));
@@ -79,5 +79,5 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
     EXPECT_EQ (editor->safeButton.getButtonText(),
                juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));
-    EXPECT_EQ (editor->presetDisplay.getButtonText().contains ("*"), processor->isSlotDirty (0));
+    EXPECT_EQ (part ("presetDisplay").getButtonText().contains ("*"), processor->isSlotDirty (0));
 }

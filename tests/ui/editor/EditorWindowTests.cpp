@@ -50,12 +50,12 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     EXPECT_EQ (editor->getHeight(), 480);
     EXPECT_FALSE (editor->isResizable());
 
-    EXPECT_EQ (editor->slotAButton.isSelected(), ! c.slotB);
-    EXPECT_EQ (editor->slotBButton.isSelected(), c.slotB);
+    EXPECT_EQ (part ("slotAButton").isSelected(), ! c.slotB);
+    EXPECT_EQ (part ("slotBButton").isSelected(), c.slotB);
 
     EXPECT_EQ (editor->infoPanel.isVisible(), c.infoPanel);
-    EXPECT_EQ (editor->infoButton.getToggleState(), c.infoPanel);
-    EXPECT_EQ (editor->infoButton.getButtonText(), "+");
+    EXPECT_EQ (part ("infoButton").getToggleState(), c.infoPanel);
+    EXPECT_EQ (part ("infoButton").getButtonText(), "+");
     EXPECT_FALSE (editor->helpPanel.isVisible());
     EXPECT_FALSE (editor->v3Panel.isVisible());
 
@@ -116,7 +116,8 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
         { ids::releaseMs, 400.0f, [] (Editor& e) { return e.releaseKnob.getValue(); } },
         { ids::mix, 0.5f, [] (Editor& e) { return e.mixKnob.getValue(); } },
         // Buttons bound to their switches.
-        { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::bypassOn, 1.0f,
+          [] (Editor& e) { return quor::test::partOf (e, "bypassButton").getToggleState() ? 1.0 : 0.0; } },
         { ids::kneeHard, 1.0f, [] (Editor& e) { return e.kneeButton.getToggleState() ? 1.0 : 0.0; } },
         { ids::autoGainOn, 1.0f, [] (Editor& e) { return e.autoGainButton.getToggleState() ? 1.0 : 0.0; } },
     };
@@ -146,13 +147,27 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         juce::Rectangle<int> bounds;
     };
     const Row rows[] = {
-        { "<", [] (Editor& e) -> juce::Component& { return e.previousPresetButton; }, { 172, 15, 34, 34 } },
-        { "preset", [] (Editor& e) -> juce::Component& { return e.presetDisplay; }, { 206, 15, 356, 34 } },
-        { ">", [] (Editor& e) -> juce::Component& { return e.nextPresetButton; }, { 562, 15, 34, 34 } },
-        { "A", [] (Editor& e) -> juce::Component& { return e.slotAButton; }, { 608, 15, 34, 34 } },
-        { "B", [] (Editor& e) -> juce::Component& { return e.slotBButton; }, { 642, 15, 34, 34 } },
-        { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
-        { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
+        { "<",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "previousPresetButton"); },
+          { 172, 15, 34, 34 } },
+        { "preset",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "presetDisplay"); },
+          { 206, 15, 356, 34 } },
+        { ">",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "nextPresetButton"); },
+          { 562, 15, 34, 34 } },
+        { "A",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "slotAButton"); },
+          { 608, 15, 34, 34 } },
+        { "B",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "slotBButton"); },
+          { 642, 15, 34, 34 } },
+        { "+",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "infoButton"); },
+          { 688, 15, 34, 34 } },
+        { "BYP",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "bypassButton"); },
+          { 734, 15, 50, 34 } },
         { ids::threshold, [] (Editor& e) -> juce::Component& { return e.thresholdKnob; }, { 48, 128, 112, 112 } },
         { "release", [] (Editor& e) -> juce::Component& { return e.releaseKnob; }, { 176, 128, 112, 112 } },
         { "releaseCover", [] (Editor& e) -> juce::Component& { return e.releaseCover; }, { 176, 128, 112, 112 } },
@@ -197,7 +212,13 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "agReadout", [] (Editor& e) -> juce::Component& { return e.autoGainDebugLabel; }, { 12, 57, 137, 80 } },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (row.get (*editor).getBounds(), row.bounds) << row.name;
+    {
+        // Panel children by their place in the panel, the rest by their place in the window.
+        auto& c = row.get (*editor);
+        const auto* parent = c.getParentComponent();
+        const auto inPanel = parent == &editor->infoPanel || parent == &editor->helpPanel || parent == &editor->v3Panel;
+        EXPECT_EQ (inPanel ? c.getBounds() : editor->getLocalArea (&c, c.getLocalBounds()), row.bounds) << row.name;
+    }
 
     // Panel children sit in their panels.
     EXPECT_EQ (editor->mixKnob.getParentComponent(), &editor->infoPanel);
@@ -217,16 +238,22 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     const int cover = indexOf (editor->bypassCover);
     EXPECT_LT (indexOf (editor->releaseCover), cover);
     EXPECT_LT (indexOf (editor->thresholdKnob), indexOf (editor->releaseCover));
-    for (auto* header : { &editor->previousPresetButton, &editor->nextPresetButton, &editor->presetDisplay,
-                          &editor->slotAButton, &editor->slotBButton, &editor->infoButton, &editor->bypassButton })
-        EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
+    const int header = indexOf (part<juce::Component> ("headerBar"));
+    EXPECT_GT (header, cover);
 
     // Meters right behind the shown info panel, which lies above the cover.
     const int info = indexOf (editor->infoPanel);
     EXPECT_GT (info, cover);
     EXPECT_EQ (indexOf (editor->gainReductionMeter), info - 2);
     EXPECT_EQ (indexOf (editor->levelMeter), info - 1);
-    EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
+    EXPECT_EQ (header, editor->getNumChildComponents() - 1);
+    // Inside the bar the preset flash lies above every button.
+    auto& bar = part<juce::Component> ("headerBar");
+    auto& presetFlash = part<quor::ui::EphemeralOverlay> ("presetFlash");
+    for (auto* child : bar.getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+            EXPECT_LT (bar.getIndexOfChildComponent (child), bar.getIndexOfChildComponent (&presetFlash))
+                << child->getComponentID();
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
     editor->infoPanel.setVisible (false);
@@ -283,7 +310,7 @@ TEST_F (EditorFixture, TheNewestDialogCoversEverythingAndOlderOnesTakeOverWhenIt
     EXPECT_EQ (editor->openDialogCount.load(), 2);
     EXPECT_EQ (editor->activeDialog.getComponent(), second);
 
-    editor->presetFlash.setVisible (true);
+    part<quor::ui::EphemeralOverlay> ("presetFlash").setVisible (true);
     editor->updateZOrder();
     EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
     EXPECT_EQ (second->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));

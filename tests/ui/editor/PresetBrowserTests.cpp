@@ -1,11 +1,11 @@
 // The editor's preset browser and its save and delete flows, against a preset root of its own.
+#include "EditorFixture.h"
 #include "presets/PresetTestSupport.h"
 #include "support/MessagePump.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetCalloutContent.h"
-#include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,15 @@ struct PresetBrowser : testing::Test
         const auto file = root().getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (file.replaceWithText (root().getChildFile ("Factory/Smooth.zav").loadFileAsString()));
+    }
+
+    quor::ui::BarButton& part (const juce::String& id) const { return quor::test::partOf (*editor, id); }
+
+    /** Where a part lies in the editor. */
+    juce::Rectangle<int> inEditor (const juce::String& id) const
+    {
+        auto& c = part (id);
+        return editor->getLocalArea (&c, c.getLocalBounds());
     }
 
     juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
@@ -125,9 +134,10 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getNumRows(), 24);
     EXPECT_EQ (content->getHeight(), 400);
+    const auto left = inEditor ("previousPresetButton").getX();
     EXPECT_EQ (editor->presetCallout->getBounds(),
-               juce::Rectangle<int> (editor->previousPresetButton.getX(), editor->presetDisplay.getBottom() + 6,
-                                     editor->nextPresetButton.getRight() - editor->previousPresetButton.getX(), 400));
+               juce::Rectangle<int> (left, inEditor ("presetDisplay").getBottom() + 6,
+                                     inEditor ("nextPresetButton").getRight() - left, 400));
 
     const auto& rows = content->getVisibleRows();
     EXPECT_EQ (rows[0].type, Row::folderHeader);
@@ -136,7 +146,7 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     EXPECT_TRUE (rows[1].isCurrent);
     EXPECT_EQ (rows[2].text, "808 Texture");
     EXPECT_FALSE (content->isDeleteEnabled());
-    EXPECT_TRUE (editor->presetDisplay.highlightLocked);
+    EXPECT_TRUE (part ("presetDisplay").highlightLocked);
 
     editor->closePresetCallout();
     EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
@@ -267,7 +277,8 @@ TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
         EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
         editor->closePresetCallout();
 
-        editor->buttonClicked (&editor->presetDisplay);
+        part ("presetDisplay").triggerClick();
+        pumpMessages();
         EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
         editor->closePresetCallout();
 
@@ -343,7 +354,7 @@ TEST_F (PresetBrowser, AMissingPresetFallsBackToDefault)
     editor->loadPreset ("User/Warm");
 
     EXPECT_EQ (activeId(), "Factory/Default");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
 }
 
 TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
@@ -380,7 +391,7 @@ TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
     EXPECT_TRUE (user().getChildFile ("My Mix.zav").existsAsFile());
     EXPECT_EQ (activeId(), "User/My Mix");
     EXPECT_EQ (processor->getSlotPresetPath (processor->activeSlot()), "User/My Mix");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " My Mix ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " My Mix ");
     EXPECT_EQ (editor->openDialogCount.load(), 0);
 
     const auto ids = listedIds();

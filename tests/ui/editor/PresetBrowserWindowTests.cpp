@@ -1,10 +1,10 @@
 // The preset callout and the name dialog in the editor's real window.
+#include "EditorFixture.h"
 #include "support/MessagePump.h"
 #include "support/WindowFocus.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetCalloutContent.h"
-#include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
     pumpMessages (80);
 
     EXPECT_EQ (activeId(), "Factory/Smooth");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Smooth ");
+    EXPECT_EQ (quor::test::partOf (*editor, "presetDisplay").getButtonText(), " Smooth ");
     EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
 }
 

@@ -72,6 +72,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     setLookAndFeel (&editorLookAndFeel);
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
+    stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
 
     // What the processor kept for the slots, and the preset list.
     presetListBuilt = false;
@@ -423,7 +424,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 {
     stopTimer();
     isClosing.store (true);
-    closeStateMenu();
+    stateMenu.close();
     cancelPendingUpdate();
     processorRef.removeChangeListener (&dirtyWatcher);
 
@@ -495,7 +496,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
         if (isParentOf (modal))
             modal->exitModalState (0);
 
-    stateMenuCallout = nullptr;
+    stateMenu.setBoxLookAndFeel (nullptr);
     calloutLookAndFeel.reset();
     helpPanelToggle.setLookAndFeel (nullptr);
     hitboxLookAndFeel.reset();
@@ -514,7 +515,7 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
         return nullptr;
 
     closePresetCallout();
-    closeStateMenu();
+    stateMenu.close();
 
     auto* raw = host.get();
     dialogHosts.push_back (std::move (host));
@@ -708,8 +709,8 @@ void QuorAudioProcessorEditor::updateZOrder()
 
     if (presetCallout != nullptr && presetCallout->isShowing())
         presetCallout->toFront (false);
-    if (stateMenuCallout != nullptr && stateMenuCallout->isShowing())
-        stateMenuCallout->toFront (false);
+    if (auto* menu = stateMenu.openBox(); menu != nullptr && menu->isShowing())
+        menu->toFront (false);
 
     if (auto* dialog = activeDialog.getComponent())
     {
@@ -996,8 +997,7 @@ void QuorAudioProcessorEditor::componentBeingDeleted (juce::Component& component
         return;
     if (presetCallout.getComponent() == &component)
         presetCallout = nullptr;
-    if (stateMenuCallout.getComponent() == &component)
-        stateMenuCallout = nullptr;
+    stateMenu.forget (component);
     refreshPresetBarHover();
 }
 

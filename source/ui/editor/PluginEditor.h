@@ -22,6 +22,7 @@
 #include "ui/dialogs/InfoKeyListener.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/ProcessorMeterSource.h"
+#include "ui/editor/SlotStateMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,20 +32,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-/** The state clipboard: one per process, shared by every editor of every instance. */
-struct StateClipboard
-{
-    juce::CriticalSection lock;
-    juce::MemoryBlock state;
-    juce::String presetPath;
-    bool dirty = false;
-    bool hasBaseline = false;
-    std::vector<float> baseline;
-};
-
-/** The process-wide state clipboard, made on first use. */
-StateClipboard& getStateClipboard();
 
 /** The plug-in's editor window: 832 x 480, not resizable. It lays out and wires the interface
     kit's controls; behaviour lives in the controls and in the processor. */
@@ -149,18 +136,6 @@ public:
     void deletePresetConfirmed (int result, const juce::String& id);
 
     //==============================================================================
-    // A/B state menu and state clipboard.
-    void openStateMenu (int slot, juce::Component& anchor);
-    /** Any thread; re-posts itself to the message thread. */
-    void closeStateMenu();
-    void copySlotToOther (int from, int to);
-    bool copyStateToClipboard (int slot);
-    bool pasteStateFromClipboard (int slot);
-    void resetSlot (int slot);
-    void refreshSlotFromProcessor (int slot);
-    void flashSlotButton (int slot);
-
-    //==============================================================================
     // Clicks and control callbacks.
     void flashControl (juce::Component& control, float intensity);
     void updateShortcutsButton();
@@ -204,9 +179,6 @@ public:
     bool presetLoadBusy = false;
     juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
-    juce::Component::SafePointer<juce::CallOutBox> stateMenuCallout;
-    // Closed state menus still fading out; an editor that closes meanwhile dismisses them at once.
-    std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingStateMenus;
     /** Empty until the list is first closed: a deadline never set locks nothing. */
     std::optional<juce::uint32> calloutReopenNotBefore;
     juce::Image backgroundImage;
@@ -270,6 +242,8 @@ public:
 private:
     /** Connects the header bar's clicks to what they do. */
     void wireHeaderBar();
+    /** Shows what the processor now holds for a slot: preset name and dirty mark. */
+    void refreshSlotFromProcessor (int slot);
     /** Shows or hides the information panel as "+" asks, and keeps the choice in the state. */
     void showInfoPanel (bool on);
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
@@ -294,6 +268,7 @@ private:
 
     // "<", the preset display, ">", "A", "B", "+" and "BYP".
     quor::HeaderBar headerBar { processorRef.apvts };
+    SlotStateMenu stateMenu { processorRef, *this, headerBar, *this, isClosing };
 
     // Dialog hosts closed from inside their own handlers: hidden at once, deleted after the event.
     std::vector<std::unique_ptr<juce::Component>> closingDialogHosts;

@@ -114,7 +114,7 @@ void QuorAudioProcessorEditor::togglePresetCallout()
 
 void QuorAudioProcessorEditor::openPresetCallout()
 {
-    closeStateMenu();
+    stateMenu.close();
 
     if (isClosing || presetLoadBusy)
         return;
@@ -415,7 +415,7 @@ void QuorAudioProcessorEditor::updatePresetDisplay()
 //==============================================================================
 void QuorAudioProcessorEditor::requestSavePreset()
 {
-    closeStateMenu();
+    stateMenu.close();
 
     if (isClosing)
         return;
@@ -512,7 +512,7 @@ void QuorAudioProcessorEditor::savePresetAs (const juce::String& name)
 
 void QuorAudioProcessorEditor::requestDeleteCurrentPreset()
 {
-    closeStateMenu();
+    stateMenu.close();
 
     if (isClosing)
         return;

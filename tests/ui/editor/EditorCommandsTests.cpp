@@ -1,7 +1,9 @@
 // The A/B state menu and clipboard, clicks on the editor's buttons and the keyboard commands,
 // driven through the editor without a window.
+#include "ui/components/MouseEvents.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
+#include "ui/editor/StateClipboard.h"
 
 #include "EditorFixture.h"
 
@@ -14,15 +16,34 @@ namespace ids = quor::ParamIds;
 
 namespace
 {
-void clearStateClipboard()
+void clearStateClipboard() { getStateClipboard().put ({}); }
+
+/** The A/B menu's box that shows in `editor`, or null; a closed box fading out is hidden. */
+juce::CallOutBox* shownStateMenuBox (juce::Component& editor)
 {
-    auto& clipboard = getStateClipboard();
-    const juce::ScopedLock lock (clipboard.lock);
-    clipboard.state.reset();
-    clipboard.presetPath.clear();
-    clipboard.dirty = false;
-    clipboard.hasBaseline = false;
-    clipboard.baseline.clear();
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            if (box->getComponentID() == "stateMenu" && box->isVisible())
+                return box;
+    return nullptr;
+}
+
+/** Right-clicks "A" (0) or "B" (1) in `editor`; the menu that opened, or null. */
+ZavDialog::ZavStateMenu* rightClickSlot (juce::Component& editor, int slot)
+{
+    auto& button = quor::test::partOf (editor, slot == 0 ? "slotAButton" : "slotBButton");
+    const auto press =
+        quor::test::mouseEvent (button, { 5.0f, 5.0f }, juce::ModifierKeys::rightButtonModifier, { 5.0f, 5.0f });
+    button.mouseDown (press);
+    button.mouseUp (press);
+
+    auto* box = shownStateMenuBox (editor);
+    if (box == nullptr)
+        return nullptr;
+    for (auto* child : box->getChildren())
+        if (auto* menu = dynamic_cast<ZavDialog::ZavStateMenu*> (child))
+            return menu;
+    return nullptr;
 }
 
 /** Counts the change gestures of one parameter. */
@@ -67,18 +88,8 @@ struct Commands : EditorFixture
         clearStateClipboard();
     }
 
-    /** The menu inside the open call-out box. */
-    ZavDialog::ZavStateMenu* openMenu (int slot)
-    {
-        editor->openStateMenu (slot, slot == 0 ? part ("slotAButton") : part ("slotBButton"));
-        auto* box = editor->stateMenuCallout.getComponent();
-        if (box == nullptr)
-            return nullptr;
-        for (auto* child : box->getChildren())
-            if (auto* menu = dynamic_cast<ZavDialog::ZavStateMenu*> (child))
-                return menu;
-        return nullptr;
-    }
+    /** Right-clicks "A" (0) or "B" (1); the menu that opened, or null. */
+    ZavDialog::ZavStateMenu* openMenu (int slot) { return rightClickSlot (*editor, slot); }
 
     void click (juce::Button& button)
     {
@@ -104,7 +115,7 @@ TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
     EXPECT_EQ (menu->getBounds().getWidth(), 160);
     EXPECT_EQ (menu->getHeight(), 128);
 
-    auto* box = editor->stateMenuCallout.getComponent();
+    auto* box = shownStateMenuBox (*editor);
     EXPECT_EQ (box->getParentComponent(), editor.get());
     EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
     // No border and no arrow: the box is exactly the menu.
@@ -117,7 +128,7 @@ TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
     ASSERT_NE (menuB, nullptr);
     EXPECT_EQ (menuB->copyToOtherButton.getButtonText(), "Copy B to A");
     ASSERT_NE (boxA, nullptr);
-    EXPECT_NE (editor->stateMenuCallout.getComponent(), boxA.getComponent());
+    EXPECT_NE (shownStateMenuBox (*editor), boxA.getComponent());
     EXPECT_FALSE (boxA->isVisible());
     bool clicks = true, childClicks = true;
     boxA->getInterceptsMouseClicks (clicks, childClicks);
@@ -146,7 +157,7 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
     EXPECT_EQ (flash.cornerRadii, part ("slotBButton").cornerRadii);
     EXPECT_FLOAT_EQ (flash.targetAlpha, 0.4f);
 
-    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+    EXPECT_EQ (shownStateMenuBox (*editor), nullptr);
 }
 
 TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
@@ -200,16 +211,11 @@ TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
     for (const auto& c : { Case { "empty", {} }, Case { "garbage", garbage }, Case { "foreign tree", foreign } })
     {
         SCOPED_TRACE (c.name);
-        {
-            auto& clipboard = getStateClipboard();
-            const juce::ScopedLock lock (clipboard.lock);
-            clipboard.state = juce::MemoryBlock (c.blob);
-            clipboard.presetPath = "User/Other";
-        }
+        getStateClipboard().put ({ juce::MemoryBlock (c.blob), "User/Other" });
         auto* menu = openMenu (0);
         ASSERT_NE (menu, nullptr);
         EXPECT_FALSE (menu->pasteStateButton.isEnabled());
-        EXPECT_FALSE (editor->pasteStateFromClipboard (0));
+        EXPECT_FALSE (getStateClipboard().pasteInto (*processor, 0));
         EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Smooth");
     }
 }
@@ -220,7 +226,9 @@ TEST_F (Commands, TwoEditorsOfTwoProcessorsShareTheClipboard)
     auto otherEditor = std::make_unique<QuorAudioProcessorEditor> (*otherProcessor);
     otherProcessor->apvts.getParameter (ids::threshold)->setValueNotifyingHost (0.1f);
 
-    ASSERT_TRUE (otherEditor->copyStateToClipboard (0));
+    auto* otherMenu = rightClickSlot (*otherEditor, 0);
+    ASSERT_NE (otherMenu, nullptr);
+    click (otherMenu->copyStateButton);
 
     auto* menu = openMenu (0);
     ASSERT_NE (menu, nullptr);
@@ -266,12 +274,13 @@ TEST_F (Commands, ResetOfTheActiveSlotRestoresEveryDefaultButBypass)
 
 TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOfUse)
 {
-    ASSERT_NE (openMenu (0), nullptr);
-    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (shownStateMenuBox (*editor));
 
     const auto* calloutLookAndFeel = editor->calloutLookAndFeel.get();
 
-    editor->closeStateMenu();
+    click (menu->copyStateButton); // a chosen row closes the menu
     ASSERT_NE (box, nullptr) << "the box fades out before it goes";
     EXPECT_FALSE (box->isVisible());
 
@@ -290,10 +299,11 @@ TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOf
 
 TEST_F (Commands, AClosedMenuGoesAfterItsFade)
 {
-    ASSERT_NE (openMenu (1), nullptr);
-    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
-    editor->closeStateMenu();
-    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+    auto* menu = openMenu (1);
+    ASSERT_NE (menu, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (shownStateMenuBox (*editor));
+    click (menu->copyStateButton); // a chosen row closes the menu
+    EXPECT_EQ (shownStateMenuBox (*editor), nullptr);
     pumpMessages (400);
     EXPECT_EQ (box, nullptr);
 }

@@ -253,14 +253,14 @@ int writePictures (const juce::File& folder)
         { "dialog-name",
           [] (auto&, auto& e)
           {
-              e.loadPreset ("Factory/Smooth");
-              e.showSavePresetDialog();
+              e.getPresetBrowser().loadPreset ("Factory/Smooth");
+              e.getPresetBrowser().showSavePresetDialog();
           } },
         { "preset-list",
           [] (auto&, auto& e)
           {
-              e.loadPreset ("Factory/Smooth");
-              e.togglePresetCallout();
+              e.getPresetBrowser().loadPreset ("Factory/Smooth");
+              e.getPresetBrowser().togglePresetCallout();
           } },
     };
 

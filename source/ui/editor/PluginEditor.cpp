@@ -18,7 +18,6 @@ namespace ids = quor::ParamIds;
 constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.25f;
 constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.75f;
 constexpr juce::uint32 feedbackSuppressionMs = 250;
-constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
@@ -63,7 +62,6 @@ int choiceIndex (juce::RangedAudioParameter* parameter, int maxIndex)
 QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processorRef (p)
-    , presetManager (p.presetManager.get())
     , meterSource (p)
     , levelMeter (meterSource)
     , gainReductionMeter (meterSource)
@@ -73,16 +71,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
     stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
-
-    // What the processor kept for the slots, and the preset list.
-    presetListBuilt = false;
-    for (int s = 0; s < 2; ++s)
-    {
-        presetPaths[s] = processorRef.getSlotPresetPath (s);
-        slotDirtyCache[s].store (processorRef.isSlotDirty (s));
-    }
-    if (presetManager != nullptr)
-        rescanPresets();
+    presetBrowser.setListLookAndFeel (calloutLookAndFeel.get());
 
     // Backgrounds.
     backgroundImage = imageFromResource ("Quor_BG_png");
@@ -179,7 +168,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // Header bar.
     addAndMakeVisible (headerBar);
     headerBar.showActiveSlot (processorRef.activeSlot());
-    wireHeaderBar();
+    wireHeaderAndMenus();
 
     // Compressor switches.
     for (auto* b : { &autoReleaseButton, &detectorButton, &kneeButton })
@@ -330,7 +319,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
 
     // Displays, baselines and listening.
     updateShortcutsButton();
-    updatePresetDisplay();
+    presetBrowser.updatePresetDisplay();
 
     listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
 
@@ -471,7 +460,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     activeDialog = nullptr;
     openDialogCount.store (0);
 
-    closePresetCallout();
+    presetBrowser.closePresetCallout();
     helpDismissOverlay.setVisible (false);
 
     detailSlider.attachValueLabel (nullptr);
@@ -497,6 +486,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
             modal->exitModalState (0);
 
     stateMenu.setBoxLookAndFeel (nullptr);
+    presetBrowser.setListLookAndFeel (nullptr);
     calloutLookAndFeel.reset();
     helpPanelToggle.setLookAndFeel (nullptr);
     hitboxLookAndFeel.reset();
@@ -514,7 +504,7 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
     if (host == nullptr)
         return nullptr;
 
-    closePresetCallout();
+    presetBrowser.closePresetCallout();
     stateMenu.close();
 
     auto* raw = host.get();
@@ -707,8 +697,8 @@ void QuorAudioProcessorEditor::updateZOrder()
         clickFlash.toFront (false);
     headerBar.keepSlotFlashInFront();
 
-    if (presetCallout != nullptr && presetCallout->isShowing())
-        presetCallout->toFront (false);
+    if (auto* list = presetBrowser.getPresetCallout(); list != nullptr && list->isShowing())
+        list->toFront (false);
     if (auto* menu = stateMenu.openBox(); menu != nullptr && menu->isShowing())
         menu->toFront (false);
 
@@ -769,7 +759,7 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
     {
         const int a = processorRef.activeSlot();
         const bool d = processorRef.isSlotDirty (a);
-        if (slotDirtyCache[a].exchange (d) != d)
+        if (presetBrowser.noteDirty (a, d))
             pendingSlotDirty.store (true);
     }
 
@@ -784,7 +774,7 @@ bool QuorAudioProcessorEditor::refreshActiveSlotDirty()
         return false;
     const int a = processorRef.activeSlot();
     const bool d = processorRef.isSlotDirty (a);
-    return slotDirtyCache[a].exchange (d) != d;
+    return presetBrowser.noteDirty (a, d);
 }
 
 void QuorAudioProcessorEditor::DirtyWatcher::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -792,7 +782,7 @@ void QuorAudioProcessorEditor::DirtyWatcher::changeListenerCallback (juce::Chang
     if (editor.isClosing.load())
         return;
     if (editor.refreshActiveSlotDirty())
-        editor.updatePresetDisplay();
+        editor.presetBrowser.updatePresetDisplay();
 }
 
 void QuorAudioProcessorEditor::handleAsyncUpdate()
@@ -846,7 +836,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     // The processor's own listener may run after ours, so its dirty flag is read again here.
     const bool dirtyChanged = refreshActiveSlotDirty();
     if (pendingSlotDirty.exchange (false) || dirtyChanged)
-        updatePresetDisplay();
+        presetBrowser.updatePresetDisplay();
 
     updateZOrder();
 }
@@ -987,7 +977,7 @@ void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& comp
                                  [safe = juce::Component::SafePointer<QuorAudioProcessorEditor> (this)]
                                  {
                                      if (safe != nullptr)
-                                         safe->refreshPresetBarHover();
+                                         safe->presetBrowser.refreshPresetBarHover();
                                  });
 }
 
@@ -995,24 +985,9 @@ void QuorAudioProcessorEditor::componentBeingDeleted (juce::Component& component
 {
     if (isClosing.load())
         return;
-    if (presetCallout.getComponent() == &component)
-        presetCallout = nullptr;
+    presetBrowser.forget (component);
     stateMenu.forget (component);
-    refreshPresetBarHover();
-}
-
-void QuorAudioProcessorEditor::refreshPresetBarHover()
-{
-    if (presetCallout != nullptr && presetCallout->isShowing())
-        return;
-    headerBar.releasePresetHighlight();
-}
-
-void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBefore = now() + calloutReopenLockoutMs; }
-
-bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
-{
-    return calloutReopenNotBefore.has_value() && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
+    presetBrowser.refreshPresetBarHover();
 }
 
 //==============================================================================

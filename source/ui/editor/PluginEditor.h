@@ -21,6 +21,7 @@
 #include "ui/dialogs/EmbeddedDialogOwner.h"
 #include "ui/dialogs/InfoKeyListener.h"
 #include "ui/editor/HeaderBar.h"
+#include "ui/editor/PresetBrowser.h"
 #include "ui/editor/ProcessorMeterSource.h"
 #include "ui/editor/SlotStateMenu.h"
 
@@ -89,9 +90,6 @@ public:
     void updateKneeButtonText();
     void updateDetectorButtonText();
     void updateModeButtonText();
-    void refreshPresetBarHover();
-    void startCalloutReopenLockout();
-    [[nodiscard]] bool isCalloutReopenLocked() const;
 
     //==============================================================================
     // Value texts and typed entry.
@@ -115,25 +113,11 @@ public:
     void endScHpfGesture();
 
     //==============================================================================
-    // Preset browser.
-    void rescanPresets();
-    void stepPreset (int step);
-    void togglePresetCallout();
-    void openPresetCallout();
-    /** Any thread; re-posts itself to the message thread. */
-    void closePresetCallout();
-    void loadPreset (const juce::String& id);
+    // Presets.
+    /** Preset browsing: the list, "<" and ">", loading, saving and deleting. */
+    [[nodiscard]] PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+    /** Shows what the parameters hold now on every control the parameters drive. */
     void refreshControlsFromParameters();
-    void updatePresetDisplay();
-
-    // Preset save and delete flows.
-    void requestSavePreset();
-    void showSavePresetDialog();
-    void savePresetNameEntered (int result, const juce::String& text);
-    void savePresetAs (const juce::String& name);
-    void requestDeleteCurrentPreset();
-    void confirmDeletePreset (const juce::String& name, const juce::String& id);
-    void deletePresetConfirmed (int result, const juce::String& id);
 
     //==============================================================================
     // Clicks and control callbacks.
@@ -172,15 +156,6 @@ public:
     std::atomic<int> openDialogCount { 0 };
     juce::Component::SafePointer<juce::Component> activeDialog;
     std::vector<std::unique_ptr<juce::Component>> dialogHosts;
-    quor::PresetManager* presetManager = nullptr;
-    std::vector<quor::PresetListEntry> presetList;
-    bool presetListBuilt = false;
-    std::map<juce::String, bool> folderExpanded;
-    bool presetLoadBusy = false;
-    juce::String presetPaths[2] { "Factory/Default", "Factory/Default" };
-    juce::Component::SafePointer<juce::CallOutBox> presetCallout;
-    /** Empty until the list is first closed: a deadline never set locks nothing. */
-    std::optional<juce::uint32> calloutReopenNotBefore;
     juce::Image backgroundImage;
     juce::Image modeImages[3];
     quor::ui::ImageFadeOverlay modeBackgrounds[3];
@@ -192,7 +167,6 @@ public:
     juce::Image sliderThumbImage;
     std::unique_ptr<quor::ui::VerticalSliderLookAndFeel> verticalSliderLookAndFeel;
     std::vector<juce::String> listenedParameterIds;
-    std::atomic<bool> slotDirtyCache[2] { { false }, { false } };
     std::atomic<juce::uint32> suppressUntilMs { 0 };
     std::atomic<bool> pendingBypass { false }, pendingSafeMode { false }, pendingDualMono { false },
         pendingTrafo { false }, pendingSlotDirty { false }, pendingMode { false }, pendingDetector { false },
@@ -240,10 +214,8 @@ public:
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
 private:
-    /** Connects the header bar's clicks to what they do. */
-    void wireHeaderBar();
-    /** Shows what the processor now holds for a slot: preset name and dirty mark. */
-    void refreshSlotFromProcessor (int slot);
+    /** Connects the header bar, the A/B menu and preset browsing to the rest of the editor. */
+    void wireHeaderAndMenus();
     /** Shows or hides the information panel as "+" asks, and keeps the choice in the state. */
     void showInfoPanel (bool on);
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
@@ -269,6 +241,7 @@ private:
     // "<", the preset display, ">", "A", "B", "+" and "BYP".
     quor::HeaderBar headerBar { processorRef.apvts };
     SlotStateMenu stateMenu { processorRef, *this, headerBar, *this, isClosing };
+    PresetBrowser presetBrowser { processorRef, *this, headerBar, *this, isClosing };
 
     // Dialog hosts closed from inside their own handlers: hidden at once, deleted after the event.
     std::vector<std::unique_ptr<juce::Component>> closingDialogHosts;

@@ -13,8 +13,6 @@ constexpr int helpCloseSettleMs = 210;
 constexpr juce::uint32 autoReleaseHoldMs = 250;
 constexpr float flashIntensity = 0.4f;
 
-int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-
 /** One host-visible edit: a gesture around a single normalised write. */
 void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
 {
@@ -72,17 +70,6 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
 bool isUserClick (const juce::Button& button) noexcept { return button.getState() != juce::Button::buttonNormal; }
 
 } // namespace
-
-//==============================================================================
-// The A/B menu's slot refresh.
-
-void QuorAudioProcessorEditor::refreshSlotFromProcessor (int slot)
-{
-    const int s = clampSlot (slot);
-    presetPaths[s] = processorRef.getSlotPresetPath (s);
-    slotDirtyCache[s].store (processorRef.isSlotDirty (s));
-    updatePresetDisplay();
-}
 
 //==============================================================================
 // Clicks and control callbacks.
@@ -144,10 +131,9 @@ void QuorAudioProcessorEditor::switchSlot (int slot)
     else
         processorRef.switchToSlotB();
     headerBar.showActiveSlot (slot);
-    presetPaths[slot] = processorRef.getSlotPresetPath (slot);
-    slotDirtyCache[slot].store (processorRef.isSlotDirty (slot));
+    presetBrowser.noteDirty (slot, processorRef.isSlotDirty (slot));
     processorRef.ensureBaseline (slot);
-    updatePresetDisplay();
+    presetBrowser.updatePresetDisplay();
     updateAutoReleaseButton();
 }
 
@@ -190,7 +176,7 @@ void QuorAudioProcessorEditor::buttonClicked (juce::Button* button)
     // "DUAL MONO", "AUTO GAIN", "MANUAL" and "WEBSITE": their attachments or onClick do the rest.
 }
 
-void QuorAudioProcessorEditor::wireHeaderBar()
+void QuorAudioProcessorEditor::wireHeaderAndMenus()
 {
     headerBar.onClickFlash = [this] (juce::Component& button)
     {
@@ -210,29 +196,21 @@ void QuorAudioProcessorEditor::wireHeaderBar()
     headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { stateMenu.open (slot, anchor); };
 
     // The A/B menu opened from "A" and "B".
-    stateMenu.onOpening = [this] { closePresetCallout(); };
+    stateMenu.onOpening = [this] { presetBrowser.closePresetCallout(); };
     stateMenu.onOpened = [this] { updateZOrder(); };
-    stateMenu.onSlotChanged = [this] (int slot) { refreshSlotFromProcessor (slot); };
+    stateMenu.onSlotChanged = [this] (int slot) { presetBrowser.refreshSlot (slot); };
+
+    // Preset browsing from "<", ">" and the preset display.
     headerBar.onStepPreset = [this] (int step)
     {
-        if (! isClosing.load() && ! presetLoadBusy)
-            stepPreset (step);
+        if (! isClosing.load())
+            presetBrowser.stepPreset (step);
     };
-    headerBar.onPresetDisplayClicked = [this]
-    {
-        if (isClosing.load() || presetLoadBusy)
-            return;
-
-        if (presetCallout != nullptr)
-        {
-            closePresetCallout();
-            startCalloutReopenLockout();
-        }
-        else if (! isCalloutReopenLocked())
-        {
-            openPresetCallout();
-        }
-    };
+    headerBar.onPresetDisplayClicked = [this] { presetBrowser.presetDisplayClicked(); };
+    presetBrowser.onListOpening = [this] { stateMenu.close(); };
+    presetBrowser.onListOpened = [this] { updateZOrder(); };
+    presetBrowser.onLoading = [this] { suppressParameterFeedback(); };
+    presetBrowser.onPresetApplied = [this] { refreshControlsFromParameters(); };
 }
 
 void QuorAudioProcessorEditor::showInfoPanel (bool on)
@@ -349,7 +327,7 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case ZavDialog::cmdTogglePresetList:
-            togglePresetCallout();
+            presetBrowser.togglePresetCallout();
             break;
 
         case ZavDialog::cmdNextPreset:

@@ -146,8 +146,7 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
     click (menu->copyToOtherButton);
 
     EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
-    EXPECT_EQ (editor->presetPaths[1], "Factory/Smooth");
-    EXPECT_EQ (editor->slotDirtyCache[1].load(), processor->isSlotDirty (0));
+    EXPECT_EQ (processor->isSlotDirty (1), processor->isSlotDirty (0));
 
     auto& flash = part<quor::ui::EphemeralOverlay> ("slotFlash");
     EXPECT_TRUE (flash.isVisible());
@@ -158,6 +157,10 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
     EXPECT_FLOAT_EQ (flash.targetAlpha, 0.4f);
 
     EXPECT_EQ (shownStateMenuBox (*editor), nullptr);
+
+    // B shows what it took, dirty mark included.
+    click (part ("slotBButton"));
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), processor->isSlotDirty (1) ? " Smooth * " : " Smooth ");
 }
 
 TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
@@ -186,13 +189,13 @@ TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
     std::vector<float> baselineA;
     processor->getSlotBaseline (0, baselineA);
     EXPECT_EQ (baselineA, baselineB);
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Kick Attack");
     EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(), part ("slotAButton").getBounds());
 
     // A is inactive: its stored state carries B's threshold, the live parameters stay B's.
     click (part ("slotAButton"));
     settle();
     EXPECT_FLOAT_EQ (raw (ids::threshold), -24.0f);
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Kick Attack * ");
 }
 
 TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
@@ -364,7 +367,7 @@ TEST_F (Commands, ClickingTheActiveSlotLeavesTheParametersAlone)
     EXPECT_EQ (snapshot (*processor), before);
     EXPECT_TRUE (part ("slotAButton").isSelected());
     EXPECT_FALSE (part ("slotBButton").isSelected());
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
+    EXPECT_TRUE (part ("presetDisplay").getButtonText().startsWith (" Smooth"));
 }
 
 /** Puts a flash out, whatever showed it before. */
@@ -631,7 +634,7 @@ TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
     EXPECT_TRUE (processor->isActiveSlotA());
     EXPECT_TRUE (part ("slotAButton").isSelected());
     EXPECT_FALSE (part ("slotBButton").isSelected());
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
+    EXPECT_TRUE (part ("presetDisplay").getButtonText().startsWith (" Smooth"));
     EXPECT_FALSE (part<quor::ui::EphemeralOverlay> ("slotFlash").isVisible()) << "switching by key shows no red flash";
 
     setPlain (ids::threshold, -18.0f);
@@ -745,30 +748,33 @@ namespace
 TEST_F (Commands, PresetListKeyClosesThenHoldsOffThenOpens)
 {
     quor::ui::ManualUiClock clock (5000);
+    auto& presets = editor->getPresetBrowser();
     command (65242);
-    ASSERT_NE (editor->presetCallout, nullptr);
+    ASSERT_NE (presets.getPresetCallout(), nullptr);
     command (65242);
-    EXPECT_EQ (editor->presetCallout, nullptr);
+    EXPECT_EQ (presets.getPresetCallout(), nullptr);
     clock.advance (100.0);
     command (65242);
-    EXPECT_EQ (editor->presetCallout, nullptr) << "reopened within 220 ms";
+    EXPECT_EQ (presets.getPresetCallout(), nullptr) << "reopened within 220 ms";
     clock.advance (200.0);
     command (65242);
-    EXPECT_NE (editor->presetCallout, nullptr);
-    editor->closePresetCallout();
+    EXPECT_NE (presets.getPresetCallout(), nullptr);
+    presets.closePresetCallout();
 }
 
 TEST_F (Commands, ShiftRightOnTheLastPresetWrapsToTheFirst)
 {
-    editor->rescanPresets();
-    ASSERT_GE (editor->presetList.size(), 2u);
-    editor->loadPreset (editor->presetList.back().id);
+    auto& presets = editor->getPresetBrowser();
+    presets.rescanPresets();
+    const auto list = presets.getPresetList();
+    ASSERT_GE (list.size(), 2u);
+    presets.loadPreset (list.back().id);
     settle();
-    ASSERT_EQ (editor->presetPaths[0], editor->presetList.back().id);
+    ASSERT_EQ (processor->getSlotPresetPath (0), list.back().id);
 
     EXPECT_TRUE (editor->keyListener->keyPressed (
         juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0), editor.get()));
     settle();
-    EXPECT_EQ (editor->presetPaths[0], editor->presetList.front().id);
+    EXPECT_EQ (processor->getSlotPresetPath (0), list.front().id);
 }
 } // namespace

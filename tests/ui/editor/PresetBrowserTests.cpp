@@ -65,19 +65,29 @@ struct PresetBrowser : testing::Test
         return editor->getLocalArea (&c, c.getLocalBounds());
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
+    ::PresetBrowser& presets() const { return editor->getPresetBrowser(); }
+
+    /** The preset id the active slot holds. */
+    juce::String activeId() const { return processor->getSlotPresetPath (processor->activeSlot()); }
+
+    /** Gives both slots `id` as their preset id. */
+    void holdInBothSlots (const juce::String& id)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+            processor->setSlotPresetPath (slot, id);
+    }
 
     std::vector<juce::String> listedIds() const
     {
         std::vector<juce::String> ids;
-        for (const auto& e : editor->presetList)
+        for (const auto& e : presets().getPresetList())
             ids.push_back (e.id);
         return ids;
     }
 
     ZavDialog::PresetCalloutContent* callout() const
     {
-        auto* box = editor->presetCallout.getComponent();
+        auto* box = presets().getPresetCallout();
         if (box == nullptr)
             return nullptr;
         for (auto* child : box->getChildren())
@@ -112,7 +122,7 @@ struct PresetBrowser : testing::Test
     /** Runs the save flow up to the name dialog and answers it with `name`. */
     void saveAs (const juce::String& name)
     {
-        editor->requestSavePreset();
+        presets().requestSavePreset();
         pumpMessages();
         auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
         ASSERT_NE (nameDialog, nullptr);
@@ -125,17 +135,17 @@ struct PresetBrowser : testing::Test
 TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
 {
     open();
-    ASSERT_EQ (editor->presetList.size(), 20u);
-    EXPECT_EQ (editor->presetList.front().id, "Factory/808 Texture");
+    ASSERT_EQ (presets().getPresetList().size(), 20u);
+    EXPECT_EQ (presets().getPresetList().front().id, "Factory/808 Texture");
 
-    editor->openPresetCallout();
+    presets().openPresetCallout();
     pumpMessages (40); // the box is put back at its place 1 and 30 ms after opening
     auto* content = callout();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getNumRows(), 24);
     EXPECT_EQ (content->getHeight(), 400);
     const auto left = inEditor ("previousPresetButton").getX();
-    EXPECT_EQ (editor->presetCallout->getBounds(),
+    EXPECT_EQ (presets().getPresetCallout()->getBounds(),
                juce::Rectangle<int> (left, inEditor ("presetDisplay").getBottom() + 6,
                                      inEditor ("nextPresetButton").getRight() - left, 400));
 
@@ -148,8 +158,8 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     EXPECT_FALSE (content->isDeleteEnabled());
     EXPECT_TRUE (part ("presetDisplay").highlightLocked);
 
-    editor->closePresetCallout();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().closePresetCallout();
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 }
 
 TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
@@ -179,14 +189,14 @@ TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
         SCOPED_TRACE (id.toStdString());
         EXPECT_EQ (processor->presetManager->resolvePresetFile (id), root().getChildFile (id + ".zav"));
     }
-    editor->loadPreset (ids.back());
+    presets().loadPreset (ids.back());
     for (const auto& id : ids)
     {
-        editor->stepPreset (+1);
+        presets().stepPreset (+1);
         EXPECT_EQ (activeId(), id);
     }
 
-    editor->openPresetCallout();
+    presets().openPresetCallout();
     auto* content = callout();
     ASSERT_NE (content, nullptr);
     juce::StringArray shown;
@@ -198,7 +208,7 @@ TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
     EXPECT_TRUE (shown.contains ("Quiet.ZAV"));
     EXPECT_FALSE (shown.contains ("Loose"));
     EXPECT_EQ (content->getNumRows(), 1 + 20 + 1 + 3 + 3);
-    editor->closePresetCallout();
+    presets().closePresetCallout();
 }
 
 TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
@@ -209,29 +219,33 @@ TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
     const auto ids = listedIds();
     ASSERT_EQ (ids.size(), 22u);
 
-    editor->loadPreset (ids.back());
-    editor->stepPreset (+1);
+    presets().loadPreset (ids.back());
+    presets().stepPreset (+1);
     EXPECT_EQ (activeId(), ids.front());
-    editor->stepPreset (-1);
+    presets().stepPreset (-1);
     EXPECT_EQ (activeId(), ids.back());
 
     // Both case variants are visited and ">" leaves the pair.
     std::vector<juce::String> visited;
-    editor->loadPreset (ids[19]);
+    presets().loadPreset (ids[19]);
     for (int i = 0; i < 3; ++i)
     {
-        editor->stepPreset (+1);
+        presets().stepPreset (+1);
         visited.push_back (activeId());
     }
     EXPECT_EQ (visited, (std::vector<juce::String> { ids[20], ids[21], ids[0] }));
 
-    // An id missing from the list: ">" takes the second entry, "<" the last.
-    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
-    editor->stepPreset (+1);
-    EXPECT_EQ (activeId(), ids[1]);
-    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
-    editor->stepPreset (-1);
-    EXPECT_EQ (activeId(), ids.back());
+    // An id missing from the list steps from "Default", which the display shows for it.
+    const auto defaultAt = std::find (ids.begin(), ids.end(), "Factory/Default") - ids.begin();
+    ASSERT_GT (defaultAt, 0);
+    holdInBothSlots ("User/Gone");
+    presets().updatePresetDisplay();
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+    presets().stepPreset (+1);
+    EXPECT_EQ (activeId(), ids[static_cast<size_t> (defaultAt + 1)]);
+    holdInBothSlots ("User/Gone");
+    presets().stepPreset (-1);
+    EXPECT_EQ (activeId(), ids[static_cast<size_t> (defaultAt - 1)]);
 }
 
 TEST_F (PresetBrowser, AFolderLinkLoopCannotHangTheScan)
@@ -249,19 +263,19 @@ TEST_F (PresetBrowser, TheCalloutReopenLockoutSurvivesTheCounterWrap)
     quor::ui::ManualUiClock clock (0xffffffffu - 300u);
     open();
 
-    editor->togglePresetCallout();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_NE (presets().getPresetCallout(), nullptr);
     clock.advance (250);
-    editor->togglePresetCallout(); // the lockout ends past the counter's wrap
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout(); // the lockout ends past the counter's wrap
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 
     clock.advance (150);
-    editor->togglePresetCallout();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 
     clock.advance (80);
-    editor->togglePresetCallout();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_NE (presets().getPresetCallout(), nullptr);
 }
 
 TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
@@ -273,14 +287,14 @@ TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
         quor::ui::ManualUiClock clock (start);
         open();
 
-        editor->togglePresetCallout();
-        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
-        editor->closePresetCallout();
+        presets().togglePresetCallout();
+        EXPECT_NE (presets().getPresetCallout(), nullptr);
+        presets().closePresetCallout();
 
         part ("presetDisplay").triggerClick();
         pumpMessages();
-        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
-        editor->closePresetCallout();
+        EXPECT_NE (presets().getPresetCallout(), nullptr);
+        presets().closePresetCallout();
 
         editor.reset();
         processor.reset();
@@ -294,11 +308,17 @@ TEST_F (PresetBrowser, CollapsedFoldersStayCollapsedAndLeaveTheHeight)
         writeUserPreset (juce::String ("User/") + name + ".zav");
     open();
 
-    editor->folderExpanded["Factory"] = false;
-    editor->openPresetCallout();
+    presets().openPresetCallout();
+    ASSERT_NE (callout(), nullptr);
+    const auto factoryHeader = callout()->getVisibleRows().front();
+    ASSERT_EQ (factoryHeader.text, "FACTORY");
+    callout()->toggleFolder (factoryHeader);
+    presets().closePresetCallout();
+
+    presets().openPresetCallout();
     ASSERT_NE (callout(), nullptr);
     EXPECT_EQ (callout()->getNumRows(), 2 + 3 + 3);
-    EXPECT_EQ (editor->presetCallout->getHeight(), 8 * 28 + 8);
+    EXPECT_EQ (presets().getPresetCallout()->getHeight(), 8 * 28 + 8);
 }
 
 TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
@@ -333,14 +353,14 @@ TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
     for (auto* id : { "Factory/Crunchy Mess", "Factory/I Like It Hot" })
     {
         SCOPED_TRACE (id);
-        editor->loadPreset (id); // the files hold bypassOn 0
+        presets().loadPreset (id); // the files hold bypassOn 0
         EXPECT_GT (bypass->getValue(), 0.5f);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ (runBlock(), 0.0f);
     }
 
     bypass->setValueNotifyingHost (0.0f);
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     EXPECT_LT (bypass->getValue(), 0.5f);
     processor->releaseResources();
 }
@@ -349,9 +369,9 @@ TEST_F (PresetBrowser, AMissingPresetFallsBackToDefault)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     user().getChildFile ("Warm.zav").deleteFile();
-    editor->loadPreset ("User/Warm");
+    presets().loadPreset ("User/Warm");
 
     EXPECT_EQ (activeId(), "Factory/Default");
     EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
@@ -368,8 +388,8 @@ TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
                                  { "", "My Preset" } })
     {
         SCOPED_TRACE (id);
-        editor->presetPaths[0] = editor->presetPaths[1] = id;
-        editor->requestSavePreset();
+        holdInBothSlots (id);
+        presets().requestSavePreset();
         pumpMessages();
         auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
         ASSERT_NE (nameDialog, nullptr);
@@ -385,7 +405,7 @@ TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
 TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
 {
     open();
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     saveAs ("  My   Mix. ");
 
     EXPECT_TRUE (user().getChildFile ("My Mix.zav").existsAsFile());
@@ -421,7 +441,7 @@ TEST_F (PresetBrowser, AnExistingNameAsksBeforeOverwriting)
     writeUserPreset ("User/Warm.zav");
     open();
     const auto before = user().getChildFile ("Warm.zav").loadFileAsString();
-    editor->loadPreset ("Factory/Default");
+    presets().loadPreset ("Factory/Default");
 
     saveAs ("Warm");
     EXPECT_EQ (shownQuestion(), "Overwrite Preset|\"Warm\" already exists. Overwrite it?");
@@ -449,34 +469,45 @@ TEST_F (PresetBrowser, AFailedSaveShowsItsNotice)
 
 TEST_F (PresetBrowser, DeleteRefusesFactoryAndEmptyIds)
 {
-    open();
-    for (auto [id, text] :
-         { std::pair<const char*, const char*> { "Factory/Smooth", "Factory presets cannot be deleted." },
-           { "", "No preset selected. Select a preset to delete." } })
+    struct Case
     {
-        SCOPED_TRACE (id);
-        editor->presetPaths[0] = editor->presetPaths[1] = id;
-        editor->requestDeleteCurrentPreset();
+        const char* id;
+        bool emptyRoot; // only an empty list shows an empty id as it is
+        const char* text;
+    };
+    for (const auto& c : { Case { "Factory/Smooth", false, "Factory presets cannot be deleted." },
+                           Case { "Loose", false, "Factory presets cannot be deleted." }, // shown as Default
+                           Case { "", true, "No preset selected. Select a preset to delete." } })
+    {
+        SCOPED_TRACE (c.id);
+        if (c.emptyRoot)
+            ASSERT_TRUE (root().getChildFile ("Factory").deleteRecursively());
+        open();
+        holdInBothSlots (c.id);
+        presets().requestDeleteCurrentPreset();
         pumpMessages();
-        EXPECT_EQ (shownQuestion(), juce::String ("Delete Preset|") + text);
+        EXPECT_EQ (shownQuestion(), juce::String ("Delete Preset|") + c.text);
         answerQuestion (true);
+        if (! c.emptyRoot)
+            EXPECT_TRUE (root().getChildFile ("Factory/Smooth.zav").existsAsFile());
+        editor.reset();
+        processor.reset();
     }
-    EXPECT_TRUE (root().getChildFile ("Factory/Smooth.zav").existsAsFile());
 }
 
 TEST_F (PresetBrowser, DeletingTheCurrentUserPresetLoadsDefault)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("User/Warm");
+    presets().loadPreset ("User/Warm");
 
-    editor->requestDeleteCurrentPreset();
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     EXPECT_EQ (shownQuestion(), "Delete Preset|Are you sure you want to permanently delete\n\"Warm\"?");
     answerQuestion (false);
     EXPECT_TRUE (user().getChildFile ("Warm.zav").existsAsFile());
 
-    editor->requestDeleteCurrentPreset();
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     answerQuestion (true);
 
@@ -491,8 +522,8 @@ TEST_F (PresetBrowser, AFailedDeleteSaysSoAndChangesNothing)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("User/Warm");
-    editor->requestDeleteCurrentPreset();
+    presets().loadPreset ("User/Warm");
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     user().getChildFile ("Warm.zav").deleteFile(); // gone behind the editor's back
 

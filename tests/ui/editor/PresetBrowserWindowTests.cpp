@@ -46,16 +46,16 @@ struct EditorWindow : testing::Test
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, {}, 0.0f, 0.0f, time + 2);
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
+    juce::String activeId() const { return processor->getSlotPresetPath (processor->activeSlot()); }
 };
 
 TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
 {
     ASSERT_NE (editor->getPeer(), nullptr);
-    editor->togglePresetCallout();
+    editor->getPresetBrowser().togglePresetCallout();
     pumpMessages (40);
 
-    auto* box = editor->presetCallout.getComponent();
+    auto* box = editor->getPresetBrowser().getPresetCallout();
     ASSERT_NE (box, nullptr);
     ZavDialog::PresetCalloutContent* content = nullptr;
     for (auto* child : box->getChildren())
@@ -79,13 +79,13 @@ TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
 
     EXPECT_EQ (activeId(), "Factory/Smooth");
     EXPECT_EQ (quor::test::partOf (*editor, "presetDisplay").getButtonText(), " Smooth ");
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    EXPECT_EQ (editor->getPresetBrowser().getPresetCallout(), nullptr);
 }
 
 TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
 {
-    editor->loadPreset ("Factory/Smooth");
-    editor->requestSavePreset();
+    editor->getPresetBrowser().loadPreset ("Factory/Smooth");
+    editor->getPresetBrowser().requestSavePreset();
     pumpMessages (40);
 
     auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());

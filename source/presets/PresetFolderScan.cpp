@@ -1,5 +1,7 @@
 #include "presets/PresetFolderScan.h"
 
+#include <algorithm>
+
 namespace quor
 {
 namespace

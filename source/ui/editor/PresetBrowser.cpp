@@ -5,6 +5,8 @@
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/PresetCalloutContent.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::String defaultPresetId { "Factory/Default" };

@@ -3,6 +3,8 @@
 #include "ui/dialogs/ZavStateMenu.h"
 #include "ui/editor/StateClipboard.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int stateMenuWidth = 160;

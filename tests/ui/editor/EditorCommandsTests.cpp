@@ -569,6 +569,23 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
     EXPECT_FALSE (editor->helpDismissOverlay.isVisible());
 }
 
+TEST_F (Commands, HelpOverlayCatchesAClickBetweenTheHeaderButtons)
+{
+    editor->setVisible (true);
+    editor->toggleHelpPanel();
+    ASSERT_TRUE (editor->helpDismissOverlay.isVisible());
+
+    // The header bar spans the gaps but only its buttons take clicks.
+    for (const auto x : { 600, 680, 726 }) // between ">" and "A", "B" and "+", "+" and "BYP"
+        EXPECT_EQ (editor->getComponentAt (juce::Point<int> (x, 30)), &editor->helpDismissOverlay) << x;
+    for (const auto* id : { "previousPresetButton", "presetDisplay", "slotAButton", "bypassButton" })
+    {
+        auto& button = part (id);
+        const auto centre = editor->getLocalArea (&button, button.getLocalBounds()).getCentre();
+        EXPECT_EQ (editor->getComponentAt (centre), &button) << id;
+    }
+}
+
 TEST_F (Commands, ReopeningTheHelpPanelRightAfterClosingKeepsItsCatcher)
 {
     editor->toggleHelpPanel();

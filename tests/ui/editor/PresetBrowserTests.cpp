@@ -377,6 +377,21 @@ TEST_F (PresetBrowser, AMissingPresetFallsBackToDefault)
     EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
 }
 
+TEST_F (PresetBrowser, ALoadWithoutEvenTheDefaultFileShowsDefault)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    presets().loadPreset ("User/Warm");
+    const auto threshold = processor->apvts.getRawParameterValue (quor::ParamIds::threshold)->load();
+    ASSERT_TRUE (user().getChildFile ("Warm.zav").deleteFile());
+    ASSERT_TRUE (root().getChildFile ("Factory/Default.zav").deleteFile());
+
+    presets().loadPreset ("User/Warm");
+    EXPECT_EQ (activeId(), "Factory/Default");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+    EXPECT_EQ (processor->apvts.getRawParameterValue (quor::ParamIds::threshold)->load(), threshold);
+}
+
 TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
 {
     writeUserPreset ("User/Warm.zav");

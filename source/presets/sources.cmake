@@ -1,6 +1,7 @@
 set(QUOR_PRESETS_SOURCES
     presets/SafeXml.cpp
-    presets/PresetManager.cpp)
+    presets/PresetManager.cpp
+    presets/PresetFolderScan.cpp)
 
 # The application-data folder: one implementation per platform, only that one compiled.
 if(WIN32)

@@ -9,6 +9,7 @@
 #include "ui/components/ZavVexaLookAndFeel.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/editor/StateClipboard.h"
 
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -172,6 +173,33 @@ juce::Component& part (juce::Component& root, const juce::String& id)
     return *found;
 }
 
+/** The editor's part with component id `id`, searched depth first. */
+template <typename T>
+T* partById (juce::Component& root, const juce::String& id)
+{
+    if (root.getComponentID() == id)
+        if (auto* typed = dynamic_cast<T*> (&root))
+            return typed;
+    for (auto* child : root.getChildren())
+        if (auto* found = partById<T> (*child, id))
+            return found;
+    return nullptr;
+}
+
+/** What a right-click on `button` asks for, without the highlight the press would start. */
+void rightClick (quor::ui::BarButton& button)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> at { 5.0f, 5.0f };
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, &button, &button, now, at, now, 1, false);
+    if (button.onRightClick)
+        button.onRightClick (event);
+}
+
 struct View
 {
     const char* name;
@@ -194,7 +222,7 @@ int writePictures (const juce::File& folder)
           [] (auto& p, auto& e)
           {
               p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
-              e.infoButton.setToggleState (true, juce::dontSendNotification);
+              partById<juce::Button> (e, "infoButton")->setToggleState (true, juce::dontSendNotification);
               part (e, "infoPanel").setVisible (true);
               e.updateZOrder();
           } },
@@ -217,11 +245,11 @@ int writePictures (const juce::File& folder)
         { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },
         { "mode-3", [] (auto& p, auto&) { setPlain (p, ids::mode, 3.0f); } },
         { "ab-menu",
-          [] (auto&, auto& e)
+          [] (auto& p, auto& e)
           {
               // A copied state first, so that every row shows enabled.
-              e.copyStateToClipboard (1);
-              e.openStateMenu (0, e.slotAButton);
+              getStateClipboard().copyFrom (p, 1);
+              rightClick (*partById<quor::ui::BarButton> (e, "slotAButton"));
           } },
         { "v3-panel",
           [] (auto&, auto& e)
@@ -239,14 +267,14 @@ int writePictures (const juce::File& folder)
         { "dialog-name",
           [] (auto&, auto& e)
           {
-              e.loadPreset ("Factory/Smooth");
-              e.showSavePresetDialog();
+              e.getPresetBrowser().loadPreset ("Factory/Smooth");
+              e.getPresetBrowser().showSavePresetDialog();
           } },
         { "preset-list",
           [] (auto&, auto& e)
           {
-              e.loadPreset ("Factory/Smooth");
-              e.togglePresetCallout();
+              e.getPresetBrowser().loadPreset ("Factory/Smooth");
+              e.getPresetBrowser().togglePresetCallout();
           } },
     };
 

@@ -13,7 +13,6 @@ namespace
 namespace ids = quor::ParamIds;
 
 constexpr juce::uint32 feedbackSuppressionMs = 250;
-constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
@@ -49,7 +48,6 @@ int choiceIndex (juce::RangedAudioParameter* parameter, int maxIndex)
 QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processorRef (p)
-    , presetManager (p.presetManager.get())
     , meterSection (p)
     , compressorSection (p)
     , outputKnobs (p.apvts)
@@ -59,16 +57,8 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     setLookAndFeel (&editorLookAndFeel);
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
-
-    // What the processor kept for the slots, and the preset list.
-    presetListBuilt = false;
-    for (int s = 0; s < 2; ++s)
-    {
-        presetPaths[s] = processorRef.getSlotPresetPath (s);
-        slotDirtyCache[s].store (processorRef.isSlotDirty (s));
-    }
-    if (presetManager != nullptr)
-        rescanPresets();
+    stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
+    presetBrowser.setListLookAndFeel (calloutLookAndFeel.get());
 
     // Backgrounds.
     backgroundImage = imageFromResource ("Quor_BG_png");
@@ -88,56 +78,16 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addAndMakeVisible (compressorSection);
     compressorSection.onClickFlash = [this] (juce::Component& control) { flashControl (control, clickFlashIntensity); };
 
-    // Header bar and its flashes.
-    setupHeaderButton (previousPresetButton, false);
-    previousPresetButton.setWantsKeyboardFocus (false);
-    setupHeaderButton (nextPresetButton, false);
-    nextPresetButton.setWantsKeyboardFocus (false);
-    setupHeaderButton (presetDisplay, false);
-    presetDisplay.textJustification = juce::Justification::centred;
-    presetDisplay.getProperties().set ("isPresetDisplay", true);
-    presetDisplay.lightText = true;
-    presetDisplay.setTriggeredOnMouseDown (true);
-    presetDisplay.setWantsKeyboardFocus (false);
-    setupHeaderButton (slotAButton, false);
-    setupHeaderButton (slotBButton, false);
-    setupHeaderButton (infoButton, true);
-    infoButton.setFont (juce::Font (quor::ui::montserratFont (23.0f)));
-    setupHeaderButton (bypassButton, true);
-
-    slotAButton.setSelected (processorRef.isActiveSlotA());
-    slotBButton.setSelected (! processorRef.isActiveSlotA());
-    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (0, slotAButton); };
-    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { openStateMenu (1, slotBButton); };
-    bypassOnAttachment = std::make_unique<ButtonAttachment> (tree, ids::bypassOn, bypassButton);
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay })
-        b->lightText = true;
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-    {
-        b->fadeFillOnHover = true;
-        b->hoverOutline = false;
-    }
-    previousPresetButton.setCornerRadii (12.0f, 0.0f, 0.0f, 12.0f);
-    nextPresetButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-    presetDisplay.setCornerRadii (0.0f, 0.0f, 0.0f, 0.0f);
-    for (auto* b : { &slotAButton, &slotBButton, &infoButton, &bypassButton })
-        b->setCornerRadius (12.0f);
-    slotAButton.setCornerRadii (12.0f, 0.0f, 0.0f, 12.0f);
-    slotBButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-
-    addChildComponent (presetFlash);
-    presetFlash.setFillColour (juce::Colours::white);
-    presetFlash.setCornerRadii (presetDisplay.cornerRadii);
-    addChildComponent (slotFlash);
-    slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);
-    slotFlash.setCornerRadius (12.0f);
+    // Header bar.
+    addAndMakeVisible (headerBar);
+    headerBar.showActiveSlot (processorRef.activeSlot());
+    wireHeaderAndMenus();
 
     // The info and v3 panels, the info panel's stored visibility.
     addChildComponent (infoPanel);
     addChildComponent (v3Panel);
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
-    infoButton.setToggleState (infoVisible, juce::dontSendNotification);
+    headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
     trafoValue.store (rawValue (ids::trafoOn) > 0.5f ? 1.0f : 0.0f);
     for (auto* onFlash : { &infoPanel.onFlash, &v3Panel.onFlash, &helpPanel.onFlash })
@@ -154,7 +104,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     helpPanel.onShownOrHidden = [this] { updateZOrder(); };
 
     // Displays, baselines and listening.
-    updatePresetDisplay();
+    presetBrowser.updatePresetDisplay();
 
     listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
 
@@ -219,17 +169,9 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 {
     stopTimer();
     isClosing.store (true);
-    closeStateMenu();
+    stateMenu.close();
     cancelPendingUpdate();
     processorRef.removeChangeListener (&dirtyWatcher);
-
-    slotAButton.onRightClick = nullptr;
-    slotBButton.onRightClick = nullptr;
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->removeListener (this);
-
-    bypassOnAttachment.reset();
 
     // Only this editor's animations: other instances in the process share the desktop's animator.
     std::function<void (juce::Component&)> cancelAnimations = [&] (juce::Component& c)
@@ -255,7 +197,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     activeDialog = nullptr;
     openDialogCount.store (0);
 
-    closePresetCallout();
+    presetBrowser.closePresetCallout();
 
     for (const auto& id : listenedParameterIds)
         if (processorRef.apvts.getParameter (id) != nullptr)
@@ -265,7 +207,8 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
         if (isParentOf (modal))
             modal->exitModalState (0);
 
-    stateMenuCallout = nullptr;
+    stateMenu.setBoxLookAndFeel (nullptr);
+    presetBrowser.setListLookAndFeel (nullptr);
     calloutLookAndFeel.reset();
     setLookAndFeel (nullptr);
     if (keyListener != nullptr)
@@ -281,8 +224,8 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
     if (host == nullptr)
         return nullptr;
 
-    closePresetCallout();
-    closeStateMenu();
+    presetBrowser.closePresetCallout();
+    stateMenu.close();
 
     auto* raw = host.get();
     dialogHosts.push_back (std::move (host));
@@ -356,14 +299,8 @@ void QuorAudioProcessorEditor::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    // Header bar, chained from the right.
-    previousPresetButton.setBounds (172, 15, 34, 34);
-    bypassButton.setBounds (w - 98, 15, 50, 34);
-    infoButton.setBounds (bypassButton.getX() - 46, 15, 34, 34);
-    slotBButton.setBounds (infoButton.getX() - 46, 15, 34, 34);
-    slotAButton.setBounds (slotBButton.getX() - 34, 15, 34, 34);
-    nextPresetButton.setBounds (slotAButton.getX() - 46, 15, 34, 34);
-    presetDisplay.setBounds (206, 15, nextPresetButton.getX() - 206, 34);
+    // Header bar, from "<" to "BYP".
+    headerBar.setBounds (172, 15, std::max (w - 48 - 172, 0), 34);
 
     // The compressor's body, meters and the bypass cover.
     compressorSection.setBounds (48, 120, quor::CompressorSection::sectionWidth,
@@ -416,19 +353,16 @@ void QuorAudioProcessorEditor::updateZOrder()
     else if (helpPanel.isVisible())
         meterSection.toBehind (&helpPanel);
 
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
-        b->toFront (false);
-    presetFlash.toFront (false);
+    headerBar.toFront (false);
     // A flash that shows stays above the control it flashes, header buttons included.
-    for (auto* flash : { &clickFlash, &slotFlash })
-        if (flash->isVisible())
-            flash->toFront (false);
+    if (clickFlash.isVisible())
+        clickFlash.toFront (false);
+    headerBar.keepSlotFlashInFront();
 
-    if (presetCallout != nullptr && presetCallout->isShowing())
-        presetCallout->toFront (false);
-    if (stateMenuCallout != nullptr && stateMenuCallout->isShowing())
-        stateMenuCallout->toFront (false);
+    if (auto* list = presetBrowser.getPresetCallout(); list != nullptr && list->isShowing())
+        list->toFront (false);
+    if (auto* menu = stateMenu.openBox(); menu != nullptr && menu->isShowing())
+        menu->toFront (false);
 
     if (auto* dialog = activeDialog.getComponent())
         bringToFrontWithFocus (*dialog);
@@ -484,7 +418,7 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
     {
         const int a = processorRef.activeSlot();
         const bool d = processorRef.isSlotDirty (a);
-        if (slotDirtyCache[a].exchange (d) != d)
+        if (presetBrowser.noteDirty (a, d))
             pendingSlotDirty.store (true);
     }
 
@@ -499,7 +433,7 @@ bool QuorAudioProcessorEditor::refreshActiveSlotDirty()
         return false;
     const int a = processorRef.activeSlot();
     const bool d = processorRef.isSlotDirty (a);
-    return slotDirtyCache[a].exchange (d) != d;
+    return presetBrowser.noteDirty (a, d);
 }
 
 void QuorAudioProcessorEditor::DirtyWatcher::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -507,7 +441,7 @@ void QuorAudioProcessorEditor::DirtyWatcher::changeListenerCallback (juce::Chang
     if (editor.isClosing.load())
         return;
     if (editor.refreshActiveSlotDirty())
-        editor.updatePresetDisplay();
+        editor.presetBrowser.updatePresetDisplay();
 }
 
 void QuorAudioProcessorEditor::handleAsyncUpdate()
@@ -545,7 +479,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     // The processor's own listener may run after ours, so its dirty flag is read again here.
     const bool dirtyChanged = refreshActiveSlotDirty();
     if (pendingSlotDirty.exchange (false) || dirtyChanged)
-        updatePresetDisplay();
+        presetBrowser.updatePresetDisplay();
 
     updateZOrder();
 }
@@ -567,7 +501,7 @@ void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& comp
                                  [safe = juce::Component::SafePointer<QuorAudioProcessorEditor> (this)]
                                  {
                                      if (safe != nullptr)
-                                         safe->refreshPresetBarHover();
+                                         safe->presetBrowser.refreshPresetBarHover();
                                  });
 }
 
@@ -575,43 +509,9 @@ void QuorAudioProcessorEditor::componentBeingDeleted (juce::Component& component
 {
     if (isClosing.load())
         return;
-    if (presetCallout.getComponent() == &component)
-        presetCallout = nullptr;
-    if (stateMenuCallout.getComponent() == &component)
-        stateMenuCallout = nullptr;
-    refreshPresetBarHover();
-}
-
-void QuorAudioProcessorEditor::refreshPresetBarHover()
-{
-    if (presetCallout != nullptr && presetCallout->isShowing())
-        return;
-    for (auto* b : { &previousPresetButton, &presetDisplay, &nextPresetButton })
-    {
-        if (b->highlightLocked)
-        {
-            b->highlightLocked = false;
-            b->animateHighlightTo (b->isMouseOver (true) ? 1.0f : 0.0f);
-        }
-    }
-}
-
-void QuorAudioProcessorEditor::startCalloutReopenLockout() { calloutReopenNotBefore = now() + calloutReopenLockoutMs; }
-
-bool QuorAudioProcessorEditor::isCalloutReopenLocked() const
-{
-    return calloutReopenNotBefore.has_value() && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
-}
-
-//==============================================================================
-// Set-up routines.
-
-void QuorAudioProcessorEditor::setupHeaderButton (quor::ui::BarButton& button, bool clickingToggles)
-{
-    addAndMakeVisible (button);
-    button.addListener (this);
-    if (clickingToggles)
-        button.setClickingTogglesState (true);
+    presetBrowser.forget (component);
+    stateMenu.forget (component);
+    presetBrowser.refreshPresetBarHover();
 }
 
 juce::RangedAudioParameter* QuorAudioProcessorEditor::parameter (const char* id) const

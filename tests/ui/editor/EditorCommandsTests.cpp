@@ -1,7 +1,9 @@
 // The A/B state menu and clipboard, clicks on the editor's buttons and the keyboard commands,
 // driven through the editor without a window.
+#include "ui/components/MouseEvents.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
+#include "ui/editor/StateClipboard.h"
 
 #include "EditorFixture.h"
 
@@ -15,15 +17,34 @@ namespace ids = quor::ParamIds;
 
 namespace
 {
-void clearStateClipboard()
+void clearStateClipboard() { getStateClipboard().put ({}); }
+
+/** The A/B menu's box that shows in `editor`, or null; a closed box fading out is hidden. */
+juce::CallOutBox* shownStateMenuBox (juce::Component& editor)
 {
-    auto& clipboard = getStateClipboard();
-    const juce::ScopedLock lock (clipboard.lock);
-    clipboard.state.reset();
-    clipboard.presetPath.clear();
-    clipboard.dirty = false;
-    clipboard.hasBaseline = false;
-    clipboard.baseline.clear();
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            if (box->getComponentID() == "stateMenu" && box->isVisible())
+                return box;
+    return nullptr;
+}
+
+/** Right-clicks "A" (0) or "B" (1) in `editor`; the menu that opened, or null. */
+ZavDialog::ZavStateMenu* rightClickSlot (juce::Component& editor, int slot)
+{
+    auto& button = quor::test::partOf (editor, slot == 0 ? "slotAButton" : "slotBButton");
+    const auto press =
+        quor::test::mouseEvent (button, { 5.0f, 5.0f }, juce::ModifierKeys::rightButtonModifier, { 5.0f, 5.0f });
+    button.mouseDown (press);
+    button.mouseUp (press);
+
+    auto* box = shownStateMenuBox (editor);
+    if (box == nullptr)
+        return nullptr;
+    for (auto* child : box->getChildren())
+        if (auto* menu = dynamic_cast<ZavDialog::ZavStateMenu*> (child))
+            return menu;
+    return nullptr;
 }
 
 /** Counts the change gestures of one parameter. */
@@ -69,18 +90,8 @@ struct Commands : EditorFixture
         clearStateClipboard();
     }
 
-    /** The menu inside the open call-out box. */
-    ZavDialog::ZavStateMenu* openMenu (int slot)
-    {
-        editor->openStateMenu (slot, slot == 0 ? editor->slotAButton : editor->slotBButton);
-        auto* box = editor->stateMenuCallout.getComponent();
-        if (box == nullptr)
-            return nullptr;
-        for (auto* child : box->getChildren())
-            if (auto* menu = dynamic_cast<ZavDialog::ZavStateMenu*> (child))
-                return menu;
-        return nullptr;
-    }
+    /** Right-clicks "A" (0) or "B" (1); the menu that opened, or null. */
+    ZavDialog::ZavStateMenu* openMenu (int slot) { return rightClickSlot (*editor, slot); }
 
     void click (juce::Button& button)
     {
@@ -106,7 +117,7 @@ TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
     EXPECT_EQ (menu->getBounds().getWidth(), 160);
     EXPECT_EQ (menu->getHeight(), 128);
 
-    auto* box = editor->stateMenuCallout.getComponent();
+    auto* box = shownStateMenuBox (*editor);
     EXPECT_EQ (box->getParentComponent(), editor.get());
     EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
     // No border and no arrow: the box is exactly the menu.
@@ -119,7 +130,7 @@ TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
     ASSERT_NE (menuB, nullptr);
     EXPECT_EQ (menuB->copyToOtherButton.getButtonText(), "Copy B to A");
     ASSERT_NE (boxA, nullptr);
-    EXPECT_NE (editor->stateMenuCallout.getComponent(), boxA.getComponent());
+    EXPECT_NE (shownStateMenuBox (*editor), boxA.getComponent());
     EXPECT_FALSE (boxA->isVisible());
     bool clicks = true, childClicks = true;
     boxA->getInterceptsMouseClicks (clicks, childClicks);
@@ -137,23 +148,27 @@ TEST_F (Commands, CopyAToBCopiesRefreshesFlashesBTwiceAndCloses)
     click (menu->copyToOtherButton);
 
     EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
-    EXPECT_EQ (editor->presetPaths[1], "Factory/Smooth");
-    EXPECT_EQ (editor->slotDirtyCache[1].load(), processor->isSlotDirty (0));
+    EXPECT_EQ (processor->isSlotDirty (1), processor->isSlotDirty (0));
 
-    auto& flash = editor->slotFlash;
+    auto& flash = part<quor::ui::EphemeralOverlay> ("slotFlash");
     EXPECT_TRUE (flash.isVisible());
-    EXPECT_EQ (flash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (flash.getBounds(), part<quor::ui::BarButton> ("slotBButton").getBounds());
     EXPECT_EQ (flash.pulsesLeft, 2);
     EXPECT_EQ (flash.fillColour, juce::Colour (0xffb84444));
-    EXPECT_EQ (flash.cornerRadii, editor->slotBButton.cornerRadii);
+    EXPECT_EQ (flash.cornerRadii, part<quor::ui::BarButton> ("slotBButton").cornerRadii);
     EXPECT_FLOAT_EQ (flash.targetAlpha, 0.4f);
 
-    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+    EXPECT_EQ (shownStateMenuBox (*editor), nullptr);
+
+    // B shows what it took, dirty mark included.
+    click (part<quor::ui::BarButton> ("slotBButton"));
+    EXPECT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText(),
+               processor->isSlotDirty (1) ? " Smooth * " : " Smooth ");
 }
 
 TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
 {
-    editor->buttonClicked (&editor->slotBButton);
+    click (part<quor::ui::BarButton> ("slotBButton"));
     setPlain (ids::threshold, -24.0f);
     settle();
     processor->setSlotPresetInfo (1, "Factory/Kick Attack", true, true,
@@ -164,7 +179,8 @@ TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
     auto* menuB = openMenu (1);
     ASSERT_NE (menuB, nullptr);
     click (menuB->copyStateButton);
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(),
+               part<quor::ui::BarButton> ("slotBButton").getBounds());
 
     auto* menuA = openMenu (0);
     ASSERT_NE (menuA, nullptr);
@@ -177,13 +193,14 @@ TEST_F (Commands, CopyOnBAndPasteOnATakesBsPresetDirtyFlagAndBaseline)
     std::vector<float> baselineA;
     processor->getSlotBaseline (0, baselineA);
     EXPECT_EQ (baselineA, baselineB);
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Kick Attack");
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(),
+               part<quor::ui::BarButton> ("slotAButton").getBounds());
 
     // A is inactive: its stored state carries B's threshold, the live parameters stay B's.
-    editor->buttonClicked (&editor->slotAButton);
+    click (part<quor::ui::BarButton> ("slotAButton"));
     settle();
     EXPECT_FLOAT_EQ (raw (ids::threshold), -24.0f);
+    EXPECT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText(), " Kick Attack * ");
 }
 
 TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
@@ -202,16 +219,11 @@ TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
     for (const auto& c : { Case { "empty", {} }, Case { "garbage", garbage }, Case { "foreign tree", foreign } })
     {
         SCOPED_TRACE (c.name);
-        {
-            auto& clipboard = getStateClipboard();
-            const juce::ScopedLock lock (clipboard.lock);
-            clipboard.state = juce::MemoryBlock (c.blob);
-            clipboard.presetPath = "User/Other";
-        }
+        getStateClipboard().put ({ juce::MemoryBlock (c.blob), "User/Other" });
         auto* menu = openMenu (0);
         ASSERT_NE (menu, nullptr);
         EXPECT_FALSE (menu->pasteStateButton.isEnabled());
-        EXPECT_FALSE (editor->pasteStateFromClipboard (0));
+        EXPECT_FALSE (getStateClipboard().pasteInto (*processor, 0));
         EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Smooth");
     }
 }
@@ -222,7 +234,9 @@ TEST_F (Commands, TwoEditorsOfTwoProcessorsShareTheClipboard)
     auto otherEditor = std::make_unique<QuorAudioProcessorEditor> (*otherProcessor);
     otherProcessor->apvts.getParameter (ids::threshold)->setValueNotifyingHost (0.1f);
 
-    ASSERT_TRUE (otherEditor->copyStateToClipboard (0));
+    auto* otherMenu = rightClickSlot (*otherEditor, 0);
+    ASSERT_NE (otherMenu, nullptr);
+    click (otherMenu->copyStateButton);
 
     auto* menu = openMenu (0);
     ASSERT_NE (menu, nullptr);
@@ -262,18 +276,20 @@ TEST_F (Commands, ResetOfTheActiveSlotRestoresEveryDefaultButBypass)
     }
     EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Default");
     EXPECT_FALSE (processor->isSlotDirty (0));
-    EXPECT_FALSE (editor->presetDisplay.getButtonText().contains ("*"));
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotAButton.getBounds());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().contains ("*"));
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(),
+               part<quor::ui::BarButton> ("slotAButton").getBounds());
 }
 
 TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOfUse)
 {
-    ASSERT_NE (openMenu (0), nullptr);
-    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
+    auto* menu = openMenu (0);
+    ASSERT_NE (menu, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (shownStateMenuBox (*editor));
 
     const auto* calloutLookAndFeel = editor->calloutLookAndFeel.get();
 
-    editor->closeStateMenu();
+    click (menu->copyStateButton); // a chosen row closes the menu
     ASSERT_NE (box, nullptr) << "the box fades out before it goes";
     EXPECT_FALSE (box->isVisible());
 
@@ -292,10 +308,11 @@ TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOf
 
 TEST_F (Commands, AClosedMenuGoesAfterItsFade)
 {
-    ASSERT_NE (openMenu (1), nullptr);
-    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuCallout.getComponent());
-    editor->closeStateMenu();
-    EXPECT_EQ (editor->stateMenuCallout, nullptr);
+    auto* menu = openMenu (1);
+    ASSERT_NE (menu, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (shownStateMenuBox (*editor));
+    click (menu->copyStateButton); // a chosen row closes the menu
+    EXPECT_EQ (shownStateMenuBox (*editor), nullptr);
     pumpMessages (400);
     EXPECT_EQ (box, nullptr);
 }
@@ -352,12 +369,12 @@ TEST_F (Commands, ClickingTheActiveSlotLeavesTheParametersAlone)
     const auto before = snapshot (*processor);
     processor->setSlotPresetInfo (0, "Factory/Smooth", true, true, {});
 
-    click (editor->slotAButton);
+    click (part<quor::ui::BarButton> ("slotAButton"));
 
     EXPECT_EQ (snapshot (*processor), before);
-    EXPECT_TRUE (editor->slotAButton.isSelected());
-    EXPECT_FALSE (editor->slotBButton.isSelected());
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
+    EXPECT_TRUE (part<quor::ui::BarButton> ("slotAButton").isSelected());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("slotBButton").isSelected());
+    EXPECT_TRUE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().startsWith (" Smooth"));
 }
 
 /** Puts a flash out, whatever showed it before. */
@@ -372,14 +389,14 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
     auto& flash = editor->clickFlash;
 
     quench (flash);
-    click (editor->presetDisplay);
+    click (part<quor::ui::BarButton> ("presetDisplay"));
     EXPECT_FALSE (flash.isVisible());
 
-    editor->bypassButton.setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
-    click (editor->bypassButton);
+    part<quor::ui::BarButton> ("bypassButton").setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
+    click (part<quor::ui::BarButton> ("bypassButton"));
     EXPECT_TRUE (flash.isVisible());
-    EXPECT_EQ (flash.getBounds(), editor->bypassButton.getBounds());
-    EXPECT_EQ (flash.cornerRadii, editor->bypassButton.cornerRadii);
+    EXPECT_EQ (flash.getBounds(), part<quor::ui::BarButton> ("bypassButton").getBounds());
+    EXPECT_EQ (flash.cornerRadii, part<quor::ui::BarButton> ("bypassButton").cornerRadii);
     EXPECT_EQ (flash.fillColour, juce::Colours::white);
     EXPECT_EQ (flash.pulsesLeft, 1);
 
@@ -455,19 +472,27 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
         juce::Component& control;
     };
     auto& white = editor->clickFlash;
-    auto& red = editor->slotFlash;
+    auto& red = part<quor::ui::EphemeralOverlay> ("slotFlash");
     const Case cases[] = {
-        { "+", [&] { click (editor->infoButton); }, white, editor->infoButton },
-        { "B", [&] { click (editor->slotBButton); }, white, editor->slotBButton },
-        { "A", [&] { click (editor->slotAButton); }, white, editor->slotAButton },
-        { ">", [&] { click (editor->nextPresetButton); }, white, editor->nextPresetButton },
-        { "<", [&] { click (editor->previousPresetButton); }, white, editor->previousPresetButton },
-        { "key I", [&] { command (ZavDialog::cmdToggleInfoPanel); }, white, editor->infoButton },
-        { "Shift+right", [&] { command (ZavDialog::cmdNextPreset); }, white, editor->nextPresetButton },
-        { "Shift+left", [&] { command (ZavDialog::cmdPreviousPreset); }, white, editor->previousPresetButton },
+        { "+", [&] { click (part<quor::ui::BarButton> ("infoButton")); }, white,
+          part<quor::ui::BarButton> ("infoButton") },
+        { "B", [&] { click (part<quor::ui::BarButton> ("slotBButton")); }, white,
+          part<quor::ui::BarButton> ("slotBButton") },
+        { "A", [&] { click (part<quor::ui::BarButton> ("slotAButton")); }, white,
+          part<quor::ui::BarButton> ("slotAButton") },
+        { ">", [&] { click (part<quor::ui::BarButton> ("nextPresetButton")); }, white,
+          part<quor::ui::BarButton> ("nextPresetButton") },
+        { "<", [&] { click (part<quor::ui::BarButton> ("previousPresetButton")); }, white,
+          part<quor::ui::BarButton> ("previousPresetButton") },
+        { "key I", [&] { command (ZavDialog::cmdToggleInfoPanel); }, white, part<quor::ui::BarButton> ("infoButton") },
+        { "Shift+right", [&] { command (ZavDialog::cmdNextPreset); }, white,
+          part<quor::ui::BarButton> ("nextPresetButton") },
+        { "Shift+left", [&] { command (ZavDialog::cmdPreviousPreset); }, white,
+          part<quor::ui::BarButton> ("previousPresetButton") },
         // After the preset steps: a click without a mouse leaves "BYP" pressed, and a preset load
         // would then take its putting back of the bypass for a click.
-        { "BYP", [&] { click (editor->bypassButton); }, white, editor->bypassButton },
+        { "BYP", [&] { click (part<quor::ui::BarButton> ("bypassButton")); }, white,
+          part<quor::ui::BarButton> ("bypassButton") },
         // "A" left slot A active.
         { "Paste state on the active slot",
           [&]
@@ -478,7 +503,7 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               settle();
               click (openMenu (0)->pasteStateButton);
           },
-          red, editor->slotAButton },
+          red, part<quor::ui::BarButton> ("slotAButton") },
         { "Reset to default on the active slot",
           [&]
           {
@@ -486,7 +511,7 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
               settle();
               click (openMenu (0)->resetButton);
           },
-          red, editor->slotAButton },
+          red, part<quor::ui::BarButton> ("slotAButton") },
         // Bypass is on since "BYP": the switches' flashes show above the bypass cover.
         { "SOFT", [&] { click (partOf<juce::Button> (*editor, "kneeButton")); }, white,
           partOf<juce::Button> (*editor, "kneeButton") },
@@ -603,6 +628,24 @@ TEST_F (Commands, HelpOverlayCatchesAClickOverAKnob)
     EXPECT_FALSE (part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay").isVisible());
 }
 
+TEST_F (Commands, HelpOverlayCatchesAClickBetweenTheHeaderButtons)
+{
+    editor->setVisible (true);
+    click (part<juce::Button> ("helpPanelToggle"));
+    auto& catcher = part<quor::ui::ClickDismissOverlay> ("helpDismissOverlay");
+    ASSERT_TRUE (catcher.isVisible());
+
+    // The header bar spans the gaps but only its buttons take clicks.
+    for (const auto x : { 600, 680, 726 }) // between ">" and "A", "B" and "+", "+" and "BYP"
+        EXPECT_EQ (editor->getComponentAt (juce::Point<int> (x, 30)), &catcher) << x;
+    for (const auto* id : { "previousPresetButton", "presetDisplay", "slotAButton", "bypassButton" })
+    {
+        auto& button = part (id);
+        const auto centre = editor->getLocalArea (&button, button.getLocalBounds()).getCentre();
+        EXPECT_EQ (editor->getComponentAt (centre), &button) << id;
+    }
+}
+
 TEST_F (Commands, ReopeningTheHelpPanelRightAfterClosingKeepsItsCatcher)
 {
     click (part<juce::Button> ("helpPanelToggle"));
@@ -648,11 +691,11 @@ TEST_F (Commands, InfoCommandShowsAndHidesThePanelAndStoresIt)
     {
         SCOPED_TRACE (shown);
         command (65233);
-        EXPECT_EQ (editor->infoButton.getToggleState(), shown);
-        EXPECT_EQ (editor->infoButton.getButtonText(), shown ? "-" : "+");
+        EXPECT_EQ (part<quor::ui::BarButton> ("infoButton").getToggleState(), shown);
+        EXPECT_EQ (part<quor::ui::BarButton> ("infoButton").getButtonText(), shown ? "-" : "+");
         EXPECT_EQ (part ("infoPanel").isVisible(), shown);
         EXPECT_EQ (static_cast<bool> (processor->apvts.state.getProperty ("uiInfoPanelVisible")), shown);
-        EXPECT_EQ (editor->clickFlash.getBounds(), editor->infoButton.getBounds());
+        EXPECT_EQ (editor->clickFlash.getBounds(), part<quor::ui::BarButton> ("infoButton").getBounds());
         EXPECT_TRUE (editor->clickFlash.isVisible());
     }
 }
@@ -663,13 +706,13 @@ TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
 
     command (65234); // to B
     EXPECT_FALSE (processor->isActiveSlotA());
-    EXPECT_TRUE (editor->slotBButton.isSelected());
+    EXPECT_TRUE (part<quor::ui::BarButton> ("slotBButton").isSelected());
     command (65234); // back to A
     EXPECT_TRUE (processor->isActiveSlotA());
-    EXPECT_TRUE (editor->slotAButton.isSelected());
-    EXPECT_FALSE (editor->slotBButton.isSelected());
-    EXPECT_EQ (editor->presetPaths[0], "Factory/Smooth");
-    EXPECT_FALSE (editor->slotFlash.isVisible()) << "switching by key shows no red flash";
+    EXPECT_TRUE (part<quor::ui::BarButton> ("slotAButton").isSelected());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("slotBButton").isSelected());
+    EXPECT_TRUE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().startsWith (" Smooth"));
+    EXPECT_FALSE (part<quor::ui::EphemeralOverlay> ("slotFlash").isVisible()) << "switching by key shows no red flash";
 
     setPlain (ids::threshold, -18.0f);
     settle();
@@ -677,9 +720,10 @@ TEST_F (Commands, SlotCommandsSwitchAndCopyWithoutTouchingTheActiveParameters)
     command (65236);
     EXPECT_EQ (snapshot (*processor), before);
     EXPECT_EQ (processor->getSlotPresetPath (1), "Factory/Smooth");
-    EXPECT_TRUE (editor->slotFlash.isVisible());
-    EXPECT_EQ (editor->slotFlash.getBounds(), editor->slotBButton.getBounds());
-    EXPECT_EQ (editor->slotFlash.pulsesLeft, 2);
+    EXPECT_TRUE (part<quor::ui::EphemeralOverlay> ("slotFlash").isVisible());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").getBounds(),
+               part<quor::ui::BarButton> ("slotBButton").getBounds());
+    EXPECT_EQ (part<quor::ui::EphemeralOverlay> ("slotFlash").pulsesLeft, 2);
 }
 
 TEST_F (Commands, ParameterCommandsActAsOneGestureEach)
@@ -747,7 +791,7 @@ TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
         command (id);
     EXPECT_EQ (snapshot (*processor), before);
     EXPECT_FALSE (part ("v3Panel").isVisible());
-    EXPECT_FALSE (editor->infoButton.getToggleState());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("infoButton").getToggleState());
     EXPECT_TRUE (processor->isActiveSlotA());
     editor->isClosing.store (false);
 }
@@ -782,30 +826,33 @@ namespace
 TEST_F (Commands, PresetListKeyClosesThenHoldsOffThenOpens)
 {
     quor::ui::ManualUiClock clock (5000);
+    auto& presets = editor->getPresetBrowser();
     command (65242);
-    ASSERT_NE (editor->presetCallout, nullptr);
+    ASSERT_NE (presets.getPresetCallout(), nullptr);
     command (65242);
-    EXPECT_EQ (editor->presetCallout, nullptr);
+    EXPECT_EQ (presets.getPresetCallout(), nullptr);
     clock.advance (100.0);
     command (65242);
-    EXPECT_EQ (editor->presetCallout, nullptr) << "reopened within 220 ms";
+    EXPECT_EQ (presets.getPresetCallout(), nullptr) << "reopened within 220 ms";
     clock.advance (200.0);
     command (65242);
-    EXPECT_NE (editor->presetCallout, nullptr);
-    editor->closePresetCallout();
+    EXPECT_NE (presets.getPresetCallout(), nullptr);
+    presets.closePresetCallout();
 }
 
 TEST_F (Commands, ShiftRightOnTheLastPresetWrapsToTheFirst)
 {
-    editor->rescanPresets();
-    ASSERT_GE (editor->presetList.size(), 2u);
-    editor->loadPreset (editor->presetList.back().id);
+    auto& presets = editor->getPresetBrowser();
+    presets.rescanPresets();
+    const auto list = presets.getPresetList();
+    ASSERT_GE (list.size(), 2u);
+    presets.loadPreset (list.back().id);
     settle();
-    ASSERT_EQ (editor->presetPaths[0], editor->presetList.back().id);
+    ASSERT_EQ (processor->getSlotPresetPath (0), list.back().id);
 
     EXPECT_TRUE (editor->keyListener->keyPressed (
         juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0), editor.get()));
     settle();
-    EXPECT_EQ (editor->presetPaths[0], editor->presetList.front().id);
+    EXPECT_EQ (processor->getSlotPresetPath (0), list.front().id);
 }
 } // namespace

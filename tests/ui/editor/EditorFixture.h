@@ -55,7 +55,7 @@ struct EditorFixture : ::testing::Test
 
     /** The editor's part whose component id is `id`. */
     template <typename T = juce::Component>
-    T& part (const juce::String& id)
+    [[nodiscard]] T& part (const juce::String& id) const
     {
         return partOf<T> (*editor, id);
     }

@@ -29,7 +29,7 @@ struct ShownEditor : EditorFixture
 
 TEST_F (ShownEditor, LettersTypedIntoAValueLabelFireNoShortcut)
 {
-    editor->infoButton.setToggleState (true, juce::sendNotificationSync);
+    part<quor::ui::BarButton> ("infoButton").setToggleState (true, juce::sendNotificationSync);
     auto& label = partOf<juce::Label> (*editor, "driveValueLabel");
     label.showEditor();
     auto* field = label.getCurrentTextEditor();

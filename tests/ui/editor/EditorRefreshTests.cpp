@@ -33,17 +33,17 @@ TEST_P (DirtyMark, ShowsAfterOneChangeAndGoesWhenTheValueReturns)
 {
     open();
     const float clean = raw (ids::threshold);
-    ASSERT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    ASSERT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText(), " Default ");
 
     automate (clean - 12.0f);
     settle();
     EXPECT_TRUE (processor->isSlotDirty (0));
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default * ");
+    EXPECT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText(), " Default * ");
 
     automate (clean);
     settle();
     EXPECT_FALSE (processor->isSlotDirty (0));
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    EXPECT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText(), " Default ");
 }
 
 INSTANTIATE_TEST_SUITE_P (FromThread, DirtyMark, ::testing::Values (false, true),
@@ -62,7 +62,7 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
 
     setPlain (ids::mix, 0.3f);
     EXPECT_FALSE (editor->isUpdatePending());
-    EXPECT_FALSE (editor->slotDirtyCache[0].load());
+    EXPECT_FALSE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().contains ("*"));
 
     setPlain (ids::kneeHard, 1.0f);
     EXPECT_TRUE (editor->isUpdatePending());
@@ -76,8 +76,6 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
 
 TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
 {
-    open();
-    settle();
     struct Row
     {
         const char* name;
@@ -88,30 +86,33 @@ TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
     {
         SCOPED_TRACE (row.name);
         quor::ui::ManualUiClock clock (row.start);
+        editor.reset();
+        open();
+        settle();
+        auto& presets = editor->getPresetBrowser();
 
         // A deadline that was never set must not look like one in the future.
         editor->suppressUntilMs.store (0);
-        editor->calloutReopenNotBefore.reset();
-        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.31f);
         EXPECT_TRUE (editor->isUpdatePending());
         editor->handleUpdateNowIfNeeded();
 
         editor->suppressParameterFeedback();
-        editor->startCalloutReopenLockout();
+        presets.startCalloutReopenLockout();
         setPlain (ids::mix, 0.32f);
         EXPECT_FALSE (editor->isUpdatePending());
-        EXPECT_TRUE (editor->isCalloutReopenLocked());
+        EXPECT_TRUE (presets.isCalloutReopenLocked());
 
         clock.advance (300.0); // across the wrap for the first row
-        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.33f);
         EXPECT_TRUE (editor->isUpdatePending());
         editor->handleUpdateNowIfNeeded();
 
         // Weeks later the expired deadlines stay expired.
         clock.advance (30.0 * 24 * 3600 * 1000);
-        EXPECT_FALSE (editor->isCalloutReopenLocked());
+        EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.34f);
         EXPECT_TRUE (editor->isUpdatePending());
         editor->handleUpdateNowIfNeeded();

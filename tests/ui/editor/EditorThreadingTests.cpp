@@ -68,7 +68,7 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const auto isOn = [this] (const char* id) { return raw (id) > 0.5f; };
     const auto onOffText = [&isOn] (const char* id, const char* on, const char* off)
     { return juce::String (isOn (id) ? on : off); };
-    for (auto [button, id] : { std::pair { &editor->bypassButton, ids::bypassOn },
+    for (auto [button, id] : { std::pair { &part<quor::ui::BarButton> ("bypassButton"), ids::bypassOn },
                                std::pair { &part<quor::ui::BarButton> ("trafoButton"), ids::trafoOn },
                                std::pair { &part<quor::ui::BarButton> ("dualMonoButton"), ids::dualMono } })
         EXPECT_EQ (button->getToggleState(), isOn (id)) << id;
@@ -82,5 +82,5 @@ TEST_F (EditorFixture, AutomationWhileEditorsOpenAndClose)
     const char* const limiterNames[] = { "OFF", "SAFE", "AGGRO" };
     EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(),
                juce::String (limiterNames[choiceIndexOf (*processor, ids::safeMode)]));
-    EXPECT_EQ (editor->presetDisplay.getButtonText().contains ("*"), processor->isSlotDirty (0));
+    EXPECT_EQ (part<quor::ui::BarButton> ("presetDisplay").getButtonText().contains ("*"), processor->isSlotDirty (0));
 }

@@ -64,12 +64,12 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     EXPECT_EQ (editor->getHeight(), 480);
     EXPECT_FALSE (editor->isResizable());
 
-    EXPECT_EQ (editor->slotAButton.isSelected(), ! c.slotB);
-    EXPECT_EQ (editor->slotBButton.isSelected(), c.slotB);
+    EXPECT_EQ (part<quor::ui::BarButton> ("slotAButton").isSelected(), ! c.slotB);
+    EXPECT_EQ (part<quor::ui::BarButton> ("slotBButton").isSelected(), c.slotB);
 
     EXPECT_EQ (part ("infoPanel").isVisible(), c.infoPanel);
-    EXPECT_EQ (editor->infoButton.getToggleState(), c.infoPanel);
-    EXPECT_EQ (editor->infoButton.getButtonText(), "+");
+    EXPECT_EQ (part<quor::ui::BarButton> ("infoButton").getToggleState(), c.infoPanel);
+    EXPECT_EQ (part<quor::ui::BarButton> ("infoButton").getButtonText(), "+");
     EXPECT_FALSE (part ("helpPanel").isVisible());
     EXPECT_FALSE (part ("v3Panel").isVisible());
 
@@ -130,7 +130,9 @@ TEST_F (EditorFixture, EveryBoundControlFollowsItsParameterBothWays)
         { ids::releaseMs, 400.0f, [] (Editor& e) { return partOf<juce::Slider> (e, "releaseKnob").getValue(); } },
         { ids::mix, 0.5f, [] (Editor& e) { return partOf<juce::Slider> (e, "mixKnob").getValue(); } },
         // Buttons bound to their switches.
-        { ids::bypassOn, 1.0f, [] (Editor& e) { return e.bypassButton.getToggleState() ? 1.0 : 0.0; } },
+        { ids::bypassOn, 1.0f,
+          [] (Editor& e)
+          { return quor::test::partOf<juce::Button> (e, "bypassButton").getToggleState() ? 1.0 : 0.0; } },
         { ids::kneeHard, 1.0f,
           [] (Editor& e) { return quor::test::partOf<juce::Button> (e, "kneeButton").getToggleState() ? 1.0 : 0.0; } },
         { ids::autoGainOn, 1.0f,
@@ -163,13 +165,29 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         juce::Rectangle<int> bounds;
     };
     const Row rows[] = {
-        { "<", [] (Editor& e) -> juce::Component& { return e.previousPresetButton; }, { 172, 15, 34, 34 } },
-        { "preset", [] (Editor& e) -> juce::Component& { return e.presetDisplay; }, { 206, 15, 356, 34 } },
-        { ">", [] (Editor& e) -> juce::Component& { return e.nextPresetButton; }, { 562, 15, 34, 34 } },
-        { "A", [] (Editor& e) -> juce::Component& { return e.slotAButton; }, { 608, 15, 34, 34 } },
-        { "B", [] (Editor& e) -> juce::Component& { return e.slotBButton; }, { 642, 15, 34, 34 } },
-        { "+", [] (Editor& e) -> juce::Component& { return e.infoButton; }, { 688, 15, 34, 34 } },
-        { "BYP", [] (Editor& e) -> juce::Component& { return e.bypassButton; }, { 734, 15, 50, 34 } },
+        { "<",
+          [] (Editor& e) -> juce::Component&
+          { return quor::test::partOf<quor::ui::BarButton> (e, "previousPresetButton"); },
+          { 172, 15, 34, 34 } },
+        { "preset",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "presetDisplay"); },
+          { 206, 15, 356, 34 } },
+        { ">",
+          [] (Editor& e) -> juce::Component&
+          { return quor::test::partOf<quor::ui::BarButton> (e, "nextPresetButton"); },
+          { 562, 15, 34, 34 } },
+        { "A",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "slotAButton"); },
+          { 608, 15, 34, 34 } },
+        { "B",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "slotBButton"); },
+          { 642, 15, 34, 34 } },
+        { "+",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "infoButton"); },
+          { 688, 15, 34, 34 } },
+        { "BYP",
+          [] (Editor& e) -> juce::Component& { return quor::test::partOf<quor::ui::BarButton> (e, "bypassButton"); },
+          { 734, 15, 50, 34 } },
         { ids::threshold,
           [] (Editor& e) -> juce::Component& { return partOf (e, "thresholdKnob"); },
           { 48, 128, 112, 112 } },
@@ -299,9 +317,8 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     EXPECT_LT (indexOf (body), cover);
     EXPECT_LT (body.getIndexOfChildComponent (&partOf (*editor, "releaseKnob")),
                body.getIndexOfChildComponent (&partOf (*editor, "releaseCover")));
-    for (auto* header : { &editor->previousPresetButton, &editor->nextPresetButton, &editor->presetDisplay,
-                          &editor->slotAButton, &editor->slotBButton, &editor->infoButton, &editor->bypassButton })
-        EXPECT_GT (indexOf (*header), cover) << header->getButtonText();
+    const int header = indexOf (part<juce::Component> ("headerBar"));
+    EXPECT_GT (header, cover);
 
     // Meters right behind the shown info panel, which lies above the cover.
     const int info = indexOf (part ("infoPanel"));
@@ -310,7 +327,14 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     for (auto* id : { "gainReductionMeter", "levelMeter" })
         EXPECT_TRUE (meters.isParentOf (&partOf (*editor, id))) << id;
     EXPECT_EQ (indexOf (meters), info - 1);
-    EXPECT_EQ (indexOf (editor->presetFlash), editor->getNumChildComponents() - 1);
+    EXPECT_EQ (header, editor->getNumChildComponents() - 1);
+    // Inside the bar the preset flash lies above every button.
+    auto& bar = part<juce::Component> ("headerBar");
+    auto& presetFlash = part<quor::ui::EphemeralOverlay> ("presetFlash");
+    for (auto* child : bar.getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+            EXPECT_LT (bar.getIndexOfChildComponent (child), bar.getIndexOfChildComponent (&presetFlash))
+                << child->getComponentID();
 
     // Info panel hidden, help panel shown: the meters move behind the help panel.
     part ("infoPanel").setVisible (false);
@@ -332,7 +356,7 @@ TEST_F (EditorFixture, TheV3PanelStaysAboveTheBypassCoverThroughRefreshes)
     settle();
     editor->updateZOrder();
     EXPECT_GT (indexOf (part ("v3Panel")), indexOf (editor->bypassCover));
-    EXPECT_LT (indexOf (part ("v3Panel")), indexOf (editor->bypassButton)) << "the header stays on top";
+    EXPECT_LT (indexOf (part ("v3Panel")), indexOf (part ("headerBar"))) << "the header stays on top";
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)
@@ -381,7 +405,7 @@ TEST_F (EditorFixture, TheNewestDialogCoversEverythingAndOlderOnesTakeOverWhenIt
     EXPECT_EQ (editor->openDialogCount.load(), 2);
     EXPECT_EQ (editor->activeDialog.getComponent(), second);
 
-    editor->presetFlash.setVisible (true);
+    part<quor::ui::EphemeralOverlay> ("presetFlash").setVisible (true);
     editor->updateZOrder();
     EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
     EXPECT_EQ (second->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));

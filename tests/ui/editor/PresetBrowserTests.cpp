@@ -1,11 +1,11 @@
 // The editor's preset browser and its save and delete flows, against a preset root of its own.
+#include "EditorFixture.h"
 #include "presets/PresetTestSupport.h"
 #include "support/MessagePump.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetCalloutContent.h"
-#include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +56,41 @@ struct PresetBrowser : testing::Test
         ASSERT_TRUE (file.replaceWithText (root().getChildFile ("Factory/Smooth.zav").loadFileAsString()));
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
+    quor::ui::BarButton& part (const juce::String& id) const
+    {
+        return quor::test::partOf<quor::ui::BarButton> (*editor, id);
+    }
+
+    /** Where a part lies in the editor. */
+    juce::Rectangle<int> inEditor (const juce::String& id) const
+    {
+        auto& c = part (id);
+        return editor->getLocalArea (&c, c.getLocalBounds());
+    }
+
+    ::PresetBrowser& presets() const { return editor->getPresetBrowser(); }
+
+    /** The preset id the active slot holds. */
+    juce::String activeId() const { return processor->getSlotPresetPath (processor->activeSlot()); }
+
+    /** Gives both slots `id` as their preset id. */
+    void holdInBothSlots (const juce::String& id)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+            processor->setSlotPresetPath (slot, id);
+    }
 
     std::vector<juce::String> listedIds() const
     {
         std::vector<juce::String> ids;
-        for (const auto& e : editor->presetList)
+        for (const auto& e : presets().getPresetList())
             ids.push_back (e.id);
         return ids;
     }
 
     ZavDialog::PresetCalloutContent* callout() const
     {
-        auto* box = editor->presetCallout.getComponent();
+        auto* box = presets().getPresetCallout();
         if (box == nullptr)
             return nullptr;
         for (auto* child : box->getChildren())
@@ -103,7 +125,7 @@ struct PresetBrowser : testing::Test
     /** Runs the save flow up to the name dialog and answers it with `name`. */
     void saveAs (const juce::String& name)
     {
-        editor->requestSavePreset();
+        presets().requestSavePreset();
         pumpMessages();
         auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
         ASSERT_NE (nameDialog, nullptr);
@@ -116,18 +138,19 @@ struct PresetBrowser : testing::Test
 TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
 {
     open();
-    ASSERT_EQ (editor->presetList.size(), 20u);
-    EXPECT_EQ (editor->presetList.front().id, "Factory/808 Texture");
+    ASSERT_EQ (presets().getPresetList().size(), 20u);
+    EXPECT_EQ (presets().getPresetList().front().id, "Factory/808 Texture");
 
-    editor->openPresetCallout();
+    presets().openPresetCallout();
     pumpMessages (40); // the box is put back at its place 1 and 30 ms after opening
     auto* content = callout();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getNumRows(), 24);
     EXPECT_EQ (content->getHeight(), 400);
-    EXPECT_EQ (editor->presetCallout->getBounds(),
-               juce::Rectangle<int> (editor->previousPresetButton.getX(), editor->presetDisplay.getBottom() + 6,
-                                     editor->nextPresetButton.getRight() - editor->previousPresetButton.getX(), 400));
+    const auto left = inEditor ("previousPresetButton").getX();
+    EXPECT_EQ (presets().getPresetCallout()->getBounds(),
+               juce::Rectangle<int> (left, inEditor ("presetDisplay").getBottom() + 6,
+                                     inEditor ("nextPresetButton").getRight() - left, 400));
 
     const auto& rows = content->getVisibleRows();
     EXPECT_EQ (rows[0].type, Row::folderHeader);
@@ -136,10 +159,10 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     EXPECT_TRUE (rows[1].isCurrent);
     EXPECT_EQ (rows[2].text, "808 Texture");
     EXPECT_FALSE (content->isDeleteEnabled());
-    EXPECT_TRUE (editor->presetDisplay.highlightLocked);
+    EXPECT_TRUE (part ("presetDisplay").highlightLocked);
 
-    editor->closePresetCallout();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().closePresetCallout();
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 }
 
 TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
@@ -169,14 +192,14 @@ TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
         SCOPED_TRACE (id.toStdString());
         EXPECT_EQ (processor->presetManager->resolvePresetFile (id), root().getChildFile (id + ".zav"));
     }
-    editor->loadPreset (ids.back());
+    presets().loadPreset (ids.back());
     for (const auto& id : ids)
     {
-        editor->stepPreset (+1);
+        presets().stepPreset (+1);
         EXPECT_EQ (activeId(), id);
     }
 
-    editor->openPresetCallout();
+    presets().openPresetCallout();
     auto* content = callout();
     ASSERT_NE (content, nullptr);
     juce::StringArray shown;
@@ -188,7 +211,7 @@ TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
     EXPECT_TRUE (shown.contains ("Quiet.ZAV"));
     EXPECT_FALSE (shown.contains ("Loose"));
     EXPECT_EQ (content->getNumRows(), 1 + 20 + 1 + 3 + 3);
-    editor->closePresetCallout();
+    presets().closePresetCallout();
 }
 
 TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
@@ -199,29 +222,33 @@ TEST_F (PresetBrowser, SteppingWrapsBothWaysAndTellsCaseVariantsApart)
     const auto ids = listedIds();
     ASSERT_EQ (ids.size(), 22u);
 
-    editor->loadPreset (ids.back());
-    editor->stepPreset (+1);
+    presets().loadPreset (ids.back());
+    presets().stepPreset (+1);
     EXPECT_EQ (activeId(), ids.front());
-    editor->stepPreset (-1);
+    presets().stepPreset (-1);
     EXPECT_EQ (activeId(), ids.back());
 
     // Both case variants are visited and ">" leaves the pair.
     std::vector<juce::String> visited;
-    editor->loadPreset (ids[19]);
+    presets().loadPreset (ids[19]);
     for (int i = 0; i < 3; ++i)
     {
-        editor->stepPreset (+1);
+        presets().stepPreset (+1);
         visited.push_back (activeId());
     }
     EXPECT_EQ (visited, (std::vector<juce::String> { ids[20], ids[21], ids[0] }));
 
-    // An id missing from the list: ">" takes the second entry, "<" the last.
-    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
-    editor->stepPreset (+1);
-    EXPECT_EQ (activeId(), ids[1]);
-    editor->presetPaths[0] = editor->presetPaths[1] = "User/Gone";
-    editor->stepPreset (-1);
-    EXPECT_EQ (activeId(), ids.back());
+    // An id missing from the list steps from "Default", which the display shows for it.
+    const auto defaultAt = std::find (ids.begin(), ids.end(), "Factory/Default") - ids.begin();
+    ASSERT_GT (defaultAt, 0);
+    holdInBothSlots ("User/Gone");
+    presets().updatePresetDisplay();
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+    presets().stepPreset (+1);
+    EXPECT_EQ (activeId(), ids[static_cast<size_t> (defaultAt + 1)]);
+    holdInBothSlots ("User/Gone");
+    presets().stepPreset (-1);
+    EXPECT_EQ (activeId(), ids[static_cast<size_t> (defaultAt - 1)]);
 }
 
 TEST_F (PresetBrowser, AFolderLinkLoopCannotHangTheScan)
@@ -239,19 +266,19 @@ TEST_F (PresetBrowser, TheCalloutReopenLockoutSurvivesTheCounterWrap)
     quor::ui::ManualUiClock clock (0xffffffffu - 300u);
     open();
 
-    editor->togglePresetCallout();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_NE (presets().getPresetCallout(), nullptr);
     clock.advance (250);
-    editor->togglePresetCallout(); // the lockout ends past the counter's wrap
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout(); // the lockout ends past the counter's wrap
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 
     clock.advance (150);
-    editor->togglePresetCallout();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
 
     clock.advance (80);
-    editor->togglePresetCallout();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    presets().togglePresetCallout();
+    EXPECT_NE (presets().getPresetCallout(), nullptr);
 }
 
 TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
@@ -263,13 +290,14 @@ TEST_F (PresetBrowser, TheListOpensJustBeforeTheCounterWraps)
         quor::ui::ManualUiClock clock (start);
         open();
 
-        editor->togglePresetCallout();
-        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
-        editor->closePresetCallout();
+        presets().togglePresetCallout();
+        EXPECT_NE (presets().getPresetCallout(), nullptr);
+        presets().closePresetCallout();
 
-        editor->buttonClicked (&editor->presetDisplay);
-        EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
-        editor->closePresetCallout();
+        part ("presetDisplay").triggerClick();
+        pumpMessages();
+        EXPECT_NE (presets().getPresetCallout(), nullptr);
+        presets().closePresetCallout();
 
         editor.reset();
         processor.reset();
@@ -283,11 +311,17 @@ TEST_F (PresetBrowser, CollapsedFoldersStayCollapsedAndLeaveTheHeight)
         writeUserPreset (juce::String ("User/") + name + ".zav");
     open();
 
-    editor->folderExpanded["Factory"] = false;
-    editor->openPresetCallout();
+    presets().openPresetCallout();
+    ASSERT_NE (callout(), nullptr);
+    const auto factoryHeader = callout()->getVisibleRows().front();
+    ASSERT_EQ (factoryHeader.text, "FACTORY");
+    callout()->toggleFolder (factoryHeader);
+    presets().closePresetCallout();
+
+    presets().openPresetCallout();
     ASSERT_NE (callout(), nullptr);
     EXPECT_EQ (callout()->getNumRows(), 2 + 3 + 3);
-    EXPECT_EQ (editor->presetCallout->getHeight(), 8 * 28 + 8);
+    EXPECT_EQ (presets().getPresetCallout()->getHeight(), 8 * 28 + 8);
 }
 
 TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
@@ -322,14 +356,14 @@ TEST_F (PresetBrowser, LoadingKeepsTheBypassAndABypassedSignalStaysDry)
     for (auto* id : { "Factory/Crunchy Mess", "Factory/I Like It Hot" })
     {
         SCOPED_TRACE (id);
-        editor->loadPreset (id); // the files hold bypassOn 0
+        presets().loadPreset (id); // the files hold bypassOn 0
         EXPECT_GT (bypass->getValue(), 0.5f);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ (runBlock(), 0.0f);
     }
 
     bypass->setValueNotifyingHost (0.0f);
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     EXPECT_LT (bypass->getValue(), 0.5f);
     processor->releaseResources();
 }
@@ -338,12 +372,27 @@ TEST_F (PresetBrowser, AMissingPresetFallsBackToDefault)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     user().getChildFile ("Warm.zav").deleteFile();
-    editor->loadPreset ("User/Warm");
+    presets().loadPreset ("User/Warm");
 
     EXPECT_EQ (activeId(), "Factory/Default");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+}
+
+TEST_F (PresetBrowser, ALoadWithoutEvenTheDefaultFileShowsDefault)
+{
+    writeUserPreset ("User/Warm.zav");
+    open();
+    presets().loadPreset ("User/Warm");
+    const auto threshold = processor->apvts.getRawParameterValue (quor::ParamIds::threshold)->load();
+    ASSERT_TRUE (user().getChildFile ("Warm.zav").deleteFile());
+    ASSERT_TRUE (root().getChildFile ("Factory/Default.zav").deleteFile());
+
+    presets().loadPreset ("User/Warm");
+    EXPECT_EQ (activeId(), "Factory/Default");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+    EXPECT_EQ (processor->apvts.getRawParameterValue (quor::ParamIds::threshold)->load(), threshold);
 }
 
 TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
@@ -357,8 +406,8 @@ TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
                                  { "", "My Preset" } })
     {
         SCOPED_TRACE (id);
-        editor->presetPaths[0] = editor->presetPaths[1] = id;
-        editor->requestSavePreset();
+        holdInBothSlots (id);
+        presets().requestSavePreset();
         pumpMessages();
         auto* nameDialog = dialog<ZavDialog::PresetNameContent>();
         ASSERT_NE (nameDialog, nullptr);
@@ -374,13 +423,13 @@ TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
 TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
 {
     open();
-    editor->loadPreset ("Factory/Smooth");
+    presets().loadPreset ("Factory/Smooth");
     saveAs ("  My   Mix. ");
 
     EXPECT_TRUE (user().getChildFile ("My Mix.zav").existsAsFile());
     EXPECT_EQ (activeId(), "User/My Mix");
     EXPECT_EQ (processor->getSlotPresetPath (processor->activeSlot()), "User/My Mix");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " My Mix ");
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " My Mix ");
     EXPECT_EQ (editor->openDialogCount.load(), 0);
 
     const auto ids = listedIds();
@@ -410,7 +459,7 @@ TEST_F (PresetBrowser, AnExistingNameAsksBeforeOverwriting)
     writeUserPreset ("User/Warm.zav");
     open();
     const auto before = user().getChildFile ("Warm.zav").loadFileAsString();
-    editor->loadPreset ("Factory/Default");
+    presets().loadPreset ("Factory/Default");
 
     saveAs ("Warm");
     EXPECT_EQ (shownQuestion(), "Overwrite Preset|\"Warm\" already exists. Overwrite it?");
@@ -438,34 +487,45 @@ TEST_F (PresetBrowser, AFailedSaveShowsItsNotice)
 
 TEST_F (PresetBrowser, DeleteRefusesFactoryAndEmptyIds)
 {
-    open();
-    for (auto [id, text] :
-         { std::pair<const char*, const char*> { "Factory/Smooth", "Factory presets cannot be deleted." },
-           { "", "No preset selected. Select a preset to delete." } })
+    struct Case
     {
-        SCOPED_TRACE (id);
-        editor->presetPaths[0] = editor->presetPaths[1] = id;
-        editor->requestDeleteCurrentPreset();
+        const char* id;
+        bool emptyRoot; // only an empty list shows an empty id as it is
+        const char* text;
+    };
+    for (const auto& c : { Case { "Factory/Smooth", false, "Factory presets cannot be deleted." },
+                           Case { "Loose", false, "Factory presets cannot be deleted." }, // shown as Default
+                           Case { "", true, "No preset selected. Select a preset to delete." } })
+    {
+        SCOPED_TRACE (c.id);
+        if (c.emptyRoot)
+            ASSERT_TRUE (root().getChildFile ("Factory").deleteRecursively());
+        open();
+        holdInBothSlots (c.id);
+        presets().requestDeleteCurrentPreset();
         pumpMessages();
-        EXPECT_EQ (shownQuestion(), juce::String ("Delete Preset|") + text);
+        EXPECT_EQ (shownQuestion(), juce::String ("Delete Preset|") + c.text);
         answerQuestion (true);
+        if (! c.emptyRoot)
+            EXPECT_TRUE (root().getChildFile ("Factory/Smooth.zav").existsAsFile());
+        editor.reset();
+        processor.reset();
     }
-    EXPECT_TRUE (root().getChildFile ("Factory/Smooth.zav").existsAsFile());
 }
 
 TEST_F (PresetBrowser, DeletingTheCurrentUserPresetLoadsDefault)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("User/Warm");
+    presets().loadPreset ("User/Warm");
 
-    editor->requestDeleteCurrentPreset();
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     EXPECT_EQ (shownQuestion(), "Delete Preset|Are you sure you want to permanently delete\n\"Warm\"?");
     answerQuestion (false);
     EXPECT_TRUE (user().getChildFile ("Warm.zav").existsAsFile());
 
-    editor->requestDeleteCurrentPreset();
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     answerQuestion (true);
 
@@ -480,8 +540,8 @@ TEST_F (PresetBrowser, AFailedDeleteSaysSoAndChangesNothing)
 {
     writeUserPreset ("User/Warm.zav");
     open();
-    editor->loadPreset ("User/Warm");
-    editor->requestDeleteCurrentPreset();
+    presets().loadPreset ("User/Warm");
+    presets().requestDeleteCurrentPreset();
     pumpMessages();
     user().getChildFile ("Warm.zav").deleteFile(); // gone behind the editor's back
 

@@ -1,10 +1,10 @@
 // The preset callout and the name dialog in the editor's real window.
+#include "EditorFixture.h"
 #include "support/MessagePump.h"
 #include "support/WindowFocus.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetCalloutContent.h"
-#include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +46,16 @@ struct EditorWindow : testing::Test
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, {}, 0.0f, 0.0f, time + 2);
     }
 
-    juce::String activeId() const { return editor->presetPaths[processor->activeSlot()]; }
+    juce::String activeId() const { return processor->getSlotPresetPath (processor->activeSlot()); }
 };
 
 TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
 {
     ASSERT_NE (editor->getPeer(), nullptr);
-    editor->togglePresetCallout();
+    editor->getPresetBrowser().togglePresetCallout();
     pumpMessages (40);
 
-    auto* box = editor->presetCallout.getComponent();
+    auto* box = editor->getPresetBrowser().getPresetCallout();
     ASSERT_NE (box, nullptr);
     ZavDialog::PresetCalloutContent* content = nullptr;
     for (auto* child : box->getChildren())
@@ -78,14 +78,14 @@ TEST_F (EditorWindow, TheCalloutOpensListsLoadsOnClickAndCloses)
     pumpMessages (80);
 
     EXPECT_EQ (activeId(), "Factory/Smooth");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Smooth ");
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    EXPECT_EQ (quor::test::partOf<quor::ui::BarButton> (*editor, "presetDisplay").getButtonText(), " Smooth ");
+    EXPECT_EQ (editor->getPresetBrowser().getPresetCallout(), nullptr);
 }
 
 TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
 {
-    editor->loadPreset ("Factory/Smooth");
-    editor->requestSavePreset();
+    editor->getPresetBrowser().loadPreset ("Factory/Smooth");
+    editor->getPresetBrowser().requestSavePreset();
     pumpMessages (40);
 
     auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());

@@ -1,0 +1,192 @@
+#include "ui/editor/SlotStateMenu.h"
+
+#include "ui/dialogs/ZavStateMenu.h"
+#include "ui/editor/StateClipboard.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int stateMenuWidth = 160;
+constexpr int stateMenuHeight = 128;
+constexpr int calloutFadeMs = 150;
+
+int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+
+/** Takes a call-out box out of use at once: no look-and-feel of ours, no modal state. */
+void dismissNow (juce::CallOutBox& box)
+{
+    box.setLookAndFeel (nullptr);
+    box.exitModalState (0);
+}
+} // namespace
+
+SlotStateMenu::SlotStateMenu (QuorAudioProcessor& p, juce::Component& e, quor::HeaderBar& bar,
+                              juce::ComponentListener& listener, const std::atomic<bool>& editorClosing)
+    : processor (p)
+    , editor (e)
+    , headerBar (bar)
+    , boxListener (listener)
+    , isClosing (editorClosing)
+{
+}
+
+SlotStateMenu::~SlotStateMenu() { close(); }
+
+void SlotStateMenu::open (int slot, juce::Component& anchor)
+{
+    if (isClosing.load())
+        return;
+
+    const int s = clampSlot (slot);
+
+    // Any live box, shown or not: two menus must never be open at once.
+    if (box != nullptr)
+        close();
+    if (onOpening)
+        onOpening();
+
+    const bool pasteEnabled = getStateClipboard().holdsStateFor (processor);
+
+    const juce::WeakReference<SlotStateMenu> weakThis (this);
+    auto menu = std::make_unique<ZavDialog::ZavStateMenu> (
+        s == 0 ? "Copy A to B" : "Copy B to A", pasteEnabled,
+        [weakThis, s]
+        {
+            if (weakThis != nullptr)
+                weakThis->copySlotToOther (s, 1 - s);
+        },
+        [weakThis, s]
+        {
+            if (weakThis != nullptr && getStateClipboard().copyFrom (weakThis->processor, s))
+                weakThis->headerBar.flashSlot (s);
+        },
+        [weakThis, s]
+        {
+            if (weakThis == nullptr || ! getStateClipboard().pasteInto (weakThis->processor, s))
+                return;
+            if (weakThis->onSlotChanged)
+                weakThis->onSlotChanged (s);
+            weakThis->headerBar.flashSlot (s);
+        },
+        [weakThis, s]
+        {
+            if (weakThis != nullptr)
+                weakThis->resetSlot (s);
+        },
+        [weakThis]
+        {
+            if (weakThis != nullptr)
+                weakThis->close();
+        });
+    menu->setSize (stateMenuWidth, stateMenuHeight);
+
+    const auto target = editor.getLocalArea (&anchor, anchor.getLocalBounds()).translated (0, -12);
+    auto& newBox = juce::CallOutBox::launchAsynchronously (std::move (menu), target, &editor);
+    newBox.setComponentID ("stateMenu");
+
+    if (boxLookAndFeel != nullptr)
+        newBox.setLookAndFeel (boxLookAndFeel);
+    newBox.setArrowSize (0.0f);
+    // Without border and arrow the box shrinks to the menu, so no invisible margin catches clicks.
+    newBox.updatePosition (target, editor.getLocalBounds());
+    newBox.addComponentListener (&boxListener);
+
+    newBox.setAlpha (0.0f);
+    juce::Desktop::getInstance().getAnimator().fadeIn (&newBox, calloutFadeMs);
+
+    box = &newBox;
+    if (onOpened)
+        onOpened();
+}
+
+void SlotStateMenu::close()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr)
+        return;
+
+    if (! messageManager->isThisTheMessageThread())
+    {
+        if (isClosing.load())
+            return;
+
+        juce::MessageManager::callAsync (
+            [weakThis = juce::WeakReference<SlotStateMenu> (this)]
+            {
+                if (weakThis != nullptr)
+                    weakThis->close();
+            });
+        return;
+    }
+
+    // A box still fading out uses our look-and-feel: an editor that closes meanwhile takes every
+    // such box out of use before that look-and-feel goes.
+    if (isClosing.load())
+    {
+        for (auto& fading : fadingBoxes)
+            if (auto* b = fading.getComponent())
+                dismissNow (*b);
+        fadingBoxes.clear();
+    }
+
+    if (auto* b = box.getComponent())
+    {
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (b, false);
+        b->removeComponentListener (&boxListener);
+        b->setInterceptsMouseClicks (false, false);
+
+        if (isClosing.load())
+        {
+            dismissNow (*b);
+        }
+        else
+        {
+            if (b->isShowing())
+                juce::Desktop::getInstance().getAnimator().fadeOut (b, calloutFadeMs);
+            b->setVisible (false);
+
+            fadingBoxes.erase (std::remove (fadingBoxes.begin(), fadingBoxes.end(), nullptr), fadingBoxes.end());
+            fadingBoxes.emplace_back (b);
+
+            juce::Timer::callAfterDelay (calloutFadeMs,
+                                         [safeBox = juce::Component::SafePointer<juce::CallOutBox> (b)]
+                                         {
+                                             if (auto* fading = safeBox.getComponent())
+                                             {
+                                                 fading->setLookAndFeel (nullptr);
+                                                 fading->dismiss();
+                                             }
+                                         });
+        }
+    }
+
+    box = nullptr;
+}
+
+void SlotStateMenu::forget (juce::Component& component) noexcept
+{
+    if (box.getComponent() == &component)
+        box = nullptr;
+}
+
+void SlotStateMenu::copySlotToOther (int from, int to)
+{
+    if (processor.copySlot (from, to))
+    {
+        if (onSlotChanged)
+            onSlotChanged (clampSlot (to));
+        headerBar.flashSlot (clampSlot (to));
+    }
+}
+
+void SlotStateMenu::resetSlot (int slot)
+{
+    const int s = clampSlot (slot);
+    if (processor.resetSlotToDefault (s))
+    {
+        if (onSlotChanged)
+            onSlotChanged (s);
+        headerBar.flashSlot (s);
+    }
+}

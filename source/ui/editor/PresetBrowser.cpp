@@ -132,7 +132,7 @@ void PresetBrowser::forget (juce::Component& component) noexcept
 
 void PresetBrowser::refreshPresetBarHover()
 {
-    if (presetCallout != nullptr && presetCallout->isShowing())
+    if (auto* box = presetCallout.getComponent(); box != nullptr && box->isShowing())
         return;
     headerBar.releasePresetHighlight();
 }
@@ -292,7 +292,7 @@ void PresetBrowser::closePresetCallout()
         return;
     }
 
-    if (auto* box = presetCallout.getComponent())
+    if (auto* box = getPresetCallout())
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
         box->removeComponentListener (&boxListener);

@@ -50,7 +50,10 @@ public:
     /** Any thread; re-posts itself to the message thread. */
     void closePresetCallout();
     /** The list's box while it is open, else null. */
-    [[nodiscard]] juce::CallOutBox* getPresetCallout() const noexcept { return presetCallout.getComponent(); }
+    [[nodiscard]] juce::CallOutBox* getPresetCallout() const noexcept
+    {
+        return dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent());
+    }
     /** Forgets `component` when it is the list's box (it is being deleted). */
     void forget (juce::Component& component) noexcept;
     /** Lets the header's preset buttons follow the mouse again once the list has gone. */
@@ -99,7 +102,9 @@ private:
     bool presetListBuilt = false;
     std::map<juce::String, bool> folderExpanded;
     bool presetLoadBusy = false;
-    juce::Component::SafePointer<juce::CallOutBox> presetCallout;
+    // Held as a plain component: while the box is being deleted it no longer casts to a call-out
+    // box, and the editor must still recognise it then to forget it.
+    juce::Component::SafePointer<juce::Component> presetCallout;
     /** Empty until the list is first closed: a deadline never set locks nothing. */
     std::optional<juce::uint32> calloutReopenNotBefore;
     // The dirty mark shown per slot: a copy, because parameter changes inside the 250 ms after a

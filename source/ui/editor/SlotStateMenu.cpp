@@ -130,7 +130,7 @@ void SlotStateMenu::close()
         fadingBoxes.clear();
     }
 
-    if (auto* b = box.getComponent())
+    if (auto* b = openBox())
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (b, false);
         b->removeComponentListener (&boxListener);

@@ -34,7 +34,10 @@ public:
         use at once; otherwise the box fades out. */
     void close();
     /** The open box, or null. */
-    [[nodiscard]] juce::CallOutBox* openBox() const noexcept { return box.getComponent(); }
+    [[nodiscard]] juce::CallOutBox* openBox() const noexcept
+    {
+        return dynamic_cast<juce::CallOutBox*> (box.getComponent());
+    }
     /** Forgets `component` when it is the open box (it is being deleted). */
     void forget (juce::Component& component) noexcept;
 
@@ -51,7 +54,9 @@ private:
     const std::atomic<bool>& isClosing;
     juce::LookAndFeel* boxLookAndFeel = nullptr;
 
-    juce::Component::SafePointer<juce::CallOutBox> box;
+    // Held as a plain component: while the box is being deleted it no longer casts to a call-out
+    // box, and the editor must still recognise it then to forget it.
+    juce::Component::SafePointer<juce::Component> box;
     // Closed menus still fading out; an editor that closes meanwhile dismisses them at once.
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingBoxes;
 

@@ -165,6 +165,27 @@ TEST_F (PresetBrowser, ListsTheFactoryPresetsInOneFolderOfTwentyFourRows)
     EXPECT_EQ (presets().getPresetCallout(), nullptr);
 }
 
+TEST_F (PresetBrowser, AListThatClosesByItselfIsForgottenAndOpensAgain)
+{
+    // JUCE dismisses a call-out by itself, on a click elsewhere or when the host's window loses
+    // the foreground; the editor hears of it only while the box is being deleted.
+    open();
+    presets().openPresetCallout();
+    pumpMessages (40);
+    auto* box = presets().getPresetCallout();
+    ASSERT_NE (box, nullptr);
+
+    box->dismiss();
+    pumpMessages (40);
+    EXPECT_EQ (presets().getPresetCallout(), nullptr);
+    EXPECT_FALSE (part ("presetDisplay").highlightLocked);
+
+    presets().openPresetCallout();
+    pumpMessages (40);
+    EXPECT_NE (presets().getPresetCallout(), nullptr);
+    presets().closePresetCallout();
+}
+
 TEST_F (PresetBrowser, GroupsUserFoldersAndListsOnlyLoadableFiles)
 {
     writeUserPreset ("User/Drums/Kick.zav");

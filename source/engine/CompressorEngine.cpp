@@ -1,7 +1,7 @@
 #include "engine/CompressorEngine.h"
 
 #include "engine/StereoPair.h"
-#include "parameters/ParameterLayout.h"
+#include "parameters/ParameterValues.h"
 
 namespace quor
 {
@@ -41,12 +41,13 @@ namespace
     }
 
     // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
-    CompressorEngine::ParameterSnapshot readSnapshot (std::atomic<float>* const* rawParameters) noexcept
+    CompressorEngine::ParameterSnapshot
+        readSnapshot (const CompressorEngine::RawParameterValues& rawParameters) noexcept
     {
         using namespace Param;
-        const auto raw = [rawParameters] (Index index, float fallback) noexcept
+        const auto raw = [&rawParameters] (Index index, float fallback) noexcept
         {
-            const auto* value = rawParameters[index];
+            const auto* value = rawParameters[(size_t) index];
             return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
         };
 
@@ -78,20 +79,12 @@ namespace
     }
 } // namespace
 
-CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree)
-    : parameterTree (tree)
+CompressorEngine::CompressorEngine (const RawParameterValues& values) noexcept
+    : rawParameters (values)
 {
-    cacheParameterPointers();
-    modeIndex = -1;
 }
 
 CompressorEngine::~CompressorEngine() = default;
-
-void CompressorEngine::cacheParameterPointers()
-{
-    for (int i = 0; i < numParameters; ++i)
-        rawParameters[i] = parameterTree.getRawParameterValue (allParameterIds[i]);
-}
 
 CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noexcept
 {

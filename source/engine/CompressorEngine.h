@@ -5,8 +5,9 @@
 #include "engine/OutputStage.h"
 #include "parameters/ParameterTable.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <limits>
 
@@ -17,7 +18,12 @@ namespace quor
 class CompressorEngine
 {
 public:
-    explicit CompressorEngine (juce::AudioProcessorValueTreeState& tree);
+    /** Where each parameter's raw value lives, in the table's order (Param::Index). A null entry
+        makes the engine use that parameter's default. */
+    using RawParameterValues = std::array<const std::atomic<float>*, numParameters>;
+
+    /** The values must outlive the engine; they are read afresh every block. */
+    explicit CompressorEngine (const RawParameterValues& values) noexcept;
     ~CompressorEngine();
 
     /** Allocates the block buffers and sets every stage to the current parameters. A rate of 0 or
@@ -33,9 +39,6 @@ public:
 
     /** A few lines about the automatic gain, for the editor; safe from any thread. */
     juce::String getAutoGainDebugText() const;
-
-    /** Reads the 22 raw value pointers from the tree; a missing id leaves its pointer null. */
-    void cacheParameterPointers();
 
     /** Parameter values of one moment, with the defaults used for missing parameters. */
     struct ParameterSnapshot
@@ -132,8 +135,7 @@ private:
     void resetAutoGain() noexcept;
     void publishAutoGainDebug() noexcept;
 
-    juce::AudioProcessorValueTreeState& parameterTree;
-    std::atomic<float>* rawParameters[numParameters] {};
+    const RawParameterValues rawParameters;
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

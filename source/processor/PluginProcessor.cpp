@@ -24,7 +24,10 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
             apvts.addParameterListener (trackedParameterIds[i], this);
     }
 
-    engine = std::make_unique<quor::CompressorEngine> (apvts);
+    quor::CompressorEngine::RawParameterValues rawValues {};
+    for (int i = 0; i < quor::numParameters; ++i)
+        rawValues[(size_t) i] = apvts.getRawParameterValue (quor::allParameterIds[(size_t) i]);
+    engine = std::make_unique<quor::CompressorEngine> (rawValues);
 
     captureLiveState (slotStates[0]);
     captureLiveState (slotStates[1]);

@@ -1,7 +1,6 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
 #include "parameters/ParameterTable.h"
-#include "support/ParameterHost.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +413,81 @@ TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
     EXPECT_EQ (f.engine.output.resetFadeState, 0);
 }
 
+// The processor hands the engine each parameter's value at its own place in the table: a value
+// set on one parameter shows in that parameter's setting, not in another's.
+TEST (CompressorEngine, EveryParameterReachesItsOwnSetting)
+{
+    using Snapshot = CompressorEngine::ParameterSnapshot;
+    const struct
+    {
+        const char* id;
+        float raw;
+        float expected;
+        float (*setting) (const Snapshot&);
+    } rows[] = {
+        { ids::bypassOn, 1.0f, 1.0f, [] (const Snapshot& p) { return p.bypassOn ? 1.0f : 0.0f; } },
+        { ids::inputGain, 6.0f, 6.0f, [] (const Snapshot& p) { return p.inputGainDb; } },
+        { ids::outputGain, -3.0f, -3.0f, [] (const Snapshot& p) { return p.outputGainDb; } },
+        { ids::releaseMs, 250.0f, 250.0f, [] (const Snapshot& p) { return p.releaseMs; } },
+        { ids::threshold, -30.0f, -30.0f, [] (const Snapshot& p) { return p.thresholdDb; } },
+        { ids::kneeHard, 1.0f, 1.0f, [] (const Snapshot& p) { return p.kneeHard ? 1.0f : 0.0f; } },
+        { ids::detectorPeak, 0.0f, 0.0f, [] (const Snapshot& p) { return p.detectorPeak ? 1.0f : 0.0f; } },
+        { ids::autoRelease, 1.0f, 1.0f, [] (const Snapshot& p) { return p.autoRelease ? 1.0f : 0.0f; } },
+        { ids::autoGainOn, 1.0f, 1.0f, [] (const Snapshot& p) { return p.autoGainOn ? 1.0f : 0.0f; } },
+        { ids::dualMono, 1.0f, 1.0f, [] (const Snapshot& p) { return p.dualMono ? 1.0f : 0.0f; } },
+        { ids::mix, 0.4f, 0.4f, [] (const Snapshot& p) { return p.mix; } },
+        { ids::outputHpf, 80.0f, 80.0f, [] (const Snapshot& p) { return p.outputHpf; } },
+        { ids::outputLpf, 9000.0f, 9000.0f, [] (const Snapshot& p) { return p.outputLpf; } },
+        { ids::mode, 2.0f, 2.0f, [] (const Snapshot& p) { return static_cast<float> (p.mode); } },
+        { ids::safeMode, 0.0f, 0.0f, [] (const Snapshot& p) { return static_cast<float> (p.safeMode); } },
+        { ids::scHpf, 50.0f, 50.0f, [] (const Snapshot& p) { return static_cast<float> (p.scHpfIndex); } },
+        { ids::depth, 3.0f, 3.0f, [] (const Snapshot& p) { return p.depth; } },
+        { ids::tilt, 1.5f, 1.5f, [] (const Snapshot& p) { return p.tilt; } },
+        { ids::clarity, -2.0f, -2.0f, [] (const Snapshot& p) { return p.clarity; } },
+        { ids::drive, 0.3f, 0.3f, [] (const Snapshot& p) { return p.drive; } },
+        { ids::detail, 2.0f, 2.0f, [] (const Snapshot& p) { return p.detail; } },
+        { ids::trafoOn, 0.0f, 0.0f, [] (const Snapshot& p) { return p.trafoOn ? 1.0f : 0.0f; } },
+    };
+    static_assert (std::size (rows) == numParameters);
+
+    EngineFixture f;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.id);
+        ASSERT_NE (r.setting (f.engine.readParameters()), r.expected) << "the row must move its setting";
+        const float before = f.processor.apvts.getRawParameterValue (r.id)->load();
+        f.set (r.id, r.raw);
+        EXPECT_EQ (r.setting (f.engine.readParameters()), r.expected);
+        f.set (r.id, before);
+    }
+}
+
+// The engine keeps where the values live, not what they were: an engine on values of its own,
+// with no parameter tree anywhere, follows a later change.
+TEST (CompressorEngine, ReadsTheHandedValuesAfreshEveryBlock)
+{
+    std::atomic<float> thresholdDb { 0.0f };
+    CompressorEngine::RawParameterValues values {};
+    values[Param::threshold] = &thresholdDb;
+    CompressorEngine engine (values);
+    engine.prepare (48000.0, 512);
+    juce::MidiBuffer midi;
+
+    const auto reductionAfterASecond = [&]
+    {
+        for (int block = 0; block < 94; ++block)
+        {
+            auto buffer = makeSine (2, 512, 440.0, 0.5f, 48000.0);
+            engine.process (buffer, midi);
+        }
+        return engine.gainReductionDb[0].load();
+    };
+    const float atZero = reductionAfterASecond();
+    thresholdDb.store (-30.0f);
+    EXPECT_EQ (engine.readParameters().thresholdDb, -30.0f);
+    EXPECT_LT (reductionAfterASecond(), atZero - 6.0f);
+}
+
 TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
 {
     EngineFixture f;
@@ -425,12 +499,8 @@ TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
     EXPECT_TRUE (p.detectorPeak);
     EXPECT_EQ (p.outputLpf, 20001.0f);
 
-    // An engine on a tree without any of our parameters reads the defaults everywhere.
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (
-        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
-    quor::test::ParameterHost bare (std::move (layout), "T");
-    CompressorEngine engine (bare.apvts);
+    // An engine handed none of our parameters reads the defaults everywhere.
+    CompressorEngine engine (CompressorEngine::RawParameterValues {});
     const auto d = engine.readParameters();
     EXPECT_EQ (d.thresholdDb, -18.0f);
     EXPECT_EQ (d.releaseMs, 100.0f);

@@ -246,7 +246,7 @@ void runStage (benchmark::State& state, Stage stage, bool everyStage)
         {
             engine.compression.prepareBlock (blockSize, modeIndex, engine.autoRelease);
             benchmark::DoNotOptimize (
-                engine.compression.process (channels[0], channels[1], blockSize, engine.driftValues));
+                engine.compression.process (channels[0], channels[1], blockSize, engine.getDrift()));
         }
         else if (stage == Stage::autoGain)
         {

@@ -361,7 +361,7 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     block.kneeHardSwitch = p.kneeHard;
     block.inputGainDb = p.inputGainDb;
     block.scHpf = p.scHpf;
-    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, driftValues);
+    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, drift);
 
     // The automatic gain reads the tone settings as they stand after the compression pass.
     depthSmoothed.skip (numSamples);

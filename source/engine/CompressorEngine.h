@@ -2,6 +2,7 @@
 
 #include "engine/AutoGain.h"
 #include "engine/CompressionPath.h"
+#include "engine/DriftRecord.h"
 #include "engine/OutputStage.h"
 #include "parameters/ParameterTable.h"
 
@@ -70,7 +71,11 @@ public:
 
     ParameterSnapshot readParameters() const noexcept;
 
-    float driftValues[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
+    /** The drift the next blocks run with, until the next call; the processor hands over one per
+        block. Audio thread. */
+    void setDrift (const DriftRecord& record) noexcept { drift = record; }
+    const DriftRecord& getDrift() const noexcept { return drift; }
+
     std::atomic<bool> v3Enabled { false };
 
     std::atomic<float> outputLevelDb[2] { { -100.0f }, { -100.0f } };
@@ -136,6 +141,7 @@ private:
     void publishAutoGainDebug() noexcept;
 
     const RawParameterValues rawParameters;
+    DriftRecord drift;
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

@@ -83,7 +83,7 @@ void QuorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (engine != nullptr)
     {
-        std::copy (record.begin(), record.end(), engine->driftValues);
+        engine->setDrift (record);
         engine->v3Enabled.store (v3Enabled.load (std::memory_order_relaxed), std::memory_order_relaxed);
         engine->process (buffer, midi);
     }

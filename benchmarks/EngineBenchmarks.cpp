@@ -229,7 +229,7 @@ void runStage (benchmark::State& state, Stage stage, bool everyStage)
     context.autoReleaseOn = engine.autoRelease;
     context.autoGainSwitch = engine.autoGainOn;
     const auto modeIndex = engine.modeIndex;
-    const bool colourOn = engine.v3Enabled.load();
+    const bool colourOn = engine.isV3Enabled();
 
     int next = 0;
     const LoopClock clock;

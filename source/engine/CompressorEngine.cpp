@@ -295,7 +295,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
 
     blockAutoRelease = p.autoRelease;
     blockAutoGain = p.autoGainOn;
-    blockColour = v3Enabled.load (std::memory_order_relaxed);
+    blockColour = isV3Enabled();
 
     if (blockAutoRelease != autoRelease)
     {
@@ -378,13 +378,14 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     const auto levelOf = [] (float peak)
     { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f; };
     const float levels[2] { levelOf (peaks[0]), stereo ? levelOf (peaks[1]) : 0.0f };
+    float meterLevels[2], meterReductions[2];
     for (int ch = 0; ch < 2; ++ch)
     {
         const int source = stereo ? ch : 0;
-        gainReductionDb[ch].store (std::min (block.statistics.minGainDb[source], 0.0f), std::memory_order_relaxed);
-        outputLevelDb[ch].store (levels[source], std::memory_order_relaxed);
+        meterReductions[ch] = std::min (block.statistics.minGainDb[source], 0.0f);
+        meterLevels[ch] = levels[source];
     }
-    meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
+    meters.publish (meterLevels, meterReductions);
 
     publishAutoGainDebug();
 }

@@ -3,6 +3,7 @@
 #include "engine/AutoGain.h"
 #include "engine/CompressionPath.h"
 #include "engine/DriftRecord.h"
+#include "engine/EngineMeters.h"
 #include "engine/OutputStage.h"
 #include "parameters/ParameterTable.h"
 
@@ -76,11 +77,15 @@ public:
     void setDrift (const DriftRecord& record) noexcept { drift = record; }
     const DriftRecord& getDrift() const noexcept { return drift; }
 
-    std::atomic<bool> v3Enabled { false };
+    /** The faint output colouring ("v3"), taken at the start of each block. Safe from any thread. */
+    void setV3Enabled (bool enabled) noexcept { v3Enabled.store (enabled, std::memory_order_relaxed); }
+    bool isV3Enabled() const noexcept { return v3Enabled.load (std::memory_order_relaxed); }
 
-    std::atomic<float> outputLevelDb[2] { { -100.0f }, { -100.0f } };
-    std::atomic<float> gainReductionDb[2] { { 0.0f }, { 0.0f } };
-    std::atomic<int> meterUpdateCount { 0 };
+    /** The meter values of the last block, for readers on any thread. */
+    const EngineMeters& getMeters() const noexcept { return meters; }
+
+    /** Sets the meters to silence at once, for when no block will come for a while. Not during `process`. */
+    void resetMeters() noexcept { meters.reset(); }
 
     // Stages. Their members carry the engine's smoothers, filters and states by their own names.
     CompressionPath compression;
@@ -142,6 +147,8 @@ private:
 
     const RawParameterValues rawParameters;
     DriftRecord drift;
+    std::atomic<bool> v3Enabled { false };
+    EngineMeters meters;
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

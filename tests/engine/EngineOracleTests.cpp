@@ -182,11 +182,11 @@ TEST_P (EngineOracle, FastEngineFollowsThePlainFormsAtEverySample)
                     }
                 for (int ch = 0; ch < 2; ++ch)
                 {
-                    ASSERT_TRUE (
-                        metersAgree (fast.engine.gainReductionDb[ch].load(), plain.engine.gainReductionDb[ch].load()))
+                    ASSERT_TRUE (metersAgree (fast.engine.getMeters().gainReductionDb (ch),
+                                              plain.engine.getMeters().gainReductionDb (ch)))
                         << "reduction meter " << ch << " after sample " << start + n;
-                    ASSERT_TRUE (
-                        metersAgree (fast.engine.outputLevelDb[ch].load(), plain.engine.outputLevelDb[ch].load()))
+                    ASSERT_TRUE (metersAgree (fast.engine.getMeters().outputLevelDb (ch),
+                                              plain.engine.getMeters().outputLevelDb (ch)))
                         << "output meter " << ch << " after sample " << start + n;
                 }
                 start += n;

@@ -105,8 +105,9 @@ public:
     bool sidechainActive = false;
     bool detailActive = false;
 
-    /** Test seam: runs the plain per-sample forms that the faster ones stand in for. The product
-        never sets it. */
+protected:
+    /** Runs the plain per-sample forms that the faster ones stand in for. Only a test's subclass
+        sets it. */
     bool plainFormsForTesting = false;
 
 private:

@@ -75,14 +75,14 @@ public:
     /** The drift the next blocks run with, until the next call; the processor hands over one per
         block. Audio thread. */
     void setDrift (const DriftRecord& record) noexcept { drift = record; }
-    const DriftRecord& getDrift() const noexcept { return drift; }
+    [[nodiscard]] const DriftRecord& getDrift() const noexcept { return drift; }
 
     /** The faint output colouring ("v3"), taken at the start of each block. Safe from any thread. */
     void setV3Enabled (bool enabled) noexcept { v3Enabled.store (enabled, std::memory_order_relaxed); }
-    bool isV3Enabled() const noexcept { return v3Enabled.load (std::memory_order_relaxed); }
+    [[nodiscard]] bool isV3Enabled() const noexcept { return v3Enabled.load (std::memory_order_relaxed); }
 
     /** The meter values of the last block, for readers on any thread. */
-    const EngineMeters& getMeters() const noexcept { return meters; }
+    [[nodiscard]] const EngineMeters& getMeters() const noexcept { return meters; }
 
     /** Sets the meters to silence at once, for when no block will come for a while. Not during `process`. */
     void resetMeters() noexcept { meters.reset(); }

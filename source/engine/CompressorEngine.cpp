@@ -295,7 +295,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
 
     blockAutoRelease = p.autoRelease;
     blockAutoGain = p.autoGainOn;
-    blockColour = isV3Enabled();
+    blockColour = v3Enabled.load (std::memory_order_relaxed);
 
     if (blockAutoRelease != autoRelease)
     {

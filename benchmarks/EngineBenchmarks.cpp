@@ -229,7 +229,7 @@ void runStage (benchmark::State& state, Stage stage, bool everyStage)
     context.autoReleaseOn = engine.autoRelease;
     context.autoGainSwitch = engine.autoGainOn;
     const auto modeIndex = engine.modeIndex;
-    const bool colourOn = engine.v3Enabled.load();
+    const bool colourOn = engine.isV3Enabled();
 
     int next = 0;
     const LoopClock clock;
@@ -246,7 +246,7 @@ void runStage (benchmark::State& state, Stage stage, bool everyStage)
         {
             engine.compression.prepareBlock (blockSize, modeIndex, engine.autoRelease);
             benchmark::DoNotOptimize (
-                engine.compression.process (channels[0], channels[1], blockSize, engine.driftValues));
+                engine.compression.process (channels[0], channels[1], blockSize, engine.getDrift()));
         }
         else if (stage == Stage::autoGain)
         {

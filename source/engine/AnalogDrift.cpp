@@ -48,9 +48,9 @@ void AnalogDrift::stepWalker (Walker& w, juce::Random& rng, int blockSize, doubl
     w.value = juce::jlimit (1.0f - 5.0f * w.amount, 1.0f + 5.0f * w.amount, w.value);
 }
 
-AnalogDrift::Record AnalogDrift::nextBlock (bool dualMono, float drive) noexcept
+DriftRecord AnalogDrift::nextBlock (bool dualMono, float drive) noexcept
 {
-    Record record { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
+    DriftRecord record;
 
     const auto a = juce::jlimit (0.0f, 1.0f, drive) * (dualMono ? 0.003f : 0.0003f);
     static constexpr float share[6] = { 1.0f, 1.0f, 1.0f, 0.8f, 0.6f, 0.5f };
@@ -67,18 +67,18 @@ AnalogDrift::Record AnalogDrift::nextBlock (bool dualMono, float drive) noexcept
 
     const auto left = dualMono ? walkers[1].value : walkers[0].value;
     const auto right = dualMono ? walkers[2].value : walkers[0].value;
-    for (size_t i = 0; i < 8; i += 2)
+    for (auto* channels : { record.inputGain, record.drive, record.detector, record.transformer })
     {
-        record[i] = left;
-        record[i + 1] = right;
+        channels[0] = left;
+        channels[1] = right;
     }
-    record[8] = walkers[3].value;
+    record.output = walkers[3].value;
     // A walker at rest (no drive) stays at exactly 1, whose power is 1: no library call per block then.
-    record[9] = walkers[5].value == 1.0f ? 1.0f : std::pow (walkers[5].value, 0.3f);
+    record.releaseTime = walkers[5].value == 1.0f ? 1.0f : std::pow (walkers[5].value, 0.3f);
 
-    random.nextFloat(); // element 10's draw; the value is not used
+    random.nextFloat(); // a draw whose value nothing uses; it keeps the sequence of draws
     const auto w3 = walkers[3].value;
-    record[11] = driftRatioToDb (random.nextBool() ? w3 : 2.0f - w3);
+    record.thresholdOffsetDb = driftRatioToDb (random.nextBool() ? w3 : 2.0f - w3);
     return record;
 }
 

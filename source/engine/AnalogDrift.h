@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DriftRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -25,13 +27,11 @@ public:
         double coefSampleRate = 0.0;
     };
 
-    using Record = std::array<float, 12>;
-
     /** Reseeds the random source and draws the walkers' time constants. */
     void prepare (double newSampleRate, int newBlockSize);
 
     /** Advances the walkers by one block and returns the drift record. */
-    Record nextBlock (bool dualMono, float drive) noexcept;
+    DriftRecord nextBlock (bool dualMono, float drive) noexcept;
 
     /** One block step of a walker. */
     static void stepWalker (Walker& walker, juce::Random& rng, int blockSize, double sampleRate) noexcept;

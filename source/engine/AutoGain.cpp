@@ -102,7 +102,8 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
     AutoGainSettings s;
     s.inputGainDb = block.inputGainDb;
     s.scHpf = block.scHpf;
-    s.thresholdDb = c.thresholdSmoothed.getCurrentValue() + driftValues[11] - (block.type == type2A ? 2.0f : 0.0f);
+    s.thresholdDb =
+        c.thresholdSmoothed.getCurrentValue() + drift.thresholdOffsetDb - (block.type == type2A ? 2.0f : 0.0f);
     s.releaseMs = c.releaseSmoothed.getCurrentValue();
     s.depth = depthSmoothed.getCurrentValue();
     s.clarity = claritySmoothed.getCurrentValue();

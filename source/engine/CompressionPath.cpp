@@ -69,14 +69,16 @@ void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
         detail.prepareBlock (sampleRate, releaseSmoothed.getTargetValue());
 }
 
-CompressionStatistics CompressionPath::process (float* left, float* right, int numSamples, const float* drift) noexcept
+CompressionStatistics CompressionPath::process (float* left, float* right, int numSamples,
+                                                const DriftRecord& drift) noexcept
 {
     return right != nullptr ? run<true> (left, right, numSamples, drift)
                             : run<false> (left, nullptr, numSamples, drift);
 }
 
 template <bool stereo>
-CompressionStatistics CompressionPath::run (float* left, float* right, int numSamples, const float* drift) noexcept
+CompressionStatistics CompressionPath::run (float* left, float* right, int numSamples,
+                                            const DriftRecord& drift) noexcept
 {
     CompressionStatistics stats;
     Accumulators acc;
@@ -124,7 +126,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
 // not wait for one another, so the processor can overlap them. "2A" feeds its gain back into the
 // detector and computes it in the first loop.
 template <bool stereo, bool steady>
-void CompressionPath::runSubBlock (float* const* channels, int numSamples, const float* drift,
+void CompressionPath::runSubBlock (float* const* channels, int numSamples, const DriftRecord& drift,
                                    Accumulators& acc) noexcept
 {
 #if QUOR_STEREO_PAIR_SSE
@@ -136,13 +138,13 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 #endif
     using P = StereoPair;
     const int type = blockType;
-    const P inputDrift (drift[0], drift[1]);
-    const P driveDrift (drift[2], drift[3]);
-    const P detectorDrift (drift[4], drift[5]);
-    const P trafoDrift (drift[6], drift[7]);
+    const P inputDrift (drift.inputGain[0], drift.inputGain[1]);
+    const P driveDrift (drift.drive[0], drift.drive[1]);
+    const P detectorDrift (drift.detector[0], drift.detector[1]);
+    const P trafoDrift (drift.transformer[0], drift.transformer[1]);
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
+    const float thresholdOffset = drift.thresholdOffsetDb - (type == type2A ? 2.0f : 0.0f);
 
     const bool appliedBefore = detector.dualMonoApplied;
     int switchIndex = -1;
@@ -211,7 +213,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
             }
         }
         releaseSlow = rel + (releaseSlow - rel) * releaseSlowCoef;
-        ds.releaseMs = releaseSlow * drift[9];
+        ds.releaseMs = releaseSlow * drift.releaseTime;
         const bool driveOn = d > 1.0e-6f;
 
         // Both channels at once. A mono block runs its left input in both halves of the pair and keeps
@@ -255,7 +257,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     // Linked and mono blocks share one envelope, so the right channel reads the left's gains.
     const int rightGains = (stereo && detector.dualMonoApplied) ? 1 : 0;
 
-    const P outputDrift = P::both (drift[8]);
+    const P outputDrift = P::both (drift.output);
     float g[2] { 1.0f, 1.0f };
     if (steady && steadyTrafo > 1.0e-6f)
         updateTrafoOutGain (steadyDrive, steadyTrafo);
@@ -368,7 +370,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
 
 #if QUOR_STEREO_PAIR_SSE
 template <bool stereo>
-void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples, const float* drift,
+void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples, const DriftRecord& drift,
                                          Accumulators& acc) noexcept
 {
     using P = StereoPair;
@@ -376,7 +378,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     const int type = blockType;
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
+    const float thresholdOffset = drift.thresholdOffsetDb - (type == type2A ? 2.0f : 0.0f);
 
     const float gainIn = inputGainSmoothed.getCurrentValue();
     const float thresholdDb = thresholdSmoothed.getCurrentValue() + thresholdOffset;
@@ -401,8 +403,8 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* samples = channels[ch];
-            const P inputDrift = P::both (drift[0 + ch]), driveDrift = P::both (drift[2 + ch]);
-            const P trafoDrift = P::both (drift[6 + ch]);
+            const P inputDrift = P::both (drift.inputGain[ch]), driveDrift = P::both (drift.drive[ch]);
+            const P trafoDrift = P::both (drift.transformer[ch]);
             for (int i = 0; i < numSamples; i += 4)
             {
                 const int count = std::min (4, numSamples - i);
@@ -424,9 +426,9 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     ds.detectorBlendRamping = false;
     ds.detectorBlend = detectorPeakSmoothed.getCurrentValue();
     ds.kneeHardness = hardness;
-    const P detectorDrift (drift[4], drift[5]);
+    const P detectorDrift (drift.detector[0], drift.detector[1]);
     const P sidechain = P::both (sc), driveBlend = P::both (d);
-    const float releaseDrift = drift[9];
+    const float releaseDrift = drift.releaseTime;
     float* const left = channels[0];
     float* const right = stereo ? channels[1] : channels[0];
 
@@ -530,7 +532,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     {
         const auto soft = trafoSoftShape (d, t);
         const P trafoLevel = P::both (trafoOutGain);
-        const P outputDrift = P::both (drift[8]);
+        const P outputDrift = P::both (drift.output);
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* samples = channels[ch];
@@ -605,6 +607,6 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
 }
 #endif
 
-template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const float*) noexcept;
-template CompressionStatistics CompressionPath::run<false> (float*, float*, int, const float*) noexcept;
+template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const DriftRecord&) noexcept;
+template CompressionStatistics CompressionPath::run<false> (float*, float*, int, const DriftRecord&) noexcept;
 } // namespace quor

@@ -2,6 +2,7 @@
 
 #include "engine/DetailStage.h"
 #include "engine/DetectorAndGainComputer.h"
+#include "engine/DriftRecord.h"
 #include "engine/ModeEqualiser.h"
 #include "engine/ToneEqualiser.h"
 
@@ -31,7 +32,7 @@ public:
     void prepareBlock (int numSamples, int type, bool autoRelease);
 
     /** Runs the pass in place; `right` is null for a mono block. */
-    CompressionStatistics process (float* left, float* right, int numSamples, const float* drift) noexcept;
+    CompressionStatistics process (float* left, float* right, int numSamples, const DriftRecord& drift) noexcept;
 
     /** Transformer input stage (asymmetric polynomial without offset, never above the input's size). */
     float transformerIn (float x, float drive, float amount, float driftFactor) const noexcept;
@@ -104,8 +105,9 @@ public:
     bool sidechainActive = false;
     bool detailActive = false;
 
-    /** Test seam: runs the plain per-sample forms that the faster ones stand in for. The product
-        never sets it. */
+protected:
+    /** Runs the plain per-sample forms that the faster ones stand in for. Only a test's subclass
+        sets it. */
     bool plainFormsForTesting = false;
 
 private:
@@ -119,7 +121,7 @@ private:
     };
 
     template <bool stereo>
-    CompressionStatistics run (float* left, float* right, int numSamples, const float* drift) noexcept;
+    CompressionStatistics run (float* left, float* right, int numSamples, const DriftRecord& drift) noexcept;
 
     /** After the detector's step on sample i: the gains of its envelope for "2A", which feeds them
         back (and returns them), and the levels that the program-dependent release reads. */
@@ -148,12 +150,13 @@ private:
     }
 
     template <bool stereo, bool steady>
-    void runSubBlock (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+    void runSubBlock (float* const* channels, int numSamples, const DriftRecord& drift, Accumulators& acc) noexcept;
 
     /** The steady sub-block in passes: the stages without memory four samples of a channel at a
         time, the recursions sample by sample. The same samples as runSubBlock's steady form. */
     template <bool stereo>
-    void runSteadyInPasses (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+    void runSteadyInPasses (float* const* channels, int numSamples, const DriftRecord& drift,
+                            Accumulators& acc) noexcept;
 
     void updateTrafoOutGain (float drive, float amount) noexcept
     {

@@ -1,7 +1,7 @@
 #include "engine/CompressorEngine.h"
 
 #include "engine/StereoPair.h"
-#include "parameters/ParameterLayout.h"
+#include "parameters/ParameterValues.h"
 
 namespace quor
 {
@@ -41,12 +41,13 @@ namespace
     }
 
     // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
-    CompressorEngine::ParameterSnapshot readSnapshot (std::atomic<float>* const* rawParameters) noexcept
+    CompressorEngine::ParameterSnapshot
+        readSnapshot (const CompressorEngine::RawParameterValues& rawParameters) noexcept
     {
         using namespace Param;
-        const auto raw = [rawParameters] (Index index, float fallback) noexcept
+        const auto raw = [&rawParameters] (Index index, float fallback) noexcept
         {
-            const auto* value = rawParameters[index];
+            const auto* value = rawParameters[(size_t) index];
             return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
         };
 
@@ -78,20 +79,12 @@ namespace
     }
 } // namespace
 
-CompressorEngine::CompressorEngine (juce::AudioProcessorValueTreeState& tree)
-    : parameterTree (tree)
+CompressorEngine::CompressorEngine (const RawParameterValues& values) noexcept
+    : rawParameters (values)
 {
-    cacheParameterPointers();
-    modeIndex = -1;
 }
 
 CompressorEngine::~CompressorEngine() = default;
-
-void CompressorEngine::cacheParameterPointers()
-{
-    for (int i = 0; i < numParameters; ++i)
-        rawParameters[i] = parameterTree.getRawParameterValue (allParameterIds[i]);
-}
 
 CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noexcept
 {
@@ -368,7 +361,7 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     block.kneeHardSwitch = p.kneeHard;
     block.inputGainDb = p.inputGainDb;
     block.scHpf = p.scHpf;
-    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, driftValues);
+    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, drift);
 
     // The automatic gain reads the tone settings as they stand after the compression pass.
     depthSmoothed.skip (numSamples);
@@ -385,13 +378,14 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     const auto levelOf = [] (float peak)
     { return peak > 0.0f ? std::max (20.0f * std::log10 (peak), -100.0f) : -100.0f; };
     const float levels[2] { levelOf (peaks[0]), stereo ? levelOf (peaks[1]) : 0.0f };
+    float meterLevels[2], meterReductions[2];
     for (int ch = 0; ch < 2; ++ch)
     {
         const int source = stereo ? ch : 0;
-        gainReductionDb[ch].store (std::min (block.statistics.minGainDb[source], 0.0f), std::memory_order_relaxed);
-        outputLevelDb[ch].store (levels[source], std::memory_order_relaxed);
+        meterReductions[ch] = std::min (block.statistics.minGainDb[source], 0.0f);
+        meterLevels[ch] = levels[source];
     }
-    meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
+    meters.publish (meterLevels, meterReductions);
 
     publishAutoGainDebug();
 }

@@ -2,11 +2,14 @@
 
 #include "engine/AutoGain.h"
 #include "engine/CompressionPath.h"
+#include "engine/DriftRecord.h"
+#include "engine/EngineMeters.h"
 #include "engine/OutputStage.h"
 #include "parameters/ParameterTable.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <limits>
 
@@ -17,7 +20,12 @@ namespace quor
 class CompressorEngine
 {
 public:
-    explicit CompressorEngine (juce::AudioProcessorValueTreeState& tree);
+    /** Where each parameter's raw value lives, in the table's order (Param::Index). A null entry
+        makes the engine use that parameter's default. */
+    using RawParameterValues = std::array<const std::atomic<float>*, numParameters>;
+
+    /** The values must outlive the engine; they are read afresh every block. */
+    explicit CompressorEngine (const RawParameterValues& values) noexcept;
     ~CompressorEngine();
 
     /** Allocates the block buffers and sets every stage to the current parameters. A rate of 0 or
@@ -33,9 +41,6 @@ public:
 
     /** A few lines about the automatic gain, for the editor; safe from any thread. */
     juce::String getAutoGainDebugText() const;
-
-    /** Reads the 22 raw value pointers from the tree; a missing id leaves its pointer null. */
-    void cacheParameterPointers();
 
     /** Parameter values of one moment, with the defaults used for missing parameters. */
     struct ParameterSnapshot
@@ -67,12 +72,20 @@ public:
 
     ParameterSnapshot readParameters() const noexcept;
 
-    float driftValues[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
-    std::atomic<bool> v3Enabled { false };
+    /** The drift the next blocks run with, until the next call; the processor hands over one per
+        block. Audio thread. */
+    void setDrift (const DriftRecord& record) noexcept { drift = record; }
+    [[nodiscard]] const DriftRecord& getDrift() const noexcept { return drift; }
 
-    std::atomic<float> outputLevelDb[2] { { -100.0f }, { -100.0f } };
-    std::atomic<float> gainReductionDb[2] { { 0.0f }, { 0.0f } };
-    std::atomic<int> meterUpdateCount { 0 };
+    /** The faint output colouring ("v3"), taken at the start of each block. Safe from any thread. */
+    void setV3Enabled (bool enabled) noexcept { v3Enabled.store (enabled, std::memory_order_relaxed); }
+    [[nodiscard]] bool isV3Enabled() const noexcept { return v3Enabled.load (std::memory_order_relaxed); }
+
+    /** The meter values of the last block, for readers on any thread. */
+    [[nodiscard]] const EngineMeters& getMeters() const noexcept { return meters; }
+
+    /** Sets the meters to silence at once, for when no block will come for a while. Not during `process`. */
+    void resetMeters() noexcept { meters.reset(); }
 
     // Stages. Their members carry the engine's smoothers, filters and states by their own names.
     CompressionPath compression;
@@ -132,8 +145,10 @@ private:
     void resetAutoGain() noexcept;
     void publishAutoGainDebug() noexcept;
 
-    juce::AudioProcessorValueTreeState& parameterTree;
-    std::atomic<float>* rawParameters[numParameters] {};
+    const RawParameterValues rawParameters;
+    DriftRecord drift;
+    std::atomic<bool> v3Enabled { false };
+    EngineMeters meters;
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

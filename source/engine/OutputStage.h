@@ -89,7 +89,9 @@ public:
     juce::SmoothedValue<float> limiterOnSmoothed { 1.0f };
     juce::SmoothedValue<float> limiterReleaseSmoothed;
 
-    /** Runs every block through the per-sample loop that the passes over steady blocks must match. */
+protected:
+    /** Runs every block through the per-sample loop that the passes over steady blocks must match.
+        Only a test's subclass sets it. */
     bool plainFormsForTesting = false;
 
 private:

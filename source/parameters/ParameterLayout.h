@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/ParameterTable.h"
+#include "parameters/ParameterValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,7 +23,6 @@ float parseValueWithUnit (const juce::String& text);
 
 juce::String scHpfValueToText (float value, int maximumLength = 0);
 float scHpfTextToValue (const juce::String& text);
-int scHpfIndexToHz (int index) noexcept;
 
 juce::String outputHpfValueToText (float value, int maximumLength = 0);
 float outputHpfTextToValue (const juce::String& text);
@@ -36,10 +36,6 @@ float outputLpfTo0to1 (float hz) noexcept;
 
 float snapOutputHpfHz (float v) noexcept;
 float snapOutputLpfHz (float v) noexcept;
-bool isOutputHpfOn (float v) noexcept;
-bool isOutputLpfOn (float v) noexcept;
-float outputHpfCutoffHz (float v) noexcept;
-float outputLpfCutoffHz (float v, double sampleRate) noexcept;
 
 /** Sets old filter off values (10 Hz high-pass, 20000 Hz low-pass) to the current ones at any
     depth and marks the tree; a tree that already carries the mark is left alone. */

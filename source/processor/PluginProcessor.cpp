@@ -20,7 +20,10 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
         if (apvts.getParameter (id) != nullptr)
             apvts.addParameterListener (id, this);
 
-    engine = std::make_unique<quor::CompressorEngine> (apvts);
+    quor::CompressorEngine::RawParameterValues rawValues {};
+    for (int i = 0; i < quor::numParameters; ++i)
+        rawValues[(size_t) i] = apvts.getRawParameterValue (quor::allParameterIds[(size_t) i]);
+    engine = std::make_unique<quor::CompressorEngine> (rawValues);
 
     slots.storeLiveState (0);
     slots.storeLiveState (1);
@@ -51,13 +54,7 @@ void QuorAudioProcessor::releaseResources()
     changeNotificationPending = false;
 
     if (engine != nullptr)
-    {
-        for (auto& level : engine->outputLevelDb)
-            level.store (-100.0f, std::memory_order_relaxed);
-        for (auto& reduction : engine->gainReductionDb)
-            reduction.store (0.0f, std::memory_order_relaxed);
-        engine->meterUpdateCount.fetch_add (1, std::memory_order_relaxed);
-    }
+        engine->resetMeters();
 }
 
 void QuorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -76,8 +73,7 @@ void QuorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (engine != nullptr)
     {
-        std::copy (record.begin(), record.end(), engine->driftValues);
-        engine->v3Enabled.store (v3Enabled.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        engine->setDrift (record);
         engine->process (buffer, midi);
     }
 }
@@ -91,17 +87,17 @@ bool QuorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 
 float QuorAudioProcessor::getOutputLevelDb (int channel) const
 {
-    return engine != nullptr ? engine->outputLevelDb[channel != 0 ? 1 : 0].load (std::memory_order_relaxed) : -100.0f;
+    return engine != nullptr ? engine->getMeters().outputLevelDb (channel) : -100.0f;
 }
 
 float QuorAudioProcessor::getGainReductionDb (int channel) const
 {
-    return engine != nullptr ? engine->gainReductionDb[channel != 0 ? 1 : 0].load (std::memory_order_relaxed) : 0.0f;
+    return engine != nullptr ? engine->getMeters().gainReductionDb (channel) : 0.0f;
 }
 
 int QuorAudioProcessor::getMeterUpdateCount() const
 {
-    return engine != nullptr ? engine->meterUpdateCount.load (std::memory_order_relaxed) : 0;
+    return engine != nullptr ? engine->getMeters().updateCount() : 0;
 }
 
 void QuorAudioProcessor::applyParametersNow()
@@ -118,11 +114,12 @@ juce::String QuorAudioProcessor::getAutoGainDebugText() const
     return engine != nullptr ? engine->getAutoGainDebugText() : juce::String ("AG dbg\nnot ready");
 }
 
+bool QuorAudioProcessor::isV3Enabled() const noexcept { return engine != nullptr && engine->isV3Enabled(); }
+
 void QuorAudioProcessor::setV3Enabled (bool enabled)
 {
-    v3Enabled.store (enabled);
     if (engine != nullptr)
-        engine->v3Enabled.store (enabled);
+        engine->setV3Enabled (enabled);
 }
 
 juce::String QuorAudioProcessor::validatedPresetId (const juce::String& id) const

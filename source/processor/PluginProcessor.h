@@ -56,7 +56,7 @@ public:
     /** Brings the engine to the current parameters at once, off any running block. */
     void applyParametersNow();
     juce::String getAutoGainDebugText() const;
-    bool isV3Enabled() const noexcept { return v3Enabled.load(); }
+    bool isV3Enabled() const noexcept;
     void setV3Enabled (bool enabled);
 
     //==============================================================================
@@ -126,7 +126,6 @@ private:
     std::atomic<bool> changeNotificationPending { false };
 
     quor::AnalogDrift drift;
-    std::atomic<bool> v3Enabled { false };
     std::atomic<float>* rawDualMono = nullptr;
     std::atomic<float>* rawDrive = nullptr;
 

@@ -11,6 +11,18 @@
 namespace ids = quor::ParamIds;
 
 using quor::AnalogDrift;
+using quor::DriftRecord;
+
+namespace
+{
+// The record in the order of its fields: the factors of input gain, drive, detector and
+// transformer (L, R each), of the output and of the release time, then the threshold offset.
+std::array<float, 11> valuesOf (const DriftRecord& r)
+{
+    return { r.inputGain[0],   r.inputGain[1],   r.drive[0], r.drive[1],    r.detector[0],      r.detector[1],
+             r.transformer[0], r.transformer[1], r.output,   r.releaseTime, r.thresholdOffsetDb };
+}
+} // namespace
 
 TEST (AnalogDrift, DriveZeroIsExactlyNeutral)
 {
@@ -20,10 +32,10 @@ TEST (AnalogDrift, DriveZeroIsExactlyNeutral)
         drift.prepare (48000.0, 128);
         for (int block = 0; block < 50; ++block)
         {
-            const auto record = drift.nextBlock (dualMono, 0.0f);
+            const auto record = valuesOf (drift.nextBlock (dualMono, 0.0f));
             for (int i = 0; i < 10; ++i)
-                ASSERT_EQ (record[(size_t) i], 1.0f) << "element " << i << " block " << block;
-            ASSERT_EQ (record[11], 0.0f);
+                ASSERT_EQ (record[(size_t) i], 1.0f) << "factor " << i << " block " << block;
+            ASSERT_EQ (record[10], 0.0f);
         }
     }
 }
@@ -35,11 +47,11 @@ TEST (AnalogDrift, LinkedElementsAreEqual)
     drift.prepare (44100.0, 64);
     for (int block = 0; block < 200; ++block)
     {
-        const auto record = drift.nextBlock (false, 1.0f);
+        const auto record = valuesOf (drift.nextBlock (false, 1.0f));
         for (int i = 1; i < 8; ++i)
             ASSERT_EQ (record[(size_t) i], record[0]);
         ASSERT_NEAR (record[0], 1.0f, 5 * 0.0003f + 1e-6f);
-        ASSERT_LE (std::abs (record[11]), 0.02f);
+        ASSERT_LE (std::abs (record[10]), 0.02f);
     }
 }
 
@@ -51,7 +63,7 @@ TEST (AnalogDrift, DualMonoAtFullDriveStaysInRangeAndDiffers)
     bool differed = false;
     for (int block = 0; block < 500; ++block)
     {
-        const auto record = drift.nextBlock (true, 1.0f);
+        const auto record = valuesOf (drift.nextBlock (true, 1.0f));
         for (int i = 0; i < 8; ++i)
         {
             ASSERT_GE (record[(size_t) i], 0.985f);
@@ -63,7 +75,7 @@ TEST (AnalogDrift, DualMonoAtFullDriveStaysInRangeAndDiffers)
             ASSERT_EQ (record[(size_t) i + 1], record[1]);
         }
         differed = differed || record[0] != record[1];
-        ASSERT_LE (std::abs (record[11]), 0.02f);
+        ASSERT_LE (std::abs (record[10]), 0.02f);
     }
     EXPECT_TRUE (differed);
 }
@@ -76,7 +88,7 @@ TEST (AnalogDrift, ZeroBlockSizeCountsAsOne)
     one.prepare (48000.0, 1);
     zero.prepare (48000.0, 0);
     for (int block = 0; block < 20; ++block)
-        EXPECT_EQ (one.nextBlock (true, 1.0f), zero.nextBlock (true, 1.0f));
+        EXPECT_EQ (valuesOf (one.nextBlock (true, 1.0f)), valuesOf (zero.nextBlock (true, 1.0f)));
 }
 
 // Preparing again, at another rate or block size or with another seed, gives what a drift prepared
@@ -104,7 +116,8 @@ TEST (AnalogDrift, PreparingAgainGivesWhatAFreshDriftGives)
         fresh.setSeedForTesting (a.seed);
         fresh.prepare (a.rate, a.blockSize);
         for (int block = 0; block < 30; ++block)
-            ASSERT_EQ (reused.nextBlock (true, 1.0f), fresh.nextBlock (true, 1.0f)) << "block " << block;
+            ASSERT_EQ (valuesOf (reused.nextBlock (true, 1.0f)), valuesOf (fresh.nextBlock (true, 1.0f)))
+                << "block " << block;
     }
 }
 
@@ -209,9 +222,7 @@ TEST (AnalogDriftInProcessor, DriveZeroIsExactlyNeutral)
         engineOnly.prepare (5);
 
         const auto out = viaProcessor.run (input);
-        const float neutral[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
-        for (int i = 0; i < 12; ++i)
-            EXPECT_EQ (viaProcessor.processor.engine->driftValues[i], neutral[i]) << "element " << i;
+        EXPECT_EQ (valuesOf (viaProcessor.processor.engine->getDrift()), valuesOf (DriftRecord {}));
 
         juce::AudioBuffer<float> direct (input);
         for (int start = 0; start < direct.getNumSamples(); start += blockSize)
@@ -247,8 +258,7 @@ TEST (AnalogDriftInProcessor, SeededDriftGivesExactOutput)
         juce::AudioBuffer<float> manual (input);
         for (int start = 0; start < manual.getNumSamples(); start += blockSize)
         {
-            const auto record = drift.nextBlock (dualMono, 1.0f);
-            std::copy (record.begin(), record.end(), byHand.processor.engine->driftValues);
+            byHand.processor.engine->setDrift (drift.nextBlock (dualMono, 1.0f));
             juce::AudioBuffer<float> view (manual.getArrayOfWritePointers(), 2, start, blockSize);
             byHand.processor.engine->process (view, byHand.midi);
         }
@@ -260,7 +270,7 @@ TEST (AnalogDriftInProcessor, SeededDriftGivesExactOutput)
         fresh.setSeedForTesting (1234);
         fresh.prepare (rate, blockSize);
         for (int block = 0; block < 20; ++block)
-            ASSERT_EQ (first.processor.getDriftForTesting().nextBlock (dualMono, 1.0f),
-                       fresh.nextBlock (dualMono, 1.0f));
+            ASSERT_EQ (valuesOf (first.processor.getDriftForTesting().nextBlock (dualMono, 1.0f)),
+                       valuesOf (fresh.nextBlock (dualMono, 1.0f)));
     }
 }

@@ -18,7 +18,7 @@ constexpr double rate = 48000.0;
 struct Harness
 {
     CompressionPath path;
-    float drift[12] { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 };
+    DriftRecord drift;
     int type = type3A;
 
     explicit Harness (int compressorType = type3A, bool trafo = false, float drive = 0.0f)
@@ -73,7 +73,7 @@ TEST (CompressionPath, TransformerInputKeepsSilenceAndNeverExceedsTheInput)
 TEST (CompressionPath, PlainPathIsInputGainTimesCompressorGainTimesOutputDrift)
 {
     Harness h;
-    h.drift[8] = 1.001f;
+    h.drift.output = 1.001f;
     h.path.inputGainSmoothed.setCurrentAndTargetValue (2.0f);
     h.path.thresholdSmoothed.setCurrentAndTargetValue (-30.0f);
     const auto seed = test::testSeed();
@@ -99,7 +99,7 @@ TEST (CompressionPath, InputDriftActsOnlyWhileDriveIsActive)
     {
         SCOPED_TRACE (testing::Message() << "drive " << drive);
         Harness plain (type3A, false, drive), drifted (type3A, false, drive);
-        drifted.drift[0] = 1.01f;
+        drifted.drift.inputGain[0] = 1.01f;
         auto a = sine (1000.0, 0.3f, 4800), b = a;
         plain.run (a, nullptr);
         drifted.run (b, nullptr);

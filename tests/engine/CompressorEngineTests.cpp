@@ -1,7 +1,6 @@
 #include "EngineFixture.h"
 #include "TestSeed.h"
 #include "parameters/ParameterTable.h"
-#include "support/ParameterHost.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ TEST (CompressorEngine, ProcessBeforePrepareLeavesTheBufferUntouched)
     const auto original = buffer;
     f.process (buffer);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (f.engine.meterUpdateCount.load(), 0);
+    EXPECT_EQ (f.engine.getMeters().updateCount(), 0);
 
     // A sample rate of 0 or less is ignored, so the engine stays unprepared.
     f.engine.prepare (0.0, 512);
@@ -42,7 +41,7 @@ TEST (CompressorEngine, BufferWithoutChannelsIsLeftAlone)
     f.prepare();
     juce::AudioBuffer<float> empty (0, 512);
     f.process (empty);
-    EXPECT_EQ (f.engine.meterUpdateCount.load(), 0);
+    EXPECT_EQ (f.engine.getMeters().updateCount(), 0);
 }
 
 // Hosts flush parameters with blocks of no samples: no meter moves, no state changes.
@@ -54,16 +53,16 @@ TEST (CompressorEngine, EmptyBlockChangesNoMeterAndNoState)
     auto first = makeSine (2, 512, 200.0, 0.9f, 48000.0);
     a.run (first, 512);
     b.run (first, 512);
-    const float level = a.engine.outputLevelDb[0].load();
-    const float reduction = a.engine.gainReductionDb[0].load();
-    const int count = a.engine.meterUpdateCount.load();
+    const float level = a.engine.getMeters().outputLevelDb (0);
+    const float reduction = a.engine.getMeters().gainReductionDb (0);
+    const int count = a.engine.getMeters().updateCount();
 
     a.set (ids::mode, 2.0f); // a change that would start the reset fade if the block were taken in
     juce::AudioBuffer<float> none (2, 0);
     a.process (none);
-    EXPECT_EQ (a.engine.outputLevelDb[0].load(), level);
-    EXPECT_EQ (a.engine.gainReductionDb[0].load(), reduction);
-    EXPECT_EQ (a.engine.meterUpdateCount.load(), count);
+    EXPECT_EQ (a.engine.getMeters().outputLevelDb (0), level);
+    EXPECT_EQ (a.engine.getMeters().gainReductionDb (0), reduction);
+    EXPECT_EQ (a.engine.getMeters().updateCount(), count);
     EXPECT_EQ (a.engine.output.resetFadeState, 0);
 
     a.set (ids::mode, 0.0f);
@@ -80,10 +79,10 @@ TEST (CompressorEngine, LongHostBlockIsProcessedInChunksOfTheBlockLimit)
     pieces.prepare (48000.0, 512);
     EXPECT_EQ (whole.engine.getMaxBlockSize(), 8192);
 
-    const int before = whole.engine.meterUpdateCount.load();
+    const int before = whole.engine.getMeters().updateCount();
     auto one = input;
     whole.process (one);
-    EXPECT_EQ (whole.engine.meterUpdateCount.load(), before + 3);
+    EXPECT_EQ (whole.engine.getMeters().updateCount(), before + 3);
 
     juce::AudioBuffer<float> three (input);
     int start = 0;
@@ -94,7 +93,7 @@ TEST (CompressorEngine, LongHostBlockIsProcessedInChunksOfTheBlockLimit)
         start += n;
     }
     EXPECT_TRUE (sameSamples (one, three));
-    EXPECT_EQ (whole.engine.outputLevelDb[1].load(), pieces.engine.outputLevelDb[1].load());
+    EXPECT_EQ (whole.engine.getMeters().outputLevelDb (1), pieces.engine.getMeters().outputLevelDb (1));
 }
 
 TEST (CompressorEngine, MonoBlockMetersCopyLeftToRight)
@@ -103,10 +102,10 @@ TEST (CompressorEngine, MonoBlockMetersCopyLeftToRight)
     f.prepare();
     auto mono = makeSine (1, 4800, 300.0, 0.9f, 48000.0);
     f.process (mono);
-    EXPECT_GT (f.engine.outputLevelDb[0].load(), -6.0f);
-    EXPECT_EQ (f.engine.outputLevelDb[1].load(), f.engine.outputLevelDb[0].load());
-    EXPECT_LT (f.engine.gainReductionDb[0].load(), -3.0f);
-    EXPECT_EQ (f.engine.gainReductionDb[1].load(), f.engine.gainReductionDb[0].load());
+    EXPECT_GT (f.engine.getMeters().outputLevelDb (0), -6.0f);
+    EXPECT_EQ (f.engine.getMeters().outputLevelDb (1), f.engine.getMeters().outputLevelDb (0));
+    EXPECT_LT (f.engine.getMeters().gainReductionDb (0), -3.0f);
+    EXPECT_EQ (f.engine.getMeters().gainReductionDb (1), f.engine.getMeters().gainReductionDb (0));
 }
 
 TEST (CompressorEngine, SilentBlockAfterLongSilenceReadsFloorAndNoReduction)
@@ -117,10 +116,10 @@ TEST (CompressorEngine, SilentBlockAfterLongSilenceReadsFloorAndNoReduction)
     juce::AudioBuffer<float> silence (2, 48000 * 3);
     silence.clear();
     f.run (silence, 512);
-    EXPECT_EQ (f.engine.outputLevelDb[0].load(), -100.0f);
-    EXPECT_EQ (f.engine.outputLevelDb[1].load(), -100.0f);
-    EXPECT_EQ (f.engine.gainReductionDb[0].load(), 0.0f);
-    EXPECT_EQ (f.engine.gainReductionDb[1].load(), 0.0f);
+    EXPECT_EQ (f.engine.getMeters().outputLevelDb (0), -100.0f);
+    EXPECT_EQ (f.engine.getMeters().outputLevelDb (1), -100.0f);
+    EXPECT_EQ (f.engine.getMeters().gainReductionDb (0), 0.0f);
+    EXPECT_EQ (f.engine.getMeters().gainReductionDb (1), 0.0f);
 }
 
 TEST (CompressorEngine, ChannelsBeyondTheSecondAreCleared)
@@ -144,7 +143,7 @@ TEST (CompressorEngine, DefaultsCompressALoudSignalAudibly)
     const auto output = f.run (input, 512);
     const double change = rmsDb (output, 0, 24000, 24000) - rmsDb (input, 0, 24000, 24000);
     EXPECT_LT (change, -6.0);
-    EXPECT_LT (f.engine.gainReductionDb[0].load(), -6.0f);
+    EXPECT_LT (f.engine.getMeters().gainReductionDb (0), -6.0f);
 
     // A quiet signal below the threshold passes at about its own level.
     EngineFixture quiet;
@@ -236,7 +235,7 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
         EXPECT_TRUE (allFinite (out));
         EXPECT_TRUE (sameSamples (out, expected));
         EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelope[0]));
-        EXPECT_TRUE (std::isfinite (hit.engine.outputLevelDb[0].load()));
+        EXPECT_TRUE (std::isfinite (hit.engine.getMeters().outputLevelDb (0)));
     }
 }
 
@@ -306,8 +305,8 @@ TEST (CompressorEngine, LinkedStereoReducesBothChannelsAndDualMonoEachOnItsOwn)
     const double dualRight = rmsDb (d, 1, 12000, 12000) - rmsDb (input, 1, 12000, 12000);
     EXPECT_LT (linkedRight, -6.0);
     EXPECT_GT (dualRight, -1.0);
-    EXPECT_EQ (linked.engine.gainReductionDb[1].load(), linked.engine.gainReductionDb[0].load());
-    EXPECT_EQ (dual.engine.gainReductionDb[1].load(), 0.0f);
+    EXPECT_EQ (linked.engine.getMeters().gainReductionDb (1), linked.engine.getMeters().gainReductionDb (0));
+    EXPECT_EQ (dual.engine.getMeters().gainReductionDb (1), 0.0f);
 }
 
 TEST (CompressorEngine, DualMonoSwitchWaitsTenMilliseconds)
@@ -414,6 +413,81 @@ TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
     EXPECT_EQ (f.engine.output.resetFadeState, 0);
 }
 
+// The processor hands the engine each parameter's value at its own place in the table: a value
+// set on one parameter shows in that parameter's setting, not in another's.
+TEST (CompressorEngine, EveryParameterReachesItsOwnSetting)
+{
+    using Snapshot = CompressorEngine::ParameterSnapshot;
+    const struct
+    {
+        const char* id;
+        float raw;
+        float expected;
+        float (*setting) (const Snapshot&);
+    } rows[] = {
+        { ids::bypassOn, 1.0f, 1.0f, [] (const Snapshot& p) { return p.bypassOn ? 1.0f : 0.0f; } },
+        { ids::inputGain, 6.0f, 6.0f, [] (const Snapshot& p) { return p.inputGainDb; } },
+        { ids::outputGain, -3.0f, -3.0f, [] (const Snapshot& p) { return p.outputGainDb; } },
+        { ids::releaseMs, 250.0f, 250.0f, [] (const Snapshot& p) { return p.releaseMs; } },
+        { ids::threshold, -30.0f, -30.0f, [] (const Snapshot& p) { return p.thresholdDb; } },
+        { ids::kneeHard, 1.0f, 1.0f, [] (const Snapshot& p) { return p.kneeHard ? 1.0f : 0.0f; } },
+        { ids::detectorPeak, 0.0f, 0.0f, [] (const Snapshot& p) { return p.detectorPeak ? 1.0f : 0.0f; } },
+        { ids::autoRelease, 1.0f, 1.0f, [] (const Snapshot& p) { return p.autoRelease ? 1.0f : 0.0f; } },
+        { ids::autoGainOn, 1.0f, 1.0f, [] (const Snapshot& p) { return p.autoGainOn ? 1.0f : 0.0f; } },
+        { ids::dualMono, 1.0f, 1.0f, [] (const Snapshot& p) { return p.dualMono ? 1.0f : 0.0f; } },
+        { ids::mix, 0.4f, 0.4f, [] (const Snapshot& p) { return p.mix; } },
+        { ids::outputHpf, 80.0f, 80.0f, [] (const Snapshot& p) { return p.outputHpf; } },
+        { ids::outputLpf, 9000.0f, 9000.0f, [] (const Snapshot& p) { return p.outputLpf; } },
+        { ids::mode, 2.0f, 2.0f, [] (const Snapshot& p) { return static_cast<float> (p.mode); } },
+        { ids::safeMode, 0.0f, 0.0f, [] (const Snapshot& p) { return static_cast<float> (p.safeMode); } },
+        { ids::scHpf, 50.0f, 50.0f, [] (const Snapshot& p) { return static_cast<float> (p.scHpfIndex); } },
+        { ids::depth, 3.0f, 3.0f, [] (const Snapshot& p) { return p.depth; } },
+        { ids::tilt, 1.5f, 1.5f, [] (const Snapshot& p) { return p.tilt; } },
+        { ids::clarity, -2.0f, -2.0f, [] (const Snapshot& p) { return p.clarity; } },
+        { ids::drive, 0.3f, 0.3f, [] (const Snapshot& p) { return p.drive; } },
+        { ids::detail, 2.0f, 2.0f, [] (const Snapshot& p) { return p.detail; } },
+        { ids::trafoOn, 0.0f, 0.0f, [] (const Snapshot& p) { return p.trafoOn ? 1.0f : 0.0f; } },
+    };
+    static_assert (std::size (rows) == numParameters);
+
+    EngineFixture f;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.id);
+        ASSERT_NE (r.setting (f.engine.readParameters()), r.expected) << "the row must move its setting";
+        const float before = f.processor.apvts.getRawParameterValue (r.id)->load();
+        f.set (r.id, r.raw);
+        EXPECT_EQ (r.setting (f.engine.readParameters()), r.expected);
+        f.set (r.id, before);
+    }
+}
+
+// The engine keeps where the values live, not what they were: an engine on values of its own,
+// with no parameter tree anywhere, follows a later change.
+TEST (CompressorEngine, ReadsTheHandedValuesAfreshEveryBlock)
+{
+    std::atomic<float> thresholdDb { 0.0f };
+    CompressorEngine::RawParameterValues values {};
+    values[Param::threshold] = &thresholdDb;
+    CompressorEngine engine (values);
+    engine.prepare (48000.0, 512);
+    juce::MidiBuffer midi;
+
+    const auto reductionAfterASecond = [&]
+    {
+        for (int block = 0; block < 94; ++block)
+        {
+            auto buffer = makeSine (2, 512, 440.0, 0.5f, 48000.0);
+            engine.process (buffer, midi);
+        }
+        return engine.getMeters().gainReductionDb (0);
+    };
+    const float atZero = reductionAfterASecond();
+    thresholdDb.store (-30.0f);
+    EXPECT_EQ (engine.readParameters().thresholdDb, -30.0f);
+    EXPECT_LT (reductionAfterASecond(), atZero - 6.0f);
+}
+
 TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
 {
     EngineFixture f;
@@ -425,12 +499,8 @@ TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
     EXPECT_TRUE (p.detectorPeak);
     EXPECT_EQ (p.outputLpf, 20001.0f);
 
-    // An engine on a tree without any of our parameters reads the defaults everywhere.
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (
-        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f));
-    quor::test::ParameterHost bare (std::move (layout), "T");
-    CompressorEngine engine (bare.apvts);
+    // An engine handed none of our parameters reads the defaults everywhere.
+    CompressorEngine engine (CompressorEngine::RawParameterValues {});
     const auto d = engine.readParameters();
     EXPECT_EQ (d.thresholdDb, -18.0f);
     EXPECT_EQ (d.releaseMs, 100.0f);
@@ -441,5 +511,5 @@ TEST (CompressorEngine, MissingParametersFallBackToTheirDefaults)
     juce::MidiBuffer midi;
     engine.process (buffer, midi);
     EXPECT_TRUE (allFinite (buffer));
-    EXPECT_LT (engine.gainReductionDb[0].load(), -3.0f);
+    EXPECT_LT (engine.getMeters().gainReductionDb (0), -3.0f);
 }

@@ -2,6 +2,7 @@
 // same settings and the same drift seed, one of them running the plain forms, over a few seconds of
 // varied signal. They must agree to 1e-4 of every sample and in every meter value.
 #include "EngineFixture.h"
+#include "PlainForms.h"
 #include "TestSeed.h"
 #include "parameters/ParameterTable.h"
 
@@ -107,8 +108,8 @@ void configure (EngineFixture& f, const OracleCase& c, Layout layout, unsigned s
     f.set (ids::dualMono, layout == Layout::dualMono ? 1.0f : 0.0f);
     f.set (ids::kneeHard, 0.0f);
     f.processor.getDriftForTesting().setSeedForTesting (seed);
-    f.engine.compression.plainFormsForTesting = plain;
-    f.engine.output.plainFormsForTesting = plain;
+    usePlainForms (f.engine.compression, plain);
+    usePlainForms (f.engine.output, plain);
 }
 
 // Relative to the sample, with a floor at -120 dBFS: the low shelves and the output filters carry a
@@ -182,11 +183,11 @@ TEST_P (EngineOracle, FastEngineFollowsThePlainFormsAtEverySample)
                     }
                 for (int ch = 0; ch < 2; ++ch)
                 {
-                    ASSERT_TRUE (
-                        metersAgree (fast.engine.gainReductionDb[ch].load(), plain.engine.gainReductionDb[ch].load()))
+                    ASSERT_TRUE (metersAgree (fast.engine.getMeters().gainReductionDb (ch),
+                                              plain.engine.getMeters().gainReductionDb (ch)))
                         << "reduction meter " << ch << " after sample " << start + n;
-                    ASSERT_TRUE (
-                        metersAgree (fast.engine.outputLevelDb[ch].load(), plain.engine.outputLevelDb[ch].load()))
+                    ASSERT_TRUE (metersAgree (fast.engine.getMeters().outputLevelDb (ch),
+                                              plain.engine.getMeters().outputLevelDb (ch)))
                         << "output meter " << ch << " after sample " << start + n;
                 }
                 start += n;

@@ -98,11 +98,11 @@ TEST_P (EngineSweep, OutputStaysFinite)
             ASSERT_TRUE (allFinite (output));
             for (int ch = 0; ch < 2; ++ch)
             {
-                ASSERT_TRUE (std::isfinite (f.engine.outputLevelDb[ch].load()));
-                ASSERT_TRUE (std::isfinite (f.engine.gainReductionDb[ch].load()));
+                ASSERT_TRUE (std::isfinite (f.engine.getMeters().outputLevelDb (ch)));
+                ASSERT_TRUE (std::isfinite (f.engine.getMeters().gainReductionDb (ch)));
             }
             if (limiterFullyOn)
-                ASSERT_LE (f.engine.outputLevelDb[0].load(), 0.0f);
+                ASSERT_LE (f.engine.getMeters().outputLevelDb (0), 0.0f);
         }
 }
 

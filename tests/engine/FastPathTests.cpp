@@ -447,9 +447,18 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
         {
             SCOPED_TRACE (testing::Message() << "type " << type << (stereo ? " stereo" : " mono"));
             CompressionPath paths[2];
-            float drift[12] {
-                1.001f, 0.999f, 1.002f, 0.998f, 1.0f, 1.001f, 0.997f, 1.003f, 1.0005f, 0.99f, 0.0f, 0.01f
-            };
+            DriftRecord drift;
+            drift.inputGain[0] = 1.001f;
+            drift.inputGain[1] = 0.999f;
+            drift.drive[0] = 1.002f;
+            drift.drive[1] = 0.998f;
+            drift.detector[0] = 1.0f;
+            drift.detector[1] = 1.001f;
+            drift.transformer[0] = 0.997f;
+            drift.transformer[1] = 1.003f;
+            drift.output = 1.0005f;
+            drift.releaseTime = 0.99f;
+            drift.thresholdOffsetDb = 0.01f;
             for (auto& path : paths)
             {
                 path.prepareSmoothers (48000.0);

@@ -1,6 +1,7 @@
 #include "engine/OutputStage.h"
 
 #include "FilterResponse.h"
+#include "PlainForms.h"
 #include "TestSeed.h"
 
 #include <gtest/gtest.h>
@@ -357,7 +358,7 @@ TEST (OutputStage, SteadyPassesMatchThePerSampleLoopBitForBit)
             {
                 SCOPED_TRACE (testing::Message() << r.name << ", " << channels << " ch, " << length << " samples");
                 Harness fast (48000.0, r.limiter), plain (48000.0, r.limiter);
-                plain.stage.plainFormsForTesting = true;
+                test::usePlainForms (plain.stage, true);
                 for (auto* h : { &fast, &plain })
                 {
                     auto& s = h->stage;

@@ -110,17 +110,36 @@ TEST (PluginProcessor, TreeCarriesSentinelVersionAndActiveSlotMark)
     EXPECT_TRUE ((bool) processor.apvts.state["isStateA"]);
 }
 
+// Before any preparation as well as after loud blocks, the meters drop to silence at once.
 TEST (PluginProcessor, ReleaseResourcesResetsMetersEvenBeforePrepare)
 {
-    QuorAudioProcessor processor;
-    processor.engine->outputLevelDb[0] = -3.0f;
-    processor.engine->gainReductionDb[1] = -6.0f;
-    const auto before = processor.getMeterUpdateCount();
-    processor.releaseResources();
-    EXPECT_EQ (processor.getOutputLevelDb (0), -100.0f);
-    EXPECT_EQ (processor.getOutputLevelDb (1), -100.0f);
-    EXPECT_EQ (processor.getGainReductionDb (7), 0.0f);
-    EXPECT_EQ (processor.getMeterUpdateCount(), before + 1);
+    for (const bool played : { false, true })
+    {
+        SCOPED_TRACE (played ? "after loud blocks" : "before prepare");
+        QuorAudioProcessor processor;
+        if (played)
+        {
+            processor.prepareToPlay (48000.0, 512);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < 20; ++block)
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        buffer.setSample (ch, i, 0.9f * std::sin (0.06f * static_cast<float> (block * 512 + i)));
+                processor.processBlock (buffer, midi);
+            }
+            ASSERT_GT (processor.getOutputLevelDb (0), -100.0f);
+            ASSERT_LT (processor.getGainReductionDb (1), 0.0f);
+        }
+        const auto before = processor.getMeterUpdateCount();
+        processor.releaseResources();
+        EXPECT_EQ (processor.getOutputLevelDb (0), -100.0f);
+        EXPECT_EQ (processor.getOutputLevelDb (1), -100.0f);
+        EXPECT_EQ (processor.getGainReductionDb (0), 0.0f);
+        EXPECT_EQ (processor.getGainReductionDb (7), 0.0f);
+        EXPECT_EQ (processor.getMeterUpdateCount(), before + 1);
+    }
 }
 
 TEST (PluginProcessor, V3SwitchReachesEngineAtOnce)
@@ -129,9 +148,9 @@ TEST (PluginProcessor, V3SwitchReachesEngineAtOnce)
     EXPECT_FALSE (processor.isV3Enabled());
     processor.setV3Enabled (true);
     EXPECT_TRUE (processor.isV3Enabled());
-    EXPECT_TRUE (processor.engine->v3Enabled.load());
+    EXPECT_TRUE (processor.engine->isV3Enabled());
     processor.setV3Enabled (false);
-    EXPECT_FALSE (processor.engine->v3Enabled.load());
+    EXPECT_FALSE (processor.engine->isV3Enabled());
 }
 
 // The drift amount shows what the audio callback fed the drift model.

@@ -89,7 +89,7 @@ TEST (ProcessorThreading, ApplyAndV3WritesStayOffTheAudioCallback)
     EXPECT_FLOAT_EQ (processor.engine->compression.thresholdSmoothed.getCurrentValue(), lastThresholdDb);
     EXPECT_FLOAT_EQ (processor.engine->compression.thresholdSmoothed.getTargetValue(), lastThresholdDb);
     EXPECT_FALSE (processor.isV3Enabled());
-    EXPECT_FALSE (processor.engine->v3Enabled.load());
+    EXPECT_FALSE (processor.engine->isV3Enabled());
     processor.releaseResources();
 }
 

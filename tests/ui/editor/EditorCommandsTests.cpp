@@ -669,10 +669,10 @@ TEST_F (Commands, PanelButtonsSwitchShortcutsV3AndOpenTheirPages)
     ASSERT_FALSE (processor->isV3Enabled());
     click (part<quor::ui::BarButton> ("v3Button"));
     EXPECT_TRUE (processor->isV3Enabled());
-    EXPECT_TRUE (processor->engine->v3Enabled.load());
+    EXPECT_TRUE (processor->engine->isV3Enabled());
     click (part<quor::ui::BarButton> ("v3Button"));
     EXPECT_FALSE (processor->isV3Enabled());
-    EXPECT_FALSE (processor->engine->v3Enabled.load());
+    EXPECT_FALSE (processor->engine->isV3Enabled());
 
     click (part<quor::ui::BarButton> ("manualButton"));
     click (part<quor::ui::BarButton> ("websiteButton"));

@@ -1,6 +1,6 @@
 #include "engine/DetailStage.h"
 
-#include "engine/FastLog2Four.h"
+#include "engine/simd/LaneMath.h"
 
 namespace quor
 {
@@ -27,20 +27,19 @@ namespace
     // fastDb (envelope + 1e-20) of a run, as `process` takes the level.
     void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
     {
+        using simd::FourLanes;
         int i = 0;
-#if QUOR_STEREO_PAIR_SSE
         for (; i + 4 <= n; i += 4)
         {
-            __m128 db;
-            if (fastDbFour (_mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f)), db))
-                _mm_storeu_ps (levelsDb + i, db);
+            FourLanes db;
+            if (simd::dbFour (simd::loadLanes (envelopes + i) + FourLanes::broadcast (levelFloor), db))
+                simd::storeLanes (levelsDb + i, db);
             else
                 for (int k = i; k < i + 4; ++k)
-                    levelsDb[k] = fastDb (envelopes[k] + 1.0e-20f);
+                    levelsDb[k] = fastDb (envelopes[k] + levelFloor);
         }
-#endif
         for (; i < n; ++i)
-            levelsDb[i] = fastDb (envelopes[i] + 1.0e-20f);
+            levelsDb[i] = fastDb (envelopes[i] + levelFloor);
     }
 
     // The targets of `process` for both armed states: they depend on the sample alone, the armed state
@@ -48,42 +47,30 @@ namespace
     void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
                     float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
     {
-#if QUOR_STEREO_PAIR_SSE
-        // The scalar expressions operation for operation; jlimit (lo, hi, v) is min (max (v, lo), hi).
-        using P = StereoPair;
-        const P zero, one = P::both (1.0f), threshold = P::both (thresholdDb);
-        const auto reductionOf = [zero] (const float* gainDb, int count)
-        {
-            const P negated (_mm_xor_ps (loadFour (gainDb, count).v, _mm_set1_ps (-0.0f)));
-            return min (max (negated, zero), P::both (24.0f));
-        };
+        // The scalar expressions operation for operation, four samples at a time; jlimit (lo, hi, v)
+        // is min (max (v, lo), hi).
+        using L = simd::FourLanes;
+        const auto k = [] (float x) { return L::broadcast (x); };
+        const L zero, one = k (1.0f), threshold = k (thresholdDb);
+        const auto reductionOf = [&] (const float* gainDb, int count)
+        { return min (max (-simd::loadLanes (gainDb, count), zero), k (24.0f)); };
         for (int i = 0; i < n; i += 4)
         {
             const int count = std::min (4, n - i);
-            const P amount = loadFour (amounts + i, count);
-            const P s = min (max (amount / P::both (10.0f), zero), one);
-            const P liftDb = (one - P::both (0.08f) * s * s) * amount;
-            const P rangeDb = P::both (9.0f) + P::both (3.0f) * s;
-            const P e = loadFour (levelsDb + i, count);
-            const P b = min (max ((threshold - e) / rangeDb, zero), one);
-            const P curve = selectOrZero (e < threshold, liftDb * b * b * (P::both (3.0f) - P::both (2.0f) * b));
-            P gr = reductionOf (gainDbLeft + i, count);
+            const L amount = simd::loadLanes (amounts + i, count);
+            const L s = min (max (amount / k (10.0f), zero), one);
+            const L liftDb = (one - k (0.08f) * s * s) * amount;
+            const L rangeDb = k (9.0f) + k (3.0f) * s;
+            const L e = simd::loadLanes (levelsDb + i, count);
+            const L b = min (max ((threshold - e) / rangeDb, zero), one);
+            const L curve = selectOrZero (e < threshold, liftDb * b * b * (k (3.0f) - k (2.0f) * b));
+            L gr = reductionOf (gainDbLeft + i, count);
             if (gainDbRight != nullptr)
                 gr = max (gr, reductionOf (gainDbRight + i, count));
-            const P reduction = P::both (0.85f) * gr;
-            storeFour (targetsArmed + i, max (zero, curve - reduction), count);
-            storeFour (targetsDisarmed + i, max (zero, zero - reduction), count);
+            const L reduction = k (0.85f) * gr;
+            simd::storeLanes (targetsArmed + i, max (zero, curve - reduction), count);
+            simd::storeLanes (targetsDisarmed + i, max (zero, zero - reduction), count);
         }
-#else
-        for (int i = 0; i < n; ++i)
-        {
-            float gr = reductionDb (gainDbLeft[i]);
-            if (gainDbRight != nullptr)
-                gr = std::max (gr, reductionDb (gainDbRight[i]));
-            targetsArmed[i] = std::max (0.0f, liftCurveDb (amounts[i], levelsDb[i], thresholdDb) - 0.85f * gr);
-            targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
-        }
-#endif
     }
 } // namespace
 
@@ -236,13 +223,11 @@ void DetailStage::processBlock (const float* amounts, const float* const envelop
                     levelsDb[k] = std::max (levelsDb[k], fastDb (right[k] + 1.0e-20f));
             };
             int i = 0;
-#if QUOR_STEREO_PAIR_SSE
-            // Four at a time past the equal ones; cmpneq holds for NaN as != does.
+            // Four at a time past the equal ones; != holds for NaN here as on floats.
             for (; i + 4 <= count; i += 4)
-                if (_mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (right + i), _mm_loadu_ps (left + i))) != 0)
+                if (any (simd::loadLanes (right + i) != simd::loadLanes (left + i)))
                     for (int k = i; k < i + 4; ++k)
                         takeRight (k);
-#endif
             for (; i < count; ++i)
                 takeRight (i);
         }

@@ -76,7 +76,7 @@ private:
         if (boostDb != lastDb)
         {
             lastDb = boostDb;
-            lastGain = powerOfTen (boostDb / 20.0f);
+            lastGain = dbToGainRounded (boostDb);
         }
         return lastGain;
     }

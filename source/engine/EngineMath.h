@@ -1,26 +1,48 @@
 #pragma once
 
+#include "engine/simd/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-// For the small maths of the per-sample chains: a call there puts its overhead on every sample.
-#if defined(__GNUC__)
-#define QUOR_FORCE_INLINE inline __attribute__ ((always_inline))
-#else
-#define QUOR_FORCE_INLINE inline
-#endif
+// Kept for the stages not yet moved onto the layer.
+#define QUOR_FORCE_INLINE inline QUOR_ALWAYS_INLINE
 
 namespace quor
 {
-/** Pade [4/4] approximation of e^c; accurate for the small negative arguments of one-pole coefficients. */
-QUOR_FORCE_INLINE float padeExp (float c) noexcept
+/** log2(10) / 20: a level in dB times this is the base-2 exponent of its gain. */
+inline constexpr float log2TenOver20 = 0.16609640f;
+/** 20 log10(2): dB per doubling. */
+inline constexpr float dbPerLog2 = 6.0206f;
+inline constexpr float lnTwo = 0.69314718f;
+inline constexpr float log2E = 1.442695f;
+/** The floor that keeps a level's logarithm finite. */
+inline constexpr float levelFloor = 1.0e-20f;
+
+/** Pade [4/4] approximation of e^c; accurate for the small negative arguments of one-pole
+    coefficients. For a float or per lane. */
+template <typename T>
+inline QUOR_ALWAYS_INLINE T padeExp (T c) noexcept
 {
-    const float c2 = c * c;
-    const float even = 1680.0f + 180.0f * c2 + c2 * c2;
-    const float odd = c * (840.0f + 20.0f * c2);
+    const auto k = [] (float x) noexcept { return simd::fill<T> (x); };
+    const T c2 = c * c;
+    const T even = k (1680.0f) + k (180.0f) * c2 + c2 * c2;
+    const T odd = c * (k (840.0f) + k (20.0f) * c2);
     return (even + odd) / (even - odd);
+}
+
+/** log2 of a mantissa m = 1 + u in [0.5, 1), through a rational approximation of ln(1 + u). For a
+    float or per lane. */
+template <typename T>
+inline QUOR_ALWAYS_INLINE T log2OfMantissa (T u) noexcept
+{
+    const auto k = [] (float x) noexcept { return simd::fill<T> (x); };
+    const T num = u * (k (7560.0f) + u * (k (15120.0f) + u * (k (9870.0f) + u * (k (2310.0f) + u * k (137.0f)))));
+    const T den =
+        k (7560.0f) + u * (k (18900.0f) + u * (k (16800.0f) + u * (k (6300.0f) + u * (k (900.0f) + u * k (30.0f)))));
+    return num / den * k (log2E);
 }
 
 /** One-pole coefficient that reaches 1/e of a step in the given time. */
@@ -60,10 +82,7 @@ QUOR_FORCE_INLINE float fastLog2 (float x) noexcept
         std::memcpy (&m, &mantissaBits, sizeof (m));
     }
 
-    const float u = m - 1.0f;
-    const float num = u * (7560.0f + u * (15120.0f + u * (9870.0f + u * (2310.0f + u * 137.0f))));
-    const float den = 7560.0f + u * (18900.0f + u * (16800.0f + u * (6300.0f + u * (900.0f + u * 30.0f))));
-    return num / den * 1.442695f + static_cast<float> (e);
+    return log2OfMantissa (m - 1.0f) + static_cast<float> (e);
 }
 
 /** 2^x for x from -126 to 0: the power of two from the exponent bits, the fraction through padeExp
@@ -78,7 +97,7 @@ QUOR_FORCE_INLINE float fastExp2 (float x) noexcept
     const auto scaleBits = static_cast<std::uint32_t> (n + 127) << 23;
     float scale;
     std::memcpy (&scale, &scaleBits, sizeof (scale));
-    return padeExp (fraction * 0.69314718f) * scale;
+    return padeExp (fraction * lnTwo) * scale;
 }
 
 /** 2^(j/32) for j from 0 to 31, each the double nearest to it. */
@@ -115,14 +134,32 @@ QUOR_FORCE_INLINE float powerOfTen (float y) noexcept
 }
 
 /** Level in dB through fastLog2, floored at 1e-20. */
-QUOR_FORCE_INLINE float fastDb (float x) noexcept { return 6.0206f * fastLog2 (std::max (x, 1.0e-20f)); }
+QUOR_FORCE_INLINE float fastDb (float x) noexcept { return dbPerLog2 * fastLog2 (std::max (x, levelFloor)); }
 
-/** Linear gain of a dB value; never below 1e-6, so multiplicative smoothers never see 0. */
+/** Linear gain of a dB value, through the library's powf. */
+inline float dbToGain (float db) noexcept { return std::pow (10.0f, db / 20.0f); }
+
+/** Linear gain of a dB value through powerOfTen: correctly rounded, and cheaper than dbToGain. */
+inline float dbToGainRounded (float db) noexcept { return powerOfTen (db / 20.0f); }
+
+/** Linear gain of a dB value through fastExp2, within 1e-6 dB; at least 2^-126. */
+QUOR_FORCE_INLINE float fastDbToGain (float db) noexcept { return fastExp2 (db * log2TenOver20); }
+
+/** dbToGain, never below 1e-6, so multiplicative smoothers never see 0. */
 inline float dbToGainFloor (float db) noexcept
 {
     if (! (db > -100.0f))
         return 1.0e-6f;
-    return std::max (std::pow (10.0f, db / 20.0f), 1.0e-6f);
+    return std::max (dbToGain (db), 1.0e-6f);
+}
+
+/** Ratio of each compressor type (by index of the "mode" choice) at the threshold. */
+inline constexpr float baseRatioOfType[4] { 5.0f, 3.5f, 4.5f, 4.0f };
+
+/** Width in dB of the static curve's knee: wider for lower thresholds, none when fully hard. */
+QUOR_FORCE_INLINE float kneeWidthDb (float thresholdDb, float hardness) noexcept
+{
+    return (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
 }
 
 /** Switch reading shared by the whole engine. */

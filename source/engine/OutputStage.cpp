@@ -1,5 +1,7 @@
 #include "engine/OutputStage.h"
 
+#include "engine/Limiter.h"
+
 namespace quor
 {
 namespace
@@ -148,14 +150,11 @@ void OutputStage::process (float* const* channels, const float* const* dry, int 
                         && ! outHpfOnSmoothed.isSmoothing() && ! outLpfOnSmoothed.isSmoothing()
                         && ! limiterOnSmoothed.isSmoothing() && ! limiterReleaseSmoothed.isSmoothing();
 
-    // Steady blocks run as passes over the block where SSE is there; the per-sample loop is their reference.
-#if QUOR_STEREO_PAIR_SSE
+    // Steady blocks run as passes over the block; the per-sample loop is their reference.
     if (steady && ! plainFormsForTesting)
         numChannels > 1 ? runSteadyInPasses<2> (channels, dry, numSamples, colourOn, peaks)
                         : runSteadyInPasses<1> (channels, dry, numSamples, colourOn, peaks);
-    else
-#endif
-        if (numChannels > 1)
+    else if (numChannels > 1)
         steady ? run<2, true> (channels, dry, numSamples, colourOn, peaks)
                : run<2, false> (channels, dry, numSamples, colourOn, peaks);
     else
@@ -178,7 +177,7 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
     const bool cutoffsMoving = ! steady && (outHpfHzSmoothed.isSmoothing() || outLpfHzSmoothed.isSmoothing());
     const bool releaseRamping = ! steady && limiterReleaseSmoothed.isSmoothing();
     const float releaseAtStart = limiterReleaseSmoothed.getCurrentValue();
-    const P ceiling = P::both (limiterCeiling), clip = P::both (limiterClip), negativeClip = P() - clip;
+    const LimiterSteps<P> limiter (limiterCeiling, limiterClip);
 
     // In a steady block the filters and the limiter gains live in locals for the whole loop.
     auto hpf = outputHpf;
@@ -188,8 +187,7 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
     float localGain[2] { limiterGain[0], limiterGain[1] };
     float* gainState = steady ? localGain : limiterGain;
 
-    const bool steadyLimiter =
-        limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+    const bool steadyLimiter = limiterEngaged (limiterOnSmoothed);
     if (steady && ! steadyLimiter)
         gainState[0] = gainState[1] = 1.0f;
     const float steadyWet = resetFadeSmoothed.getCurrentValue() * mixSmoothed.getCurrentValue();
@@ -238,8 +236,7 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
             bypassDry = P::both (1.0f - bypass);
             bypassWet = P::both (bypass);
 
-            limiterActive =
-                limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+            limiterActive = limiterEngaged (limiterOnSmoothed);
             if (limiterActive)
             {
                 const float limiterOn = limiterOnSmoothed.getNextValue();
@@ -279,12 +276,8 @@ void OutputStage::run (float* const* channels, const float* const* dry, int numS
 
         if (limiterActive)
         {
-            // ceiling / max(|o|, ceiling) is exactly 1 at or under the ceiling.
-            const P r = ceiling / max (abs (o), ceiling);
-            const P previous = loadPair (gainState);
-            const P g = select (previous > r, r, r + (previous - r) * P::both (release));
-            const P y = min (max (g * o, negativeClip), clip);
-            o = o * limiterKeep + y * limiterTake;
+            const P g = limiter.released (loadPair (gainState), limiter.targetGain (o), P::both (release));
+            o = limiter.limited (o, g, limiterKeep, limiterTake);
             if (stereo)
                 storePair (gainState, g);
             else

@@ -109,7 +109,6 @@ private:
     template <int numChannels, bool steady>
     void run (float* const* channels, const float* const* dry, int numSamples, bool colourOn, float peaks[2]) noexcept;
 
-#if QUOR_STEREO_PAIR_SSE
     template <int numChannels>
     void runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
                             float peaks[2]) noexcept;
@@ -121,7 +120,6 @@ private:
     alignas (16) float dryPairs[2][2 * passFrames] {};
     alignas (16) float mixedPairs[2][2 * passFrames] {};
     alignas (16) float gainPairs[2][2 * passFrames] {};
-#endif
 
     static constexpr std::uint32_t colourIncrement[2] { 619u, 787u };
 

@@ -1,8 +1,9 @@
+#include "engine/Limiter.h"
 #include "engine/OutputStage.h"
+#include "engine/simd/ChainedFilters.h"
 
 namespace quor
 {
-#if QUOR_STEREO_PAIR_SSE
 // The steady loop of `run` split into passes: the filters (both in one register, the low-pass one
 // sample behind), then mix, gain and the limiter's target gain two frames per instruction, the
 // limiter's release alone per frame, and clip, blends and peak two frames per instruction again.
@@ -11,36 +12,33 @@ template <int numChannels>
 void OutputStage::runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
                                      float peaks[2]) noexcept
 {
-    using V = StereoPair; // all four lanes are used here
+    // Four lanes hold two frames of both channels, or one frame of each filter.
+    using L = simd::FourLanes;
+    using P = StereoPair;
     constexpr bool stereo = numChannels > 1;
     const float* const dryL = dry[0];
     const float* const dryR = stereo ? dry[1] : dry[0];
 
-    const bool limiterActive =
-        limiterOnSmoothed.getCurrentValue() > 1.0e-6f || limiterOnSmoothed.getTargetValue() > 1.0e-6f;
+    const bool limiterActive = limiterEngaged (limiterOnSmoothed);
     if (! limiterActive)
         limiterGain[0] = limiterGain[1] = 1.0f;
     // A mono block leaves the right gain alone; its right lane just follows the left one here.
     const float rightGainBefore = limiterGain[1];
-    V previousGain = stereo ? loadPair (limiterGain) : V::both (limiterGain[0]);
+    P previousGain = stereo ? loadPair (limiterGain) : P::both (limiterGain[0]);
 
+    const auto k = [] (float x) { return L::broadcast (x); };
     const float wetShare = resetFadeSmoothed.getCurrentValue() * mixSmoothed.getCurrentValue();
-    const V dryWeight = V::both (1.0f - wetShare), wetWeight = V::both (wetShare), gain = V::both (blockGain);
+    const L dryWeight = k (1.0f - wetShare), wetWeight = k (wetShare), gain = k (blockGain);
     const float bypass = bypassMixSmoothed.getCurrentValue();
-    const V bypassDry = V::both (1.0f - bypass), bypassWet = V::both (bypass);
+    const L bypassDry = k (1.0f - bypass), bypassWet = k (bypass);
     const float limiterOn = limiterOnSmoothed.getCurrentValue();
-    const V limiterKeep = V::both (1.0f - limiterOn), limiterTake = V::both (limiterOn);
-    const V ceiling = V::both (limiterCeiling), clip = V::both (limiterClip), negativeClip = V() - clip;
-    const V release = V::both (limiterReleaseSmoothed.getCurrentValue());
-    const V hpOn = V::both (outHpfOnSmoothed.getCurrentValue());
-    const V lpOn = V::both (outLpfOnSmoothed.getCurrentValue());
-
+    const L limiterKeep = k (1.0f - limiterOn), limiterTake = k (limiterOn);
+    const LimiterSteps<L> limiter (limiterCeiling, limiterClip);
+    const P release = P::both (limiterReleaseSmoothed.getCurrentValue());
+    const P hpOn = P::both (outHpfOnSmoothed.getCurrentValue());
+    const P lpOn = P::both (outLpfOnSmoothed.getCurrentValue());
     // Lanes 0-1 the high-pass at frame i, lanes 2-3 the low-pass at frame i - 1.
-    const auto lanes = [] (float a, float b) { return _mm_setr_ps (a, a, b, b); };
-    const __m128 fG = lanes (outputHpf.getG(), outputLpf.getG());
-    const __m128 fH = lanes (outputHpf.getH(), outputLpf.getH());
-    const __m128 fGR2 = lanes (outputHpf.getGPlusR2(), outputLpf.getGPlusR2());
-    const __m128 fOn = _mm_movelh_ps (hpOn.v, lpOn.v);
+    const L filtersOn = simd::pairsOf (outHpfOnSmoothed.getCurrentValue(), outLpfOnSmoothed.getCurrentValue());
     jassert (outputHpf.isHighPass() && ! outputLpf.isHighPass());
 
     const auto wetFrame = [&] (int i) noexcept
@@ -54,35 +52,29 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
             l = x[0];
             r = stereo ? x[1] : x[0];
         }
-        return V (_mm_unpacklo_ps (_mm_set_ss (l), _mm_set_ss (r)));
+        return pairOf (l, r);
     };
-    const auto dryFrame = [&] (int i) noexcept
-    { return V (_mm_unpacklo_ps (_mm_set_ss (dryL[i]), _mm_set_ss (dryR[i]))); };
-    const auto mixed = [&] (V d, V x) noexcept { return (d * dryWeight + x * wetWeight) * gain; };
-    const auto targetGain = [&] (V o) noexcept { return ceiling / max (abs (o), ceiling); };
-    const auto finished = [&] (V d, V o, V g) noexcept
+    const auto mixed = [&] (L d, L x) noexcept { return (d * dryWeight + x * wetWeight) * gain; };
+    const auto finished = [&] (L d, L o, L g) noexcept
     {
         if (limiterActive)
-        {
-            const V y = min (max (g * o, negativeClip), clip);
-            o = o * limiterKeep + y * limiterTake;
-        }
+            o = limiter.limited (o, g, limiterKeep, limiterTake);
         return d * bypassDry + o * bypassWet;
     };
 
-    V peak;
-    const __m128 one = _mm_set1_ps (1.0f);
+    L peak;
+    const P one = P::both (1.0f);
+    const L ones = k (1.0f);
     const auto releaseStep = [&] (float* gains, int i) noexcept
     {
-        const V r = loadPair (gains + 2 * i);
-        previousGain = select (previousGain > r, r, r + (previousGain - r) * release);
+        previousGain = LimiterSteps<P>::released (previousGain, loadPair (gains + 2 * i), release);
         storePair (gains + 2 * i, previousGain);
     };
     // On its own the release chain is the whole cost, so frames it would not change are passed over:
     // a gain resting at 1 under targets of exactly 1 stays exactly 1.
     const auto releaseAlone = [&] (float* gains, int from, int n) noexcept
     {
-        const auto atOne = [&] { return (_mm_movemask_ps (_mm_cmpeq_ps (previousGain.v, one)) & 3) == 3; };
+        const auto atOne = [&] { return all (previousGain == one); };
         int i = from;
         for (; i < n && (i & 3) != 0; ++i)
             releaseStep (gains, i);
@@ -90,13 +82,10 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         bool resting = atOne();
         for (; i < whole; i += 4)
         {
-            if (resting)
-            {
-                const __m128 a = _mm_cmpeq_ps (_mm_load_ps (gains + 2 * i), one);
-                const __m128 b = _mm_cmpeq_ps (_mm_load_ps (gains + 2 * i + 4), one);
-                if (_mm_movemask_ps (_mm_and_ps (a, b)) == 15)
-                    continue;
-            }
+            if (resting
+                && all ((simd::loadAlignedLanes (gains + 2 * i) == ones)
+                        && (simd::loadAlignedLanes (gains + 2 * i + 4) == ones)))
+                continue;
             releaseStep (gains, i);
             releaseStep (gains, i + 1);
             releaseStep (gains, i + 2);
@@ -116,28 +105,31 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         const int whole = n & ~3;
         for (int i = 0; i < whole; i += 4)
         {
-            V g0, g1;
+            L g0, g1;
             if (limiterActive)
             {
-                g0 = V (_mm_load_ps (gains + 2 * i));
-                g1 = V (_mm_load_ps (gains + 2 * i + 4));
+                g0 = simd::loadAlignedLanes (gains + 2 * i);
+                g1 = simd::loadAlignedLanes (gains + 2 * i + 4);
             }
-            const V out0 = finished (V (_mm_load_ps (dryIn + 2 * i)), V (_mm_load_ps (mixedIn + 2 * i)), g0);
-            const V out1 = finished (V (_mm_load_ps (dryIn + 2 * i + 4)), V (_mm_load_ps (mixedIn + 2 * i + 4)), g1);
+            const L out0 =
+                finished (simd::loadAlignedLanes (dryIn + 2 * i), simd::loadAlignedLanes (mixedIn + 2 * i), g0);
+            const L out1 =
+                finished (simd::loadAlignedLanes (dryIn + 2 * i + 4), simd::loadAlignedLanes (mixedIn + 2 * i + 4), g1);
             peak = max (peak, abs (out0));
             peak = max (peak, abs (out1));
-            _mm_storeu_ps (channels[0] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (2, 0, 2, 0)));
+            simd::storeLanes (channels[0] + start + i, simd::evenLanes (out0, out1));
             if (stereo)
-                _mm_storeu_ps (channels[1] + start + i, _mm_shuffle_ps (out0.v, out1.v, _MM_SHUFFLE (3, 1, 3, 1)));
+                simd::storeLanes (channels[1] + start + i, simd::oddLanes (out0, out1));
         }
         for (int i = whole; i < n; ++i)
         {
-            const V g = limiterActive ? loadPair (gains + 2 * i) : V();
-            const V out = finished (loadPair (dryIn + 2 * i), loadPair (mixedIn + 2 * i), g);
+            const L g = limiterActive ? simd::widen (loadPair (gains + 2 * i)) : L();
+            const L out =
+                finished (simd::widen (loadPair (dryIn + 2 * i)), simd::widen (loadPair (mixedIn + 2 * i)), g);
             peak = max (peak, abs (out));
-            channels[0][start + i] = out.left();
+            channels[0][start + i] = out.first();
             if (stereo)
-                channels[1][start + i] = out.right();
+                channels[1][start + i] = simd::lowerPair (out).right();
         }
     };
 
@@ -149,25 +141,18 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         const int n = std::min (passFrames, numSamples - start);
 
         // Filters. The first frame's high-pass and the last frame's low-pass run on their own.
-        V x = wetFrame (start);
-        V highPassed = x + (outputHpf.process (x) - x) * hpOn;
-        __m128 s1 = _mm_movelh_ps (outputHpf.getS1().v, outputLpf.getS1().v);
-        __m128 s2 = _mm_movelh_ps (outputHpf.getS2().v, outputLpf.getS2().v);
+        P x = wetFrame (start);
+        P highPassed = x + (outputHpf.process (x) - x) * hpOn;
+        simd::ChainedStateVariableFilters filters (outputHpf, outputLpf);
         const auto filterStep = [&] (int i) noexcept
         {
-            const __m128 v = _mm_movelh_ps (wetFrame (start + i).v, highPassed.v);
-            const __m128 yHP = _mm_mul_ps (fH, _mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (s1, fGR2)), s2));
-            const __m128 gHP = _mm_mul_ps (yHP, fG);
-            const __m128 yBP = _mm_add_ps (gHP, s1);
-            s1 = _mm_add_ps (gHP, yBP);
-            const __m128 gBP = _mm_mul_ps (yBP, fG);
-            const __m128 yLP = _mm_add_ps (gBP, s2);
-            s2 = _mm_add_ps (gBP, yLP);
+            const L v = simd::joinPairs (wetFrame (start + i), highPassed);
+            const auto y = filters.process (v);
             // Two blends rather than one of a lane-wise choice: what feeds the next frame then waits
             // on the high-pass alone, not on the low-pass lanes too.
-            highPassed = V (_mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (yHP, v), fOn)));
-            const __m128 lowPassed = _mm_add_ps (v, _mm_mul_ps (_mm_sub_ps (yLP, v), fOn));
-            _mm_storeh_pi (reinterpret_cast<__m64*> (filteredPairs + 2 * (i - 1)), lowPassed);
+            highPassed = simd::lowerPair (v + (y.highPass - v) * filtersOn);
+            const L lowPassed = v + (y.lowPass - v) * filtersOn;
+            storeUpperPair (filteredPairs + 2 * (i - 1), lowPassed);
         };
         float* const pendingGains = gainPairs[pendingBuffer];
         const int fused = limiterActive ? std::min (n - 1, pendingFrames) : 0;
@@ -179,9 +164,8 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         }
         for (; i < n; ++i)
             filterStep (i);
-        outputHpf.setState (V (s1), V (s2));
-        outputLpf.setState (V (_mm_movehl_ps (s1, s1)), V (_mm_movehl_ps (s2, s2)));
-        const V last (_mm_movelh_ps (highPassed.v, _mm_setzero_ps()));
+        filters.store();
+        const P last = simd::lowerPair (simd::joinPairs (highPassed, P()));
         storePair (filteredPairs + 2 * (n - 1), last + (outputLpf.process (last) - last) * lpOn);
 
         if (pendingFrames > 0)
@@ -198,28 +182,28 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         const int whole = n & ~3;
         for (int j = 0; j < whole; j += 4)
         {
-            const __m128 l = _mm_loadu_ps (dryL + start + j), r = _mm_loadu_ps (dryR + start + j);
-            const V d0 (_mm_unpacklo_ps (l, r)), d1 (_mm_unpackhi_ps (l, r));
-            const V o0 = mixed (d0, V (_mm_load_ps (filteredPairs + 2 * j)));
-            const V o1 = mixed (d1, V (_mm_load_ps (filteredPairs + 2 * j + 4)));
-            _mm_store_ps (dryOut + 2 * j, d0.v);
-            _mm_store_ps (dryOut + 2 * j + 4, d1.v);
-            _mm_store_ps (mixedOut + 2 * j, o0.v);
-            _mm_store_ps (mixedOut + 2 * j + 4, o1.v);
+            const L l = simd::loadLanes (dryL + start + j), r = simd::loadLanes (dryR + start + j);
+            const L d0 = simd::interleaveLower (l, r), d1 = simd::interleaveUpper (l, r);
+            const L o0 = mixed (d0, simd::loadAlignedLanes (filteredPairs + 2 * j));
+            const L o1 = mixed (d1, simd::loadAlignedLanes (filteredPairs + 2 * j + 4));
+            simd::storeAlignedLanes (dryOut + 2 * j, d0);
+            simd::storeAlignedLanes (dryOut + 2 * j + 4, d1);
+            simd::storeAlignedLanes (mixedOut + 2 * j, o0);
+            simd::storeAlignedLanes (mixedOut + 2 * j + 4, o1);
             if (limiterActive)
             {
-                _mm_store_ps (gainOut + 2 * j, targetGain (o0).v);
-                _mm_store_ps (gainOut + 2 * j + 4, targetGain (o1).v);
+                simd::storeAlignedLanes (gainOut + 2 * j, limiter.targetGain (o0));
+                simd::storeAlignedLanes (gainOut + 2 * j + 4, limiter.targetGain (o1));
             }
         }
         for (int j = whole; j < n; ++j)
         {
-            const V d = dryFrame (start + j);
-            const V o = mixed (d, loadPair (filteredPairs + 2 * j));
-            storePair (dryOut + 2 * j, d);
-            storePair (mixedOut + 2 * j, o);
+            const L d = simd::widen (pairOf (dryL[start + j], dryR[start + j]));
+            const L o = mixed (d, simd::widen (loadPair (filteredPairs + 2 * j)));
+            storePair (dryOut + 2 * j, simd::lowerPair (d));
+            storePair (mixedOut + 2 * j, simd::lowerPair (o));
             if (limiterActive)
-                storePair (gainOut + 2 * j, targetGain (o));
+                storePair (gainOut + 2 * j, simd::lowerPair (limiter.targetGain (o)));
         }
         pendingStart = start;
         pendingFrames = n;
@@ -232,10 +216,10 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         finishChunk (pendingBuffer, pendingStart, pendingFrames);
     }
     // Lanes 2-3 hold the peaks of the odd frames; of non-negative values the order of max is free.
-    peak = max (peak, V (_mm_movehl_ps (peak.v, peak.v)));
-    peaks[0] = peak.left();
+    peak = max (peak, simd::widen (simd::upperPair (peak)));
+    peaks[0] = peak.first();
     if (stereo)
-        peaks[1] = peak.right();
+        peaks[1] = simd::lowerPair (peak).right();
 
     if (limiterActive)
     {
@@ -243,10 +227,7 @@ void OutputStage::runSteadyInPasses (float* const* channels, const float* const*
         limiterGain[1] = stereo ? previousGain.right() : rightGainBefore;
     }
 }
-#endif
 
-#if QUOR_STEREO_PAIR_SSE
 template void OutputStage::runSteadyInPasses<1> (float* const*, const float* const*, int, bool, float[2]) noexcept;
 template void OutputStage::runSteadyInPasses<2> (float* const*, const float* const*, int, bool, float[2]) noexcept;
-#endif
 } // namespace quor

@@ -157,6 +157,8 @@ inline FourLanes joinPairs (Lanes<2> lower, Lanes<2> upper) noexcept
 {
     return FourLanes (native::lowHalves (lower.v, upper.v));
 }
+/** A pair as four lanes, the upper two as they happen to be. */
+inline FourLanes widen (Lanes<2> x) noexcept { return FourLanes (x.v); }
 /** { a, a, b, b }: one value for each pair. */
 inline FourLanes pairsOf (float a, float b) noexcept { return FourLanes (native::lanes (a, a, b, b)); }
 

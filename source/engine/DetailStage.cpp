@@ -87,10 +87,8 @@ void DetailStage::reset() noexcept
 void DetailStage::prepareBlock (double sampleRate, float releaseTargetMs) noexcept
 {
     // The coefficients only depend on these two; most blocks repeat them.
-    if (sampleRate == preparedSampleRate && releaseTargetMs == preparedReleaseMs)
+    if (! preparedFor.moved (sampleRate, releaseTargetMs))
         return;
-    preparedSampleRate = sampleRate;
-    preparedReleaseMs = releaseTargetMs;
     riseCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.09)));
     const double fallMs = std::max (120.0, 2.5 * static_cast<double> (releaseTargetMs));
     fallCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * fallMs / 1000.0)));
@@ -176,12 +174,11 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
     detailArmed[ch] = armed;
 
     // Then the gains, off the recursion's path.
-    float lastDb = lastBoostDb[ch], lastGain = lastBoostGain[ch];
+    auto memo = boostGain[ch];
     for (int i = 0; i < n; ++i)
-        gains[i] = gainOf (gains[i], lastDb, lastGain);
-    lastBoostDb[ch] = lastDb;
-    lastBoostGain[ch] = lastGain;
-    detailGain[ch] = lastGain;
+        gains[i] = gainOf (gains[i], memo);
+    boostGain[ch] = memo;
+    detailGain[ch] = memo.value;
 }
 
 void DetailStage::processBlock (const float* amounts, const float* const envelopes[2], const float* const gainDb[2],

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // Kept for the stages not yet moved onto the layer.
 #define QUOR_FORCE_INLINE inline QUOR_ALWAYS_INLINE
@@ -161,6 +162,59 @@ QUOR_FORCE_INLINE float kneeWidthDb (float thresholdDb, float hardness) noexcept
 {
     return (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
 }
+
+/** The inputs that something was last worked out from, so that it is worked out again only when
+    one of them moved by more than the tolerance (at all, for a tolerance of 0). It starts empty,
+    and a NaN input never matches: either way the next check says that the inputs moved. */
+template <int numInputs, typename Input = float>
+class InputMemo
+{
+public:
+    explicit InputMemo (Input toleranceToUse = Input (0)) noexcept
+        : tolerance (toleranceToUse)
+    {
+        forget();
+    }
+
+    /** True, taking these inputs, when they differ from the ones taken last; false otherwise. */
+    template <typename... Inputs>
+    QUOR_ALWAYS_INLINE bool moved (Inputs... inputs) noexcept
+    {
+        static_assert (sizeof...(Inputs) == numInputs);
+        const Input values[] { static_cast<Input> (inputs)... };
+        bool same = true;
+        for (int k = 0; k < numInputs; ++k)
+            same = same && std::abs (values[k] - last[k]) <= tolerance;
+        if (same)
+            return false;
+        std::copy (values, values + numInputs, last);
+        return true;
+    }
+
+    /** Makes the next check say that the inputs moved, whatever they are. */
+    void forget() noexcept { std::fill (last, last + numInputs, std::numeric_limits<Input>::quiet_NaN()); }
+
+private:
+    Input last[numInputs];
+    Input tolerance;
+};
+
+/** A value worked out from one input, kept until the input moves. */
+template <typename Value, typename Input = float>
+struct Memo
+{
+    InputMemo<1, Input> input;
+    Value value {};
+
+    /** make (x) when x moved, else the value kept. */
+    template <typename Make>
+    QUOR_ALWAYS_INLINE Value of (Input x, Make&& make) noexcept
+    {
+        if (input.moved (x))
+            value = make (x);
+        return value;
+    }
+};
 
 /** Switch reading shared by the whole engine. */
 inline bool isSwitchOn (float raw) noexcept { return raw > 0.5f; }

@@ -104,14 +104,13 @@ void OutputStage::updateOutputFilters (float hpHz, float lpHz, bool force) noexc
     const float h = boundedHighPassHz (hpHz);
     const float l = boundedLowPassHz (lpHz);
 
-    if (! force && ! std::isnan (lastOutputHpfHz) && ! std::isnan (lastOutputLpfHz)
-        && std::abs (h - lastOutputHpfHz) <= 0.05f && std::abs (l - lastOutputLpfHz) <= 0.05f)
+    if (force)
+        tunedCutoffs.forget();
+    if (! tunedCutoffs.moved (h, l))
         return;
 
     outputHpf.setCutoffFrequency (h);
     outputLpf.setCutoffFrequency (l);
-    lastOutputHpfHz = h;
-    lastOutputLpfHz = l;
 }
 
 void OutputStage::resetOutputFilters() noexcept

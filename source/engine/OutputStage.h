@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ColourTables.h"
+#include "engine/EngineMath.h"
 #include "engine/StateVariableFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -88,8 +89,6 @@ public:
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
     StereoStateVariableFilter outputHpf;
     StereoStateVariableFilter outputLpf;
-    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
-    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> outputGainSmoothed { 1.0f };
     std::vector<float> outputGainRamp;
@@ -122,6 +121,9 @@ private:
     alignas (16) float gainPairs[2][2 * passFrames] {};
 
     static constexpr std::uint32_t colourIncrement[2] { 619u, 787u };
+
+    // The high-pass and low-pass cut-offs the filters were last tuned to.
+    InputMemo<2> tunedCutoffs { 0.05f };
 
     const ColourTables& colourTables;
     double sampleRate = 44100.0;

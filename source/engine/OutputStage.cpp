@@ -6,6 +6,8 @@ namespace quor
 {
 namespace
 {
+    constexpr std::uint32_t colourIncrement[2] { 619u, 787u };
+
     int samplesOf (double sampleRate, double seconds) noexcept
     {
         return static_cast<int> (std::round (sampleRate * seconds));
@@ -130,6 +132,23 @@ void OutputStage::prepareGainRamp (int numSamples) noexcept
     else
     {
         blockGain = outputGainSmoothed.getCurrentValue();
+    }
+}
+
+float OutputStage::saturateNormalised (float x, float g, float b, float mix) noexcept
+{
+    const float e = std::tanh (g * b);
+    // Removing the bias offset and dividing by the slope at zero keeps small signals at unit gain.
+    const float y = (std::tanh ((x + b) * g) - e) / std::max ((1.0f - e * e) * g, 0.05f);
+    return x + (y - x) * mix;
+}
+
+void OutputStage::colourFrame (float samples[2], int numChannels) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
+        samples[ch] = saturateNormalised (samples[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
     }
 }
 

@@ -45,24 +45,11 @@ public:
                   float peaks[2]) noexcept;
 
     /** Biased soft saturation normalised to unit slope at zero, blended in by `mix`. */
-    static float saturateNormalised (float x, float g, float b, float mix) noexcept
-    {
-        const float e = std::tanh (g * b);
-        // Removing the bias offset and dividing by the slope at zero keeps small signals at unit gain.
-        const float y = (std::tanh ((x + b) * g) - e) / std::max ((1.0f - e * e) * g, 0.05f);
-        return x + (y - x) * mix;
-    }
+    static float saturateNormalised (float x, float g, float b, float mix) noexcept;
 
     /** The "v3" colour on one frame: each of the first `numChannels` samples through
         saturateNormalised, its drive and bias moved by that channel's wavetable. */
-    void colourFrame (float samples[2], int numChannels) noexcept
-    {
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float w = driftWavetableNext (colourPhase[ch], colourIncrement[ch], ch);
-            samples[ch] = saturateNormalised (samples[ch], 1.008f + 0.004f * w, 0.0012f * w, 0.01f);
-        }
-    }
+    void colourFrame (float samples[2], int numChannels) noexcept;
 
     /** Advances a colour phase and returns the value of its wavetable. */
     float driftWavetableNext (std::uint32_t& phase, std::uint32_t increment, int table) const noexcept
@@ -119,8 +106,6 @@ private:
     alignas (16) float dryPairs[2][2 * passFrames] {};
     alignas (16) float mixedPairs[2][2 * passFrames] {};
     alignas (16) float gainPairs[2][2 * passFrames] {};
-
-    static constexpr std::uint32_t colourIncrement[2] { 619u, 787u };
 
     // The high-pass and low-pass cut-offs the filters were last tuned to.
     InputMemo<2> tunedCutoffs { 0.05f };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -47,14 +48,14 @@ inline QUOR_ALWAYS_INLINE T log2OfMantissa (T u) noexcept
 }
 
 /** One-pole coefficient that reaches 1/e of a step in the given time. */
-QUOR_FORCE_INLINE float timeCoef (double sampleRate, float ms) noexcept
+inline QUOR_ALWAYS_INLINE float timeCoef (double sampleRate, float ms) noexcept
 {
     const double seconds = std::max (static_cast<double> (ms) * 0.001, 5.0e-5);
     return padeExp (static_cast<float> (-1.0 / (seconds * sampleRate)));
 }
 
 /** One-pole coefficient that falls by 60 dB in the given time. */
-QUOR_FORCE_INLINE float t60Coef (double sampleRate, float ms) noexcept
+inline QUOR_ALWAYS_INLINE float t60Coef (double sampleRate, float ms) noexcept
 {
     constexpr double ln1000 = 6.9077553749;
     const double samples = std::max (static_cast<double> (ms) * sampleRate * 0.001, 1.0);
@@ -62,7 +63,7 @@ QUOR_FORCE_INLINE float t60Coef (double sampleRate, float ms) noexcept
 }
 
 /** log2 through a rational approximation of ln(1 + u) on the mantissa; for positive x. */
-QUOR_FORCE_INLINE float fastLog2 (float x) noexcept
+inline QUOR_ALWAYS_INLINE float fastLog2 (float x) noexcept
 {
     std::uint32_t bits;
     std::memcpy (&bits, &x, sizeof (bits));
@@ -88,7 +89,7 @@ QUOR_FORCE_INLINE float fastLog2 (float x) noexcept
 
 /** 2^x for x from -126 to 0: the power of two from the exponent bits, the fraction through padeExp
     (within 1e-7 of exp2 there). */
-QUOR_FORCE_INLINE float fastExp2 (float x) noexcept
+inline QUOR_ALWAYS_INLINE float fastExp2 (float x) noexcept
 {
     x = std::max (x, -126.0f);
     int n = static_cast<int> (x); // towards zero; one less below for negative fractions
@@ -115,7 +116,7 @@ inline constexpr double exp2Steps[32] {
 /** 10^y, correctly rounded to float for |y| < 30 (NaN and larger |y| go to std::pow): the power is
     taken in double precision, where its error is near 1e-15, and rounded once. The library's powf is
     a call of some 60 instructions and is off by one in the last place in about one case in 3000. */
-QUOR_FORCE_INLINE float powerOfTen (float y) noexcept
+inline QUOR_ALWAYS_INLINE float powerOfTen (float y) noexcept
 {
     if (! (std::abs (y) < 30.0f))
         return std::pow (10.0f, y);
@@ -135,7 +136,7 @@ QUOR_FORCE_INLINE float powerOfTen (float y) noexcept
 }
 
 /** Level in dB through fastLog2, floored at 1e-20. */
-QUOR_FORCE_INLINE float fastDb (float x) noexcept { return dbPerLog2 * fastLog2 (std::max (x, levelFloor)); }
+inline QUOR_ALWAYS_INLINE float fastDb (float x) noexcept { return dbPerLog2 * fastLog2 (std::max (x, levelFloor)); }
 
 /** Linear gain of a dB value, through the library's powf. */
 inline float dbToGain (float db) noexcept { return std::pow (10.0f, db / 20.0f); }
@@ -144,7 +145,7 @@ inline float dbToGain (float db) noexcept { return std::pow (10.0f, db / 20.0f);
 inline float dbToGainRounded (float db) noexcept { return powerOfTen (db / 20.0f); }
 
 /** Linear gain of a dB value through fastExp2, within 1e-6 dB; at least 2^-126. */
-QUOR_FORCE_INLINE float fastDbToGain (float db) noexcept { return fastExp2 (db * log2TenOver20); }
+inline QUOR_ALWAYS_INLINE float fastDbToGain (float db) noexcept { return fastExp2 (db * log2TenOver20); }
 
 /** dbToGain, never below 1e-6, so multiplicative smoothers never see 0. */
 inline float dbToGainFloor (float db) noexcept
@@ -158,7 +159,7 @@ inline float dbToGainFloor (float db) noexcept
 inline constexpr float baseRatioOfType[4] { 5.0f, 3.5f, 4.5f, 4.0f };
 
 /** Width in dB of the static curve's knee: wider for lower thresholds, none when fully hard. */
-QUOR_FORCE_INLINE float kneeWidthDb (float thresholdDb, float hardness) noexcept
+inline QUOR_ALWAYS_INLINE float kneeWidthDb (float thresholdDb, float hardness) noexcept
 {
     return (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
 }
@@ -166,7 +167,7 @@ QUOR_FORCE_INLINE float kneeWidthDb (float thresholdDb, float hardness) noexcept
 /** The inputs that something was last worked out from, so that it is worked out again only when
     one of them moved by more than the tolerance (at all, for a tolerance of 0). It starts empty,
     and a NaN input never matches: either way the next check says that the inputs moved. */
-template <int numInputs, typename Input = float>
+template <std::size_t numInputs, typename Input = float>
 class InputMemo
 {
 public:
@@ -183,7 +184,7 @@ public:
         static_assert (sizeof...(Inputs) == numInputs);
         const Input values[] { static_cast<Input> (inputs)... };
         bool same = true;
-        for (int k = 0; k < numInputs; ++k)
+        for (std::size_t k = 0; k < numInputs; ++k)
             same = same && std::abs (values[k] - last[k]) <= tolerance;
         if (same)
             return false;

@@ -54,6 +54,7 @@ void OutputStage::prepare (double newSampleRate, int maxBlockSize)
 void OutputStage::setLimiterMode (int modeIndex) noexcept
 {
     limiterReleaseSeconds = modeIndex == 2 ? 0.01f : 0.15f;
+    // -0.01 dB and -0.003 dB, as powers of ten: dbToGain rounds the exponent differently.
     limiterCeiling = std::pow (10.0f, -0.0005f);
     limiterClip = std::pow (10.0f, -0.00015f);
     limiterReleaseCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * limiterReleaseSeconds)));

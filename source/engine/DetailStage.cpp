@@ -9,20 +9,33 @@ namespace
     // Samples per pass of the block form; its scratch lives on the stack.
     constexpr int chunkSize = 64;
 
-    // The lift that a level below the threshold asks for, before the gain reduction takes its share.
-    float liftCurveDb (float amount, float levelDb, float thresholdDb) noexcept
+    // jlimit (lo, hi, v) as min (max (v, lo), hi) chooses, for a float or per lane.
+    template <typename T>
+    T limited (T v, float lo, float hi) noexcept
     {
-        if (! (levelDb < thresholdDb))
-            return 0.0f;
-        const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
-        const float liftDb = (1.0f - 0.08f * s * s) * amount;
-        const float rangeDb = 9.0f + 3.0f * s;
-        const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - levelDb) / rangeDb);
-        return liftDb * b * b * (3.0f - 2.0f * b);
+        using std::max, std::min;
+        return min (max (v, simd::fill<T> (lo)), simd::fill<T> (hi));
+    }
+
+    // The lift that a level below the threshold asks for, before the gain reduction takes its share.
+    template <typename T>
+    T liftCurveDb (T amount, T levelDb, T thresholdDb) noexcept
+    {
+        using simd::selectOrZero;
+        const auto k = [] (float x) { return simd::fill<T> (x); };
+        const T s = limited (amount / k (10.0f), 0.0f, 1.0f);
+        const T liftDb = (k (1.0f) - k (0.08f) * s * s) * amount;
+        const T rangeDb = k (9.0f) + k (3.0f) * s;
+        const T b = limited ((thresholdDb - levelDb) / rangeDb, 0.0f, 1.0f);
+        return selectOrZero (levelDb < thresholdDb, liftDb * b * b * (k (3.0f) - k (2.0f) * b));
     }
 
     // The detector's gain change as a reduction of 0 to 24 dB.
-    float reductionDb (float gainDb) noexcept { return juce::jlimit (0.0f, 24.0f, -gainDb); }
+    template <typename T>
+    T reductionDb (T gainDb) noexcept
+    {
+        return limited (-gainDb, 0.0f, 24.0f);
+    }
 
     // fastDb (envelope + 1e-20) of a run, as `process` takes the level.
     void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
@@ -47,27 +60,18 @@ namespace
     void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
                     float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
     {
-        // The scalar expressions operation for operation, four samples at a time; jlimit (lo, hi, v)
-        // is min (max (v, lo), hi).
+        // The per-sample forms, four samples at a time.
         using L = simd::FourLanes;
-        const auto k = [] (float x) { return L::broadcast (x); };
-        const L zero, one = k (1.0f), threshold = k (thresholdDb);
-        const auto reductionOf = [&] (const float* gainDb, int count)
-        { return min (max (-simd::loadLanes (gainDb, count), zero), k (24.0f)); };
+        const L zero, threshold = L::broadcast (thresholdDb), share = L::broadcast (0.85f);
         for (int i = 0; i < n; i += 4)
         {
             const int count = std::min (4, n - i);
-            const L amount = simd::loadLanes (amounts + i, count);
-            const L s = min (max (amount / k (10.0f), zero), one);
-            const L liftDb = (one - k (0.08f) * s * s) * amount;
-            const L rangeDb = k (9.0f) + k (3.0f) * s;
-            const L e = simd::loadLanes (levelsDb + i, count);
-            const L b = min (max ((threshold - e) / rangeDb, zero), one);
-            const L curve = selectOrZero (e < threshold, liftDb * b * b * (k (3.0f) - k (2.0f) * b));
-            L gr = reductionOf (gainDbLeft + i, count);
+            L gr = reductionDb (simd::loadLanes (gainDbLeft + i, count));
             if (gainDbRight != nullptr)
-                gr = max (gr, reductionOf (gainDbRight + i, count));
-            const L reduction = k (0.85f) * gr;
+                gr = max (gr, reductionDb (simd::loadLanes (gainDbRight + i, count)));
+            const L reduction = share * gr;
+            const L curve =
+                liftCurveDb (simd::loadLanes (amounts + i, count), simd::loadLanes (levelsDb + i, count), threshold);
             simd::storeLanes (targetsArmed + i, max (zero, curve - reduction), count);
             simd::storeLanes (targetsDisarmed + i, max (zero, zero - reduction), count);
         }

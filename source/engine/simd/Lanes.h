@@ -108,6 +108,10 @@ private:
 
 using FourLanes = Lanes<4>;
 
+/** The choices of Lanes for one float, so that one formula can serve both. */
+inline float select (bool c, float a, float b) noexcept { return c ? a : b; }
+inline float selectOrZero (bool c, float a) noexcept { return c ? a : 0.0f; }
+
 /** `x` in every lane of the lane type T, or `x` itself for a float: lets one formula serve both. */
 template <typename T>
 inline T fill (float x) noexcept

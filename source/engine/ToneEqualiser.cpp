@@ -1,6 +1,7 @@
 #include "engine/ToneEqualiser.h"
 
 #include "engine/EngineMath.h"
+#include "engine/simd/ChainedFilters.h"
 
 namespace quor
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/simd/ChainedFilters.h"
+#include "engine/simd/ChainedFilters.h" // Kept for the stages not yet moved onto the layer.
 
 #include <array>
 #include <limits>

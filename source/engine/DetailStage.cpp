@@ -1,6 +1,6 @@
 #include "engine/DetailStage.h"
 
-#include "engine/FastLog2Four.h"
+#include "engine/simd/LaneMath.h"
 
 namespace quor
 {
@@ -9,38 +9,50 @@ namespace
     // Samples per pass of the block form; its scratch lives on the stack.
     constexpr int chunkSize = 64;
 
-    // The lift that a level below the threshold asks for, before the gain reduction takes its share.
-    float liftCurveDb (float amount, float levelDb, float thresholdDb) noexcept
+    // jlimit (lo, hi, v) as min (max (v, lo), hi) chooses, for a float or per lane.
+    template <typename T>
+    T limited (T v, float lo, float hi) noexcept
     {
-        if (! (levelDb < thresholdDb))
-            return 0.0f;
-        const float s = juce::jlimit (0.0f, 1.0f, amount / 10.0f);
-        const float liftDb = (1.0f - 0.08f * s * s) * amount;
-        const float rangeDb = 9.0f + 3.0f * s;
-        const float b = juce::jlimit (0.0f, 1.0f, (thresholdDb - levelDb) / rangeDb);
-        return liftDb * b * b * (3.0f - 2.0f * b);
+        using std::max, std::min;
+        return min (max (v, simd::fill<T> (lo)), simd::fill<T> (hi));
+    }
+
+    // The lift that a level below the threshold asks for, before the gain reduction takes its share.
+    template <typename T>
+    T liftCurveDb (T amount, T levelDb, T thresholdDb) noexcept
+    {
+        using simd::selectOrZero;
+        const auto k = [] (float x) { return simd::fill<T> (x); };
+        const T s = limited (amount / k (10.0f), 0.0f, 1.0f);
+        const T liftDb = (k (1.0f) - k (0.08f) * s * s) * amount;
+        const T rangeDb = k (9.0f) + k (3.0f) * s;
+        const T b = limited ((thresholdDb - levelDb) / rangeDb, 0.0f, 1.0f);
+        return selectOrZero (levelDb < thresholdDb, liftDb * b * b * (k (3.0f) - k (2.0f) * b));
     }
 
     // The detector's gain change as a reduction of 0 to 24 dB.
-    float reductionDb (float gainDb) noexcept { return juce::jlimit (0.0f, 24.0f, -gainDb); }
+    template <typename T>
+    T reductionDb (T gainDb) noexcept
+    {
+        return limited (-gainDb, 0.0f, 24.0f);
+    }
 
     // fastDb (envelope + 1e-20) of a run, as `process` takes the level.
     void levelsOf (const float* envelopes, float* levelsDb, int n) noexcept
     {
+        using simd::FourLanes;
         int i = 0;
-#if QUOR_STEREO_PAIR_SSE
         for (; i + 4 <= n; i += 4)
         {
-            __m128 db;
-            if (fastDbFour (_mm_add_ps (_mm_loadu_ps (envelopes + i), _mm_set1_ps (1.0e-20f)), db))
-                _mm_storeu_ps (levelsDb + i, db);
+            FourLanes db;
+            if (simd::dbFour (simd::loadLanes (envelopes + i) + FourLanes::broadcast (levelFloor), db))
+                simd::storeLanes (levelsDb + i, db);
             else
                 for (int k = i; k < i + 4; ++k)
-                    levelsDb[k] = fastDb (envelopes[k] + 1.0e-20f);
+                    levelsDb[k] = fastDb (envelopes[k] + levelFloor);
         }
-#endif
         for (; i < n; ++i)
-            levelsDb[i] = fastDb (envelopes[i] + 1.0e-20f);
+            levelsDb[i] = fastDb (envelopes[i] + levelFloor);
     }
 
     // The targets of `process` for both armed states: they depend on the sample alone, the armed state
@@ -48,42 +60,21 @@ namespace
     void targetsOf (const float* amounts, const float* levelsDb, const float* gainDbLeft, const float* gainDbRight,
                     float thresholdDb, float* targetsArmed, float* targetsDisarmed, int n) noexcept
     {
-#if QUOR_STEREO_PAIR_SSE
-        // The scalar expressions operation for operation; jlimit (lo, hi, v) is min (max (v, lo), hi).
-        using P = StereoPair;
-        const P zero, one = P::both (1.0f), threshold = P::both (thresholdDb);
-        const auto reductionOf = [zero] (const float* gainDb, int count)
-        {
-            const P negated (_mm_xor_ps (loadFour (gainDb, count).v, _mm_set1_ps (-0.0f)));
-            return min (max (negated, zero), P::both (24.0f));
-        };
+        // The per-sample forms, four samples at a time.
+        using L = simd::FourLanes;
+        const L zero, threshold = L::broadcast (thresholdDb), share = L::broadcast (0.85f);
         for (int i = 0; i < n; i += 4)
         {
             const int count = std::min (4, n - i);
-            const P amount = loadFour (amounts + i, count);
-            const P s = min (max (amount / P::both (10.0f), zero), one);
-            const P liftDb = (one - P::both (0.08f) * s * s) * amount;
-            const P rangeDb = P::both (9.0f) + P::both (3.0f) * s;
-            const P e = loadFour (levelsDb + i, count);
-            const P b = min (max ((threshold - e) / rangeDb, zero), one);
-            const P curve = selectOrZero (e < threshold, liftDb * b * b * (P::both (3.0f) - P::both (2.0f) * b));
-            P gr = reductionOf (gainDbLeft + i, count);
+            L gr = reductionDb (simd::loadLanes (gainDbLeft + i, count));
             if (gainDbRight != nullptr)
-                gr = max (gr, reductionOf (gainDbRight + i, count));
-            const P reduction = P::both (0.85f) * gr;
-            storeFour (targetsArmed + i, max (zero, curve - reduction), count);
-            storeFour (targetsDisarmed + i, max (zero, zero - reduction), count);
+                gr = max (gr, reductionDb (simd::loadLanes (gainDbRight + i, count)));
+            const L reduction = share * gr;
+            const L curve =
+                liftCurveDb (simd::loadLanes (amounts + i, count), simd::loadLanes (levelsDb + i, count), threshold);
+            simd::storeLanes (targetsArmed + i, max (zero, curve - reduction), count);
+            simd::storeLanes (targetsDisarmed + i, max (zero, zero - reduction), count);
         }
-#else
-        for (int i = 0; i < n; ++i)
-        {
-            float gr = reductionDb (gainDbLeft[i]);
-            if (gainDbRight != nullptr)
-                gr = std::max (gr, reductionDb (gainDbRight[i]));
-            targetsArmed[i] = std::max (0.0f, liftCurveDb (amounts[i], levelsDb[i], thresholdDb) - 0.85f * gr);
-            targetsDisarmed[i] = std::max (0.0f, 0.0f - 0.85f * gr);
-        }
-#endif
     }
 } // namespace
 
@@ -100,10 +91,8 @@ void DetailStage::reset() noexcept
 void DetailStage::prepareBlock (double sampleRate, float releaseTargetMs) noexcept
 {
     // The coefficients only depend on these two; most blocks repeat them.
-    if (sampleRate == preparedSampleRate && releaseTargetMs == preparedReleaseMs)
+    if (! preparedFor.moved (sampleRate, releaseTargetMs))
         return;
-    preparedSampleRate = sampleRate;
-    preparedReleaseMs = releaseTargetMs;
     riseCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.09)));
     const double fallMs = std::max (120.0, 2.5 * static_cast<double> (releaseTargetMs));
     fallCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * fallMs / 1000.0)));
@@ -189,12 +178,11 @@ void DetailStage::runChannel (int ch, const float* amounts, const float* levelsD
     detailArmed[ch] = armed;
 
     // Then the gains, off the recursion's path.
-    float lastDb = lastBoostDb[ch], lastGain = lastBoostGain[ch];
+    auto memo = boostGain[ch];
     for (int i = 0; i < n; ++i)
-        gains[i] = gainOf (gains[i], lastDb, lastGain);
-    lastBoostDb[ch] = lastDb;
-    lastBoostGain[ch] = lastGain;
-    detailGain[ch] = lastGain;
+        gains[i] = gainOf (gains[i], memo);
+    boostGain[ch] = memo;
+    detailGain[ch] = memo.value;
 }
 
 void DetailStage::processBlock (const float* amounts, const float* const envelopes[2], const float* const gainDb[2],
@@ -236,13 +224,11 @@ void DetailStage::processBlock (const float* amounts, const float* const envelop
                     levelsDb[k] = std::max (levelsDb[k], fastDb (right[k] + 1.0e-20f));
             };
             int i = 0;
-#if QUOR_STEREO_PAIR_SSE
-            // Four at a time past the equal ones; cmpneq holds for NaN as != does.
+            // Four at a time past the equal ones; != holds for NaN here as on floats.
             for (; i + 4 <= count; i += 4)
-                if (_mm_movemask_ps (_mm_cmpneq_ps (_mm_loadu_ps (right + i), _mm_loadu_ps (left + i))) != 0)
+                if (any (simd::loadLanes (right + i) != simd::loadLanes (left + i)))
                     for (int k = i; k < i + 4; ++k)
                         takeRight (k);
-#endif
             for (; i < count; ++i)
                 takeRight (i);
         }

@@ -46,8 +46,7 @@ public:
     float fallLimitDisarmedDb = 0.0f;
 
 private:
-    double preparedSampleRate = 0.0;
-    float preparedReleaseMs = -1.0f;
+    InputMemo<2, double> preparedFor; // sample rate and release target
 
     void step (int channel, float target, float coef, float fallLimit) noexcept
     {
@@ -70,23 +69,15 @@ private:
     void runChannel (int channel, const float* amounts, const float* levelsDb, const float* targetsArmed,
                      const float* targetsDisarmed, float thresholdDb, float* gains, int n) noexcept;
 
-    // 10^(boost/20), computed again only when the boost moved: it rests for long stretches.
-    static float gainOf (float boostDb, float& lastDb, float& lastGain) noexcept
+    // The boost's gain, computed again only when the boost moved: it rests for long stretches.
+    using BoostGain = Memo<float>;
+    static QUOR_ALWAYS_INLINE float gainOf (float boostDb, BoostGain& memo) noexcept
     {
-        if (boostDb != lastDb)
-        {
-            lastDb = boostDb;
-            lastGain = powerOfTen (boostDb / 20.0f);
-        }
-        return lastGain;
+        return memo.of (boostDb, [] (float db) { return dbToGainRounded (db); });
     }
 
-    float gainOfBoost (int channel) noexcept
-    {
-        return gainOf (detailBoostDb[channel], lastBoostDb[channel], lastBoostGain[channel]);
-    }
+    float gainOfBoost (int channel) noexcept { return gainOf (detailBoostDb[channel], boostGain[channel]); }
 
-    float lastBoostDb[2] { 0.0f, 0.0f };
-    float lastBoostGain[2] { 1.0f, 1.0f };
+    BoostGain boostGain[2];
 };
 } // namespace quor

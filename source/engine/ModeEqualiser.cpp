@@ -1,5 +1,7 @@
 #include "engine/ModeEqualiser.h"
 
+#include "engine/EngineMath.h"
+
 namespace quor
 {
 ModeEqualiser::Design ModeEqualiser::designFor (int type) noexcept
@@ -22,7 +24,7 @@ void ModeEqualiser::updateModeEq (int type, double sampleRate)
 {
     const auto design = designFor (type);
     const auto coefficients = juce::IIRCoefficients::makePeakFilter (
-        sampleRate, boundedCentreHz (design.centreHz, sampleRate), design.q, std::pow (10.0f, design.gainDb / 20.0f));
+        sampleRate, boundedCentreHz (design.centreHz, sampleRate), design.q, dbToGain (design.gainDb));
     modeEq.setCoefficients (coefficients);
     modeEq.reset();
 }

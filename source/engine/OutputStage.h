@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ColourTables.h"
+#include "engine/EngineMath.h"
 #include "engine/StateVariableFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -75,8 +76,6 @@ public:
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
     StereoStateVariableFilter outputHpf;
     StereoStateVariableFilter outputLpf;
-    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
-    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> outputGainSmoothed { 1.0f };
     std::vector<float> outputGainRamp;
@@ -98,7 +97,6 @@ private:
     template <int numChannels, bool steady>
     void run (float* const* channels, const float* const* dry, int numSamples, bool colourOn, float peaks[2]) noexcept;
 
-#if QUOR_STEREO_PAIR_SSE
     template <int numChannels>
     void runSteadyInPasses (float* const* channels, const float* const* dry, int numSamples, bool colourOn,
                             float peaks[2]) noexcept;
@@ -110,7 +108,9 @@ private:
     alignas (16) float dryPairs[2][2 * passFrames] {};
     alignas (16) float mixedPairs[2][2 * passFrames] {};
     alignas (16) float gainPairs[2][2 * passFrames] {};
-#endif
+
+    // The high-pass and low-pass cut-offs the filters were last tuned to.
+    InputMemo<2> tunedCutoffs { 0.05f };
 
     const ColourTables& colourTables;
     double sampleRate = 44100.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StereoPair.h"
+#include "engine/simd/FilterSteps.h"
 
 #include <juce_core/juce_core.h>
 
@@ -61,25 +61,18 @@ public:
     /** Both channels. */
     StereoPair process (StereoPair x) noexcept
     {
-        const auto gp = gPair;
-        const auto s1p = loadPair (s1), s2p = loadPair (s2);
-        const auto yHP = hPair * (x - s1p * gR2Pair - s2p);
-        const auto yBP = yHP * gp + s1p;
-        storePair (s1, yHP * gp + yBP);
-        const auto yLP = yBP * gp + s2p;
-        storePair (s2, yBP * gp + yLP);
-        return type == Type::highpass ? yHP : yLP;
+        auto state1 = loadPair (s1), state2 = loadPair (s2);
+        const auto y = simd::svfStep (x, pairCoefficients, state1, state2);
+        storePair (s1, state1);
+        storePair (s2, state2);
+        return type == Type::highpass ? y.highPass : y.lowPass;
     }
 
     /** One channel on its own. */
     float processSample (int channel, float x) noexcept
     {
-        const float yHP = h * (x - s1[channel] * (g + R2) - s2[channel]);
-        const float yBP = yHP * g + s1[channel];
-        s1[channel] = yHP * g + yBP;
-        const float yLP = yBP * g + s2[channel];
-        s2[channel] = yBP * g + yLP;
-        return type == Type::highpass ? yHP : yLP;
+        const auto y = simd::svfStep (x, { g, h, g + R2 }, s1[channel], s2[channel]);
+        return type == Type::highpass ? y.highPass : y.lowPass;
     }
 
 private:
@@ -88,13 +81,11 @@ private:
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
-        gPair = StereoPair::both (g);
-        hPair = StereoPair::both (h);
-        gR2Pair = StereoPair::both (g + R2);
+        pairCoefficients = { StereoPair::both (g), StereoPair::both (h), StereoPair::both (g + R2) };
     }
 
     float g = 0.0f, h = 0.0f, R2 = 0.0f;
-    StereoPair gPair, hPair, gR2Pair;
+    simd::SvfCoefficients<StereoPair> pairCoefficients;
     alignas (8) float s1[2] {};
     alignas (8) float s2[2] {};
     double sampleRate = 44100.0;

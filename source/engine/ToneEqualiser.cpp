@@ -1,10 +1,13 @@
 #include "engine/ToneEqualiser.h"
 
+#include "engine/EngineMath.h"
+#include "engine/simd/ChainedFilters.h"
+
 namespace quor
 {
 namespace
 {
-    float shelfGain (float db) noexcept { return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f; }
+    float shelfGain (float db) noexcept { return db > -100.0f ? dbToGain (db) : 0.0f; }
 
     bool unchanged (float last, float value) noexcept
     {
@@ -99,7 +102,7 @@ void ToneEqualiser::designPendingIfIdle()
         designToneEq (pendingTilt, pendingClarity, pendingDepth);
     }
 }
-#if QUOR_STEREO_PAIR_SSE
+
 // The four bands run in series (1, 2, 3, 0). Here each band works on its own sample of a pipeline:
 // band 1 on sample i, band 2 on i - 1, band 3 on i - 2 and band 0 on i - 3, two bands to a register.
 // Every band still sees its samples in order, so the result is the per-sample one.
@@ -132,15 +135,15 @@ void ToneEqualiser::processStanding (float* left, float* right, int numSamples, 
     o1 = bank[1].process (P (left[2], right[2]));
 
     {
-        ChainedBiquads front (bank[1], bank[2]), back (bank[3], bank[0]);
+        simd::ChainedBiquads front (bank[1], bank[2]), back (bank[3], bank[0]);
         for (int i = 3; i < numSamples; ++i)
         {
-            const __m128 frontOut = front.process (_mm_movelh_ps (P (left[i], right[i]).v, o1.v));
-            const __m128 backOut = back.process (_mm_movelh_ps (o2.v, o3.v));
-            o1 = P (frontOut);
-            o2 = P (_mm_movehl_ps (frontOut, frontOut));
-            o3 = P (backOut);
-            write (i - 3, P (_mm_movehl_ps (backOut, backOut)));
+            const auto frontOut = front.process (simd::joinPairs (P (left[i], right[i]), o1));
+            const auto backOut = back.process (simd::joinPairs (o2, o3));
+            o1 = simd::lowerPair (frontOut);
+            o2 = simd::upperPair (frontOut);
+            o3 = simd::lowerPair (backOut);
+            write (i - 3, simd::upperPair (backOut));
         }
         front.store();
         back.store();
@@ -155,5 +158,4 @@ void ToneEqualiser::processStanding (float* left, float* right, int numSamples, 
     o3 = bank[3].process (o2);
     write (n - 1, bank[0].process (o3));
 }
-#endif
 } // namespace quor

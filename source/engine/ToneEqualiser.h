@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Biquad.h"
+#include "engine/simd/ChainedFilters.h" // Kept for the stages not yet moved onto the layer.
 
 #include <array>
 #include <limits>
@@ -66,11 +67,9 @@ public:
         return m.useBankB ? runChain (toneBankB, bankPassThrough[1], y) : runChain (toneBankA, bankPassThrough[0], y);
     }
 
-#if QUOR_STEREO_PAIR_SSE
     /** A run of samples in place through the bank that a standing mix selects, the same samples as
         `process` gives one by one. A mono run passes the same pointer twice. */
     void processStanding (float* left, float* right, int numSamples, const SampleMix& m) noexcept;
-#endif
 
     /** One channel on its own. */
     float processSample (int channel, float x, const SampleMix& m) noexcept

@@ -9,4 +9,5 @@ set(QUOR_ENGINE_SOURCES
     engine/DetectorAndGainComputer.cpp
     engine/ModeEqualiser.cpp
     engine/OutputStage.cpp
+    engine/OutputStagePasses.cpp
     engine/ToneEqualiser.cpp)

@@ -4,6 +4,7 @@ set(QUOR_ENGINE_SOURCES
     engine/AutoRelease.cpp
     engine/ColourTables.cpp
     engine/CompressionPath.cpp
+    engine/CompressionPathPasses.cpp
     engine/CompressorEngine.cpp
     engine/DetailStage.cpp
     engine/DetectorAndGainComputer.cpp

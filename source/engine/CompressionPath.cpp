@@ -85,8 +85,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
     const auto idle = [] (const auto& s) { return ! s.isSmoothing(); };
     const bool steady = idle (inputGainSmoothed) && idle (thresholdSmoothed) && idle (releaseSmoothed)
                         && idle (detectorPeakSmoothed) && idle (kneeHardnessSmoothed) && idle (trafoSmoothed)
-                        && idle (driveSmoothed) && idle (scHpfOnSmoothed) && idle (detector.dualMonoSmoothed)
-                        && ! detector.dualMonoPending;
+                        && idle (driveSmoothed) && idle (scHpfOnSmoothed) && detector.isDualMonoSteady();
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
         float* const channels[2] { left + start, stereo ? right + start : nullptr };
@@ -144,7 +143,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const bool autoRelease = blockAutoRelease;
     const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
 
-    const bool appliedBefore = detector.dualMonoApplied;
+    const bool appliedBefore = detector.isDualMonoApplied();
     int switchIndex = -1;
     auto switchChange = DetectorAndGainComputer::DualMonoChange::none;
 
@@ -249,11 +248,11 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     if (batchGains)
     {
         detector.gainsOfBlock (envelopeAt[0], steadyThreshold, steadyHardness, gainAt[0], changeAt[0], numSamples);
-        if (stereo && detector.dualMonoApplied)
+        if (stereo && detector.isDualMonoApplied())
             detector.gainsOfBlock (envelopeAt[1], steadyThreshold, steadyHardness, gainAt[1], changeAt[1], numSamples);
     }
     // Linked and mono blocks share one envelope, so the right channel reads the left's gains.
-    const int rightGains = (stereo && detector.dualMonoApplied) ? 1 : 0;
+    const int rightGains = (stereo && detector.isDualMonoApplied()) ? 1 : 0;
 
     const P outputDrift = P::both (drift[8]);
     float g[2] { 1.0f, 1.0f };
@@ -302,7 +301,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 else
                     detail.switchedToLinked();
             }
-            const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.dualMonoApplied : appliedBefore;
+            const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.isDualMonoApplied() : appliedBefore;
             const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
             const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
             if (amount > 0.01f)

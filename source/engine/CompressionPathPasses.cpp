@@ -140,7 +140,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     driveLowPeak = lowPeak;
 
     // Gains of the sub-block; linked and mono blocks share one envelope, so R reads L's gains.
-    const bool independent = stereo && detector.dualMonoApplied;
+    const bool independent = stereo && detector.isDualMonoApplied();
     if (! feedback)
     {
         detector.gainsOfBlock (envelopeAt[0], thresholdDb, hardness, gainAt[0], changeAt[0], numSamples);
@@ -154,7 +154,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     // The detail lift moves sample by sample; its gains are noted for the gain pass.
     if (detailActive)
     {
-        const bool linked = ! detector.dualMonoApplied;
+        const bool linked = ! detector.isDualMonoApplied();
         for (int i = 0; i < numSamples; ++i)
             detailAmountAt[i] = std::max (detailSmoothed.getNextValue(), 0.0f);
         const float* const envelopes[2] { envelopeAt[0], envelopeAt[1] };

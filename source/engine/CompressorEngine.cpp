@@ -327,13 +327,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
         modeIndex = p.mode;
     }
 
-    auto& detector = c.detector;
-    detector.dualMonoSmoothed.setTargetValue (p.dualMono ? 1.0f : 0.0f);
-    if (p.dualMono != detector.dualMonoApplied)
-    {
-        detector.dualMonoPending = true;
-        detector.dualMonoTarget = p.dualMono;
-    }
+    c.detector.setDualMono (p.dualMono);
 }
 
 void CompressorEngine::processChunk (float* const* channels, int numChannels, int numSamples)

@@ -61,8 +61,7 @@ void DetectorAndGainComputer::prepare (double newSampleRate, bool dualMonoOn)
     for (auto& tracker : releaseTrackers)
         tracker.prepare (sampleRate);
 
-    dualMonoSmoothed.reset (sampleRate, 0.01);
-    snapDualMono (dualMonoOn);
+    dualMono.prepare (sampleRate, dualMonoOn);
 
     timingSmoothCoef = static_cast<float> (std::exp (-1.0 / (timingSmoothMs / 1000.0 * sampleRate)));
     for (auto& value : smoothedTiming)
@@ -70,14 +69,6 @@ void DetectorAndGainComputer::prepare (double newSampleRate, bool dualMonoOn)
     for (auto& timing : releaseTimings)
         timing = {};
     releaseStatistics = {};
-}
-
-void DetectorAndGainComputer::snapDualMono (bool dualMonoOn) noexcept
-{
-    dualMonoApplied = dualMonoOn;
-    dualMonoTarget = dualMonoOn;
-    dualMonoPending = false;
-    dualMonoSmoothed.setCurrentAndTargetValue (dualMonoOn ? 1.0f : 0.0f);
 }
 
 void DetectorAndGainComputer::designSidechain (float cutoffHz)
@@ -139,17 +130,14 @@ void DetectorAndGainComputer::computeBlockReleaseTimings (int type) noexcept
 
 DetectorAndGainComputer::DualMonoChange DetectorAndGainComputer::advanceDualMono (bool stereo) noexcept
 {
-    const float x = dualMonoSmoothed.getNextValue();
-    if (! dualMonoPending)
-        return DualMonoChange::none;
-    if (! ((dualMonoTarget && x >= 0.999f) || (! dualMonoTarget && x <= 0.001f)))
+    if (! dualMono.advance())
         return DualMonoChange::none;
 
     const int holdLimit = static_cast<int> (std::round (static_cast<float> (sampleRate) * 0.05f));
     holdCounter[0] = std::min (holdCounter[0], holdLimit);
     holdCounter[1] = std::min (holdCounter[1], holdLimit);
 
-    if (! dualMonoTarget)
+    if (! dualMono.isApplied())
     {
         const float joined = stereo ? std::max (envelope[0], envelope[1]) : envelope[0];
         envelope[0] = envelope[1] = joined;
@@ -161,10 +149,8 @@ DetectorAndGainComputer::DualMonoChange DetectorAndGainComputer::advanceDualMono
     releaseTrackers[2].restart (linkedLevel);
     linkedEnvelope = linkedLevel;
 
-    dualMonoApplied = dualMonoTarget;
-    dualMonoPending = false;
     releaseStatistics = {};
-    return dualMonoApplied ? DualMonoChange::toIndependent : DualMonoChange::toLinked;
+    return dualMono.isApplied() ? DualMonoChange::toIndependent : DualMonoChange::toLinked;
 }
 
 void DetectorAndGainComputer::startReleasePhases (int channel, float relMs, float share1, float share2) noexcept

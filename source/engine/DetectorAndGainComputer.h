@@ -2,6 +2,7 @@
 
 #include "engine/AutoRelease.h"
 #include "engine/Biquad.h"
+#include "engine/DualMonoSwitch.h"
 #include "engine/EngineMath.h"
 #include "engine/FastLog2Four.h"
 #include "engine/GainComputer.h"
@@ -57,7 +58,19 @@ public:
     void prepare (double newSampleRate, bool dualMonoOn);
 
     /** Brings the dual-mono state to the switch at once. */
-    void snapDualMono (bool dualMonoOn) noexcept;
+    void snapDualMono (bool dualMonoOn) noexcept { dualMono.snap (dualMonoOn); }
+
+    /** Once per block: the dual-mono setting; a change waits for its ramp (see advanceDualMono). */
+    void setDualMono (bool dualMonoOn) noexcept { dualMono.setTarget (dualMonoOn); }
+
+    /** Whether the channels are detected on their own rather than linked. */
+    bool isDualMonoApplied() const noexcept { return dualMono.isApplied(); }
+
+    /** Whether a dual-mono switch waits for its ramp. */
+    bool isDualMonoPending() const noexcept { return dualMono.isPending(); }
+
+    /** No dual-mono switch can happen within the block. */
+    bool isDualMonoSteady() const noexcept { return dualMono.isSteady(); }
 
     /** Designs the sidechain high-pass at f (Hz) on both channels and clears their states. */
     void designSidechain (float cutoffHz);
@@ -157,12 +170,7 @@ public:
     int holdCounter[2] { 0, 0 };
     float linkedEnvelope = 0.0f;
     ReleaseTracker releaseTrackers[3]; // L, R, linked
-    bool dualMonoApplied = false;
-
-    // Dual-mono switching: the ramp only times the switch.
-    juce::SmoothedValue<float> dualMonoSmoothed;
-    bool dualMonoPending = false;
-    bool dualMonoTarget = false;
+    DualMonoSwitch dualMono;
 
     // Program-dependent release.
     ReleaseTiming releaseTimings[3]; // L, R, linked

@@ -218,7 +218,7 @@ forcedinline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, c
     lastLevel[0] = levels[0];
     lastLevel[1] = levels[1];
 
-    const bool linked = stereo && ! dualMonoApplied;
+    const bool linked = stereo && ! dualMono.isApplied();
 
     if (autoRelease)
     {

@@ -225,16 +225,14 @@ TEST (DetectorDualMono, SwitchTakesEffectAfterTenMilliseconds)
         SCOPED_TRACE (r.name);
         Harness h (type3A, r.from);
         h.run (0.5f, 0.05f, 4800);
-        h.detector.dualMonoSmoothed.setTargetValue (r.from ? 0.0f : 1.0f);
-        h.detector.dualMonoPending = true;
-        h.detector.dualMonoTarget = ! r.from;
+        h.detector.setDualMono (! r.from);
 
         int samples = 0;
         while (h.detector.advanceDualMono (true) == DetectorAndGainComputer::DualMonoChange::none && samples < 4800)
             ++samples;
         EXPECT_NEAR (samples + 1, 480, 1);
-        EXPECT_EQ (h.detector.dualMonoApplied, ! r.from);
-        EXPECT_FALSE (h.detector.dualMonoPending);
+        EXPECT_EQ (h.detector.isDualMonoApplied(), ! r.from);
+        EXPECT_FALSE (h.detector.isDualMonoPending());
 
         const float l = h.detector.envelope[0], rgt = h.detector.envelope[1];
         EXPECT_EQ (h.detector.releaseTrackers[0].fast, l);
@@ -253,16 +251,14 @@ TEST (DetectorDualMono, SwitchTakesEffectAfterTenMilliseconds)
 TEST (DetectorDualMono, ReturningBeforeTheRampArrivesNeverApplies)
 {
     Harness h (type3A, false);
-    h.detector.dualMonoSmoothed.setTargetValue (1.0f);
-    h.detector.dualMonoPending = true;
-    h.detector.dualMonoTarget = true;
+    h.detector.setDualMono (true);
     for (int i = 0; i < 200; ++i)
         h.detector.advanceDualMono (true);
-    h.detector.dualMonoSmoothed.setTargetValue (0.0f);
+    h.detector.setDualMono (false);
     for (int i = 0; i < 4800; ++i)
         EXPECT_EQ (h.detector.advanceDualMono (true), DetectorAndGainComputer::DualMonoChange::none);
-    EXPECT_FALSE (h.detector.dualMonoApplied);
-    EXPECT_TRUE (h.detector.dualMonoPending);
+    EXPECT_FALSE (h.detector.isDualMonoApplied());
+    EXPECT_TRUE (h.detector.isDualMonoPending());
 }
 
 TEST (DetectorReleasePhases, ShortReleaseStillGivesOneSamplePhases)

@@ -465,9 +465,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 path.detectorPeakSmoothed.setTargetValue (0.0f);
                 path.toneEqualiser.setToneEq (6.0f, 0.0f, 0.0f); // a crossfade runs during the block
                 // A dual-mono switch arrives 10 ms into the block.
-                path.detector.dualMonoSmoothed.setTargetValue (1.0f);
-                path.detector.dualMonoPending = true;
-                path.detector.dualMonoTarget = true;
+                path.detector.setDualMono (true);
                 path.prepareBlock (2000, type, false);
             }
 
@@ -490,7 +488,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 last = paths[1].process (&single[0][(size_t) i], stereo ? &single[1][(size_t) i] : nullptr, 1, drift);
                 minDb = std::min (minDb, last.minGainDb[0]);
             }
-            ASSERT_TRUE (paths[0].detector.dualMonoApplied);
+            ASSERT_TRUE (paths[0].detector.isDualMonoApplied());
             EXPECT_EQ (whole[0], single[0]);
             if (stereo)
                 EXPECT_EQ (whole[1], single[1]);

@@ -169,32 +169,10 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
     dryBuffer.setSize (2, maxBlockSize);
     dryBuffer.clear();
 
-    const auto coef = [this] (double seconds)
-    { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
-    autoGainFallCoef = coef (0.3);
-    autoGainRiseCoef = coef (0.09);
-    autoGainFastFallCoef = coef (0.07);
-    autoGainFastRiseCoef = coef (0.035);
-    inputCompFallCoef = coef (0.07);
-    inputCompRiseCoef = coef (0.18);
-    autoGainMin = std::pow (10.0f, -0.15f);
-    autoGainMax = std::pow (10.0f, 0.9f);
-    resetAutoGain();
+    autoGain.prepare (sampleRate, p.autoGainOn);
+    compression.detector.clearReleaseStatistics();
     autoRelease = p.autoRelease;
-    autoGainOn = p.autoGainOn;
     publishAutoGainDebug();
-}
-
-void CompressorEngine::resetAutoGain() noexcept
-{
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        autoGain[ch] = autoGainTarget[ch] = 1.0f;
-        inputCompDb[ch] = inputCompTargetDb[ch] = 0.0f;
-    }
-    autoGainFastCountdown = 0;
-    autoGainSignature = std::numeric_limits<double>::quiet_NaN();
-    compression.detector.releaseStatistics = {};
 }
 
 void CompressorEngine::applyParametersNow()
@@ -226,9 +204,9 @@ void CompressorEngine::applyParametersNow()
 
     compression.detector.snapDualMono (p.dualMono);
 
-    resetAutoGain();
+    autoGain.reset (p.autoGainOn);
+    compression.detector.clearReleaseStatistics();
     autoRelease = p.autoRelease;
-    autoGainOn = p.autoGainOn;
     publishAutoGainDebug();
 }
 
@@ -307,7 +285,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
     if (blockAutoRelease != autoRelease)
     {
         output.startResetFade();
-        c.detector.releaseStatistics = {};
+        c.detector.clearReleaseStatistics();
         autoRelease = blockAutoRelease;
     }
 
@@ -390,15 +368,46 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     publishAutoGainDebug();
 }
 
+void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext& block) noexcept
+{
+    const auto& c = compression;
+    AutoGainBlock b;
+    b.numSamples = block.numSamples;
+    b.stereo = block.stereo;
+    b.on = block.autoGainSwitch;
+    b.dualMono = block.dualMonoSwitch;
+    for (int i = 0; i < 3; ++i)
+        b.reductionSumDb[i] = block.statistics.reductionSumDb[i];
+
+    AutoGainSettings& s = b.settings;
+    s.inputGainDb = block.inputGainDb;
+    s.scHpf = block.scHpf;
+    s.thresholdDb = c.thresholdSmoothed.getCurrentValue() + driftValues[11] - (block.type == type2A ? 2.0f : 0.0f);
+    s.releaseMs = c.releaseSmoothed.getCurrentValue();
+    s.depth = depthSmoothed.getCurrentValue();
+    s.clarity = claritySmoothed.getCurrentValue();
+    s.tilt = tiltSmoothed.getCurrentValue();
+    s.detail = c.detailSmoothed.getCurrentValue();
+    s.type = block.type;
+    s.detectorPeak = block.detectorPeakSwitch;
+    s.kneeHard = block.kneeHardSwitch;
+    s.autoRelease = block.autoReleaseOn;
+    s.dualMono = block.dualMonoSwitch;
+    s.kneeHardness = c.kneeHardnessSmoothed.getCurrentValue();
+    s.detectorBlend = c.detectorPeakSmoothed.getCurrentValue();
+
+    autoGain.process (channels, b);
+}
+
 void CompressorEngine::publishAutoGainDebug() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        autoGainDebug.gain[ch].store (autoGain[ch], std::memory_order_relaxed);
-        autoGainDebug.target[ch].store (autoGainTarget[ch], std::memory_order_relaxed);
-        autoGainDebug.inputComp[ch].store (inputCompDb[ch], std::memory_order_relaxed);
+        autoGainDebug.gain[ch].store (autoGain.gain (ch), std::memory_order_relaxed);
+        autoGainDebug.target[ch].store (autoGain.target (ch), std::memory_order_relaxed);
+        autoGainDebug.inputComp[ch].store (autoGain.inputCompDb (ch), std::memory_order_relaxed);
     }
-    autoGainDebug.fastCountdown.store (autoGainFastCountdown, std::memory_order_relaxed);
+    autoGainDebug.fastCountdown.store (autoGain.fastCountdown(), std::memory_order_relaxed);
 }
 
 juce::String CompressorEngine::getAutoGainDebugText() const

@@ -57,6 +57,9 @@ public:
     /** Clears every detector state and sets the coefficients for the sample rate. */
     void prepare (double newSampleRate, bool dualMonoOn);
 
+    /** Forgets the last block's levels and gains, so that the program-dependent release starts afresh. */
+    void clearReleaseStatistics() noexcept { releaseStatistics = {}; }
+
     /** Brings the dual-mono state to the switch at once. */
     void snapDualMono (bool dualMonoOn) noexcept { dualMono.snap (dualMonoOn); }
 

@@ -19,6 +19,7 @@ namespace
 void CompressionPath::prepareSmoothers (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    sidechain.prepare (sampleRate);
     inputGainSmoothed.reset (sampleRate, 0.025);
     thresholdSmoothed.reset (sampleRate, 0.025);
     releaseSmoothed.reset (sampleRate, 0.025);
@@ -61,7 +62,7 @@ void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
     detector.prepareBlock (type, releaseSmoothed.getTargetValue(), releaseSmoothed.getCurrentValue(),
                            detectorPeakSmoothed.getCurrentValue());
     scHpfHzSmoothed.skip (numSamples);
-    detector.updateSidechain (scHpfHzSmoothed.getCurrentValue());
+    sidechain.update (scHpfHzSmoothed.getCurrentValue());
     if (autoRelease)
         detector.computeBlockReleaseTimings (type);
 
@@ -101,7 +102,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
     for (int i = 0; i < 3; ++i)
         stats.reductionSumDb[i] = acc.reductionSum[i];
 
-    auto& rs = detector.releaseStatistics;
+    ReleaseStatistics rs;
     if (blockAutoRelease)
     {
         rs.levelL = acc.maxLevel[0];
@@ -111,10 +112,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
         rs.gainDbR = acc.minDb[1];
         rs.gainDbLinked = acc.minDb[2];
     }
-    else
-    {
-        rs = {};
-    }
+    detector.setReleaseStatistics (rs);
     return stats;
 }
 
@@ -231,15 +229,15 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         if (stereo)
             channels[1][i] = x.right();
 
-        const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
-        const P h = detector.sidechainHpf.process (detectorIn);
+        const P detectorIn = feedback ? x * loadPair (detector.lastGains()) : x;
+        const P h = sidechain.process (detectorIn);
         const P v =
             modeEqualiser.process (detectorIn + (h - detectorIn) * (steady ? steadySidechainPair : P::both (sc)))
             * detectorDrift;
 
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
-        envelopeAt[0][i] = detector.envelope[0];
-        envelopeAt[1][i] = detector.envelope[1];
+        envelopeAt[0][i] = detector.envelopeOf (0);
+        envelopeAt[1][i] = detector.envelopeOf (1);
         noteDetectorStep (i, ds.thresholdDb, ds.kneeHardness, feedback, autoRelease, acc);
     }
 
@@ -359,10 +357,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     }
 
     if (! feedback && numSamples > 0)
-    {
-        detector.lastGain[0] = g[0];
-        detector.lastGain[1] = g[1];
-    }
+        detector.setLastGains (g[0], g[1]);
 }
 
 template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const float*) noexcept;

@@ -3,6 +3,7 @@
 #include "engine/DetailStage.h"
 #include "engine/DetectorAndGainComputer.h"
 #include "engine/ModeEqualiser.h"
+#include "engine/SidechainFilter.h"
 #include "engine/ToneEqualiser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -84,6 +85,7 @@ public:
     juce::SmoothedValue<float> detailSmoothed { 0.0f };
     juce::SmoothedValue<float> driveSmoothed { 0.0f };
 
+    SidechainFilter sidechain;
     DetectorAndGainComputer detector;
     ModeEqualiser modeEqualiser;
     ToneEqualiser toneEqualiser;
@@ -131,18 +133,20 @@ private:
         {
             // Gains in locals first: the next sample's detector input waits on them.
             float gains[2], changes[2];
-            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, gains, changes);
-            detector.lastGain[0] = gainAt[0][i] = gains[0];
-            detector.lastGain[1] = gainAt[1][i] = gains[1];
+            detector.gainsOf (detector.envelopeOf (0), detector.envelopeOf (1), thresholdDb, hardness, gains, changes);
+            gainAt[0][i] = gains[0];
+            gainAt[1][i] = gains[1];
+            detector.setLastGains (gains[0], gains[1]);
             changeAt[0][i] = changes[0];
             changeAt[1][i] = changes[1];
             fedBack = StereoPair (gains[0], gains[1]);
         }
         if (autoRelease)
         {
-            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
-            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
-            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
+            const float levelL = detector.lastLevelOf (0), levelR = detector.lastLevelOf (1);
+            acc.maxLevel[0] = std::max (acc.maxLevel[0], levelL);
+            acc.maxLevel[1] = std::max (acc.maxLevel[1], levelR);
+            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (levelL, levelR));
         }
         return fedBack;
     }

@@ -63,7 +63,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     ds.detectorBlend = detectorPeakSmoothed.getCurrentValue();
     ds.kneeHardness = hardness;
     const P detectorDrift (drift[4], drift[5]);
-    const P sidechain = P::both (sc), driveBlend = P::both (d);
+    const P sidechainMix = P::both (sc), driveBlend = P::both (d);
     const float releaseDrift = drift[9];
     float* const left = channels[0];
     float* const right = stereo ? channels[1] : channels[0];
@@ -99,43 +99,43 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         }
         const P v = modeOut * detectorDrift;
         detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
-        envelopeAt[0][i] = detector.envelope[0];
-        envelopeAt[1][i] = detector.envelope[1];
+        envelopeAt[0][i] = detector.envelopeOf (0);
+        envelopeAt[1][i] = detector.envelopeOf (1);
         return noteDetectorStep (i, thresholdDb, hardness, feedback, autoRelease, acc);
     };
 
     if (feedback)
     {
         // "2A" feeds each gain into the next detector input, so the filters go sample by sample.
-        StereoBiquad sidechainHpf = detector.sidechainHpf, modeEq = modeEqualiser.modeEq;
-        P lastGain = loadPair (detector.lastGain);
+        StereoBiquad sidechainHpf = sidechain.biquad(), modeEq = modeEqualiser.modeEq;
+        P lastGain = loadPair (detector.lastGains());
         for (int i = 0; i < numSamples; ++i)
         {
             const P x = driven (i);
             const P detectorIn = x * lastGain;
             const P h = sidechainHpf.process (detectorIn);
-            lastGain = detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechain));
+            lastGain = detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechainMix));
         }
-        detector.sidechainHpf = sidechainHpf;
+        sidechain.biquad() = sidechainHpf;
         modeEqualiser.modeEq = modeEq;
     }
     else if (numSamples > 0)
     {
         // The sidechain high-pass and the mode equaliser side by side, the equaliser one sample behind.
         P previous = driven (0);
-        P previousHigh = detector.sidechainHpf.process (previous);
-        ChainedBiquads filters (detector.sidechainHpf, modeEqualiser.modeEq);
+        P previousHigh = sidechain.process (previous);
+        ChainedBiquads filters (sidechain.biquad(), modeEqualiser.modeEq);
         for (int i = 1; i < numSamples; ++i)
         {
             const P x = driven (i);
-            const P modeIn = previous + (previousHigh - previous) * sidechain;
+            const P modeIn = previous + (previousHigh - previous) * sidechainMix;
             const __m128 out = filters.process (_mm_movelh_ps (x.v, modeIn.v));
             previousHigh = P (out);
             detect (i - 1, P (_mm_movehl_ps (out, out)));
             previous = x;
         }
         filters.store();
-        detect (numSamples - 1, modeEqualiser.process (previous + (previousHigh - previous) * sidechain));
+        detect (numSamples - 1, modeEqualiser.process (previous + (previousHigh - previous) * sidechainMix));
     }
     driveLowPeak = lowPeak;
 
@@ -236,10 +236,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     }
 
     if (! feedback && numSamples > 0)
-    {
-        detector.lastGain[0] = gains[0][numSamples - 1];
-        detector.lastGain[1] = gains[1][numSamples - 1];
-    }
+        detector.setLastGains (gains[0][numSamples - 1], gains[1][numSamples - 1]);
 }
 
 template void CompressionPath::runSteadyInPasses<true> (float* const*, int, const float*, Accumulators&) noexcept;

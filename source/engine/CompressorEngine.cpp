@@ -149,9 +149,7 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
     compression.toneEqualiser.designToneEqNow (tiltSmoothed.getCurrentValue(), claritySmoothed.getCurrentValue(),
                                                depthSmoothed.getCurrentValue());
 
-    const float scHz = compression.scHpfHzSmoothed.getCurrentValue();
-    compression.detector.designSidechain (juce::jlimit (20.0f, 20000.0f, scHz));
-    compression.detector.lastScHpfHz = scHz;
+    compression.sidechain.designAt (compression.scHpfHzSmoothed.getCurrentValue());
 
     output.resetOutputFilters();
     output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
@@ -190,7 +188,7 @@ void CompressorEngine::applyParametersNow()
     compression.toneEqualiser.designToneEqNow (p.tilt, p.clarity, p.depth);
     compression.modeEqualiser.updateModeEq (p.mode, sampleRate);
     modeIndex = p.mode;
-    compression.detector.designSidechain (compression.scHpfHzSmoothed.getCurrentValue());
+    compression.sidechain.design (compression.scHpfHzSmoothed.getCurrentValue());
 
     output.resetOutputFilters();
     output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),

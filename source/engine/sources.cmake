@@ -8,6 +8,8 @@ set(QUOR_ENGINE_SOURCES
     engine/CompressorEngine.cpp
     engine/DetailStage.cpp
     engine/DetectorAndGainComputer.cpp
+    engine/LevelDetector.cpp
     engine/ModeEqualiser.cpp
     engine/OutputStage.cpp
+    engine/ReleaseEnvelope.cpp
     engine/ToneEqualiser.cpp)

@@ -235,7 +235,7 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
         const auto expected = reference.run (standIn, 512);
         EXPECT_TRUE (allFinite (out));
         EXPECT_TRUE (sameSamples (out, expected));
-        EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelope[0]));
+        EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelopeOf (0)));
         EXPECT_TRUE (std::isfinite (hit.engine.outputLevelDb[0].load()));
     }
 }

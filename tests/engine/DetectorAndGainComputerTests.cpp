@@ -43,7 +43,7 @@ struct Harness
         for (int i = 1; i < 48000; ++i)
         {
             detector.processSample (level, level, sample, true, false, gains);
-            if (detector.envelope[0] >= fraction * level)
+            if (detector.envelopeOf (0) >= fraction * level)
                 return i;
         }
         return -1;
@@ -136,7 +136,8 @@ TEST (DetectorEnvelope, AttackFollowsTypeAndDetectorBlend)
     for (int type : { type3A, type2A, type1B })
         EXPECT_LT (attackMs (type, 1.0f), 0.8f * attackMs (type, 0.0f)) << "type " << type;
     Harness rms0C (type0C, false, 0.0f), peak0CHarness (type0C, false, 1.0f);
-    EXPECT_FLOAT_EQ (rms0C.detector.attackCoef, peak0CHarness.detector.attackCoef);
+    EXPECT_FLOAT_EQ (rms0C.detector.releaseEnvelope().blockAttackCoef(),
+                     peak0CHarness.detector.releaseEnvelope().blockAttackCoef());
 }
 
 TEST (DetectorEnvelope, LargeJumpsAttackFasterThanSmallOnes)
@@ -158,10 +159,10 @@ TEST (DetectorEnvelope, ReleaseFallsSixtyDecibelsInTheReleaseTimeForEveryType)
             h.sample.releaseMs = releaseMs;
             h.sample.thresholdDb = 0.0f;
             h.run (1.0f, 1.0f, 4800);
-            const float start = h.detector.envelope[1];
+            const float start = h.detector.envelopeOf (1);
             int samples = 0;
             float gains[2];
-            while (h.detector.envelope[1] > start * 1.0e-3f && samples < 480000)
+            while (h.detector.envelopeOf (1) > start * 1.0e-3f && samples < 480000)
             {
                 h.detector.processSample (0.0f, 0.0f, h.sample, true, false, gains);
                 ++samples;
@@ -177,23 +178,23 @@ TEST (DetectorEnvelope, DualMonoLeftReleasesFasterNearThresholdThanRight)
     h.sample.releaseMs = 400.0f;
     h.sample.thresholdDb = -20.0f;
     h.run (0.1f, 0.1f, 9600); // both settle at -20 dB, right on the threshold
-    EXPECT_FLOAT_EQ (h.detector.envelope[0], h.detector.envelope[1]);
+    EXPECT_FLOAT_EQ (h.detector.envelopeOf (0), h.detector.envelopeOf (1));
     h.run (0.0f, 0.0f, 2400);
-    EXPECT_LT (h.detector.envelope[0], h.detector.envelope[1] * 0.95f);
+    EXPECT_LT (h.detector.envelopeOf (0), h.detector.envelopeOf (1) * 0.95f);
 }
 
 TEST (DetectorEnvelope, LinkedStereoFollowsTheLouderChannelOnBoth)
 {
     Harness linked (type3A, false);
     linked.run (0.5f, 0.01f, 4800);
-    EXPECT_FLOAT_EQ (linked.detector.envelope[0], linked.detector.envelope[1]);
-    EXPECT_FLOAT_EQ (linked.detector.linkedEnvelope, linked.detector.envelope[0]);
-    EXPECT_GT (linked.detector.envelope[1], 0.4f);
+    EXPECT_FLOAT_EQ (linked.detector.envelopeOf (0), linked.detector.envelopeOf (1));
+    EXPECT_FLOAT_EQ (linked.detector.linkedEnvelope(), linked.detector.envelopeOf (0));
+    EXPECT_GT (linked.detector.envelopeOf (1), 0.4f);
 
     Harness independent (type3A, true);
     independent.run (0.5f, 0.01f, 4800);
-    EXPECT_GT (independent.detector.envelope[0], 0.4f);
-    EXPECT_LT (independent.detector.envelope[1], 0.02f);
+    EXPECT_GT (independent.detector.envelopeOf (0), 0.4f);
+    EXPECT_LT (independent.detector.envelopeOf (1), 0.02f);
 
     float gains[2];
     independent.detector.processSample (0.5f, 0.01f, independent.sample, true, false, gains);
@@ -207,9 +208,9 @@ TEST (DetectorEnvelope, MonoComputesLeftAndCopiesItToRight)
     float gains[2];
     for (int i = 0; i < 4800; ++i)
         h.detector.processSample (0.5f, 123.0f, h.sample, false, false, gains);
-    EXPECT_EQ (h.detector.envelope[1], h.detector.envelope[0]);
+    EXPECT_EQ (h.detector.envelopeOf (1), h.detector.envelopeOf (0));
     EXPECT_EQ (gains[1], gains[0]);
-    EXPECT_EQ (h.detector.rmsFirst[1], 0.0f);
+    EXPECT_EQ (h.detector.levelDetector().statesOf (1).rmsFirst, 0.0f);
 }
 
 // The switch waits for its 10 ms ramp and then takes over the envelopes as they stand.
@@ -234,17 +235,17 @@ TEST (DetectorDualMono, SwitchTakesEffectAfterTenMilliseconds)
         EXPECT_EQ (h.detector.isDualMonoApplied(), ! r.from);
         EXPECT_FALSE (h.detector.isDualMonoPending());
 
-        const float l = h.detector.envelope[0], rgt = h.detector.envelope[1];
-        EXPECT_EQ (h.detector.releaseTrackers[0].fast, l);
-        EXPECT_EQ (h.detector.releaseTrackers[1].slow, rgt);
-        EXPECT_EQ (h.detector.releaseTrackers[2].fast, std::max (l, rgt));
-        EXPECT_EQ (h.detector.linkedEnvelope, std::max (l, rgt));
+        const float l = h.detector.envelopeOf (0), rgt = h.detector.envelopeOf (1);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (0).fast, l);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (1).slow, rgt);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (2).fast, std::max (l, rgt));
+        EXPECT_EQ (h.detector.linkedEnvelope(), std::max (l, rgt));
         EXPECT_EQ (l, rgt); // joined at the louder one, or (from linked) both still the linked envelope
         h.run (0.5f, 0.05f, 4800);
         if (r.from)
-            EXPECT_EQ (h.detector.envelope[0], h.detector.envelope[1]);
+            EXPECT_EQ (h.detector.envelopeOf (0), h.detector.envelopeOf (1));
         else
-            EXPECT_LT (h.detector.envelope[1], 0.5f * h.detector.envelope[0]);
+            EXPECT_LT (h.detector.envelopeOf (1), 0.5f * h.detector.envelopeOf (0));
     }
 }
 
@@ -263,30 +264,31 @@ TEST (DetectorDualMono, ReturningBeforeTheRampArrivesNeverApplies)
 
 TEST (DetectorReleasePhases, ShortReleaseStillGivesOneSamplePhases)
 {
-    Harness h;
-    h.detector.startReleasePhases (0, 0.001f, 0.3f, 0.2f);
-    EXPECT_GE (h.detector.phase1Length[0], 1);
-    EXPECT_GE (h.detector.phase2Length[0], 1);
-    EXPECT_EQ (h.detector.releasePhase[0], 1);
+    ReleasePhases phases;
+    phases.prepare (rate);
+    phases.start (0, 0.001f, 0.3f, 0.2f);
+    EXPECT_GE (phases.phase1Length (0), 1);
+    EXPECT_GE (phases.phase2Length (0), 1);
+    EXPECT_EQ (phases.phaseOf (0), 1);
 
     // 100 ms with shares 0.3 and 0.2: 30 ms and 20 ms.
-    h.detector.startReleasePhases (1, 100.0f, 0.3f, 0.2f);
-    EXPECT_EQ (h.detector.phase1Length[1], 1440);
-    EXPECT_EQ (h.detector.phase2Length[1], 960);
-    EXPECT_EQ (h.detector.phaseCountdown[1], 1440);
+    phases.start (1, 100.0f, 0.3f, 0.2f);
+    EXPECT_EQ (phases.phase1Length (1), 1440);
+    EXPECT_EQ (phases.phase2Length (1), 960);
+    EXPECT_EQ (phases.samplesLeft (1), 1440);
 }
 
 TEST (DetectorReleasePhases, StandardReleaseWalksThroughThePhasesWithoutChangingTheRelease)
 {
     Harness h (type3A, true);
     h.run (0.5f, 0.5f, 2400);
-    EXPECT_EQ (h.detector.releasePhase[0], 0);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 0);
     h.run (0.0f, 0.0f, 1);
-    EXPECT_EQ (h.detector.releasePhase[0], 1);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 1);
     h.run (0.0f, 0.0f, 1440);
-    EXPECT_EQ (h.detector.releasePhase[0], 2);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 2);
     h.run (0.0f, 0.0f, 960);
-    EXPECT_EQ (h.detector.releasePhase[0], 3);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 3);
 }
 
 // The detector's times glide and then stand, and their coefficients are taken again only when a
@@ -309,19 +311,19 @@ TEST (DetectorTimes, CoefficientsFollowTheGlidingTimesAndANewRate)
         { 44100.0, 300.0f, 200.0f, 50 },
     };
 
-    DetectorAndGainComputer detector;
+    LevelDetector detector;
     double preparedRate = 0.0;
     for (const auto& s : steps)
     {
         if (s.rate != preparedRate)
-            detector.prepare (preparedRate = s.rate, false);
+            detector.prepare (preparedRate = s.rate);
         for (int block = 0; block < s.blocks; ++block)
         {
-            detector.prepareBlock (type3A, s.targetMs, s.currentMs, 1.0f);
+            detector.prepareBlock (type3A, s.targetMs, s.currentMs);
             SCOPED_TRACE (testing::Message() << s.rate << " Hz, " << s.targetMs << " ms, block " << block);
-            ASSERT_EQ (detector.zeroCCoef, coefOf (s.rate, detector.t1Ms));
-            ASSERT_EQ (detector.rmsCoef[0], coefOf (s.rate, detector.t2Ms));
-            ASSERT_EQ (detector.rmsCoef[1], detector.rmsCoef[0]);
+            ASSERT_EQ (detector.zeroCCoefficient(), coefOf (s.rate, detector.zeroCTimeMs()));
+            ASSERT_EQ (detector.rmsCoefficient (0), coefOf (s.rate, detector.rmsTimeMs()));
+            ASSERT_EQ (detector.rmsCoefficient (1), detector.rmsCoefficient (0));
         }
     }
 }

@@ -381,11 +381,15 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
             const float vL = level * dist (rng), vR = 0.5f * level * dist (rng);
             detector.updateEnvelope (vL, vR, s, true, false);
 
-            const float* levels = detector.lastLevel;
+            const float levels[2] { detector.lastLevelOf (0), detector.lastLevelOf (1) };
             const auto step = [&] (float& env, float lvl, float coef)
             {
                 if (lvl > env)
-                    env = lvl + (env - lvl) * (1.0f - (1.0f - detector.attackCoef) * (0.1f + 1.8f * (lvl - env)));
+                    env =
+                        lvl
+                        + (env - lvl)
+                              * (1.0f
+                                 - (1.0f - detector.releaseEnvelope().blockAttackCoef()) * (0.1f + 1.8f * (lvl - env)));
                 else
                     env = lvl + (env - lvl) * coef;
                 env = std::max (env, 1.0e-9f);
@@ -403,8 +407,8 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
                 step (reference[0], levels[0], coefL);
                 step (reference[1], levels[1], t60Coef (rate, std::clamp (s.releaseMs, 10.0f, 1500.0f)));
             }
-            ASSERT_EQ (detector.envelope[0], reference[0]) << "sample " << i;
-            ASSERT_EQ (detector.envelope[1], reference[1]) << "sample " << i;
+            ASSERT_EQ (detector.envelopeOf (0), reference[0]) << "sample " << i;
+            ASSERT_EQ (detector.envelopeOf (1), reference[1]) << "sample " << i;
         }
     }
 }
@@ -455,7 +459,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 path.prepareSmoothers (48000.0);
                 path.detector.prepare (48000.0, false);
                 path.toneEqualiser.designToneEqNow (3.0f, -2.0f, 4.0f);
-                path.detector.designSidechain (60.0f);
+                path.sidechain.design (60.0f);
                 path.prepareStages();
                 path.modeEqualiser.updateModeEq (type, 48000.0);
                 path.driveSmoothed.setTargetValue (0.8f);
@@ -493,7 +497,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
             if (stereo)
                 EXPECT_EQ (whole[1], single[1]);
             EXPECT_EQ (stats.minGainDb[0], minDb);
-            EXPECT_EQ (paths[0].detector.lastGain[0], paths[1].detector.lastGain[0]);
+            EXPECT_EQ (paths[0].detector.lastGainOf (0), paths[1].detector.lastGainOf (0));
             EXPECT_EQ (paths[0].detail.detailBoostDb[1], paths[1].detail.detailBoostDb[1]);
         }
 }

@@ -47,6 +47,34 @@ void CompressionPath::prepareStages()
     cachedDrive = cachedTrafoDrive = cachedTrafoAmount = -1.0f;
 }
 
+void CompressionPath::setTargets (const CompressionSettings& s) noexcept
+{
+    inputGainSmoothed.setTargetValue (s.inputGain);
+    thresholdSmoothed.setTargetValue (s.thresholdDb);
+    releaseSmoothed.setTargetValue (s.releaseMs);
+    scHpfHzSmoothed.setTargetValue (s.sidechainCutoffHz);
+    scHpfOnSmoothed.setTargetValue (s.sidechainOn ? 1.0f : 0.0f);
+    detailSmoothed.setTargetValue (s.detail);
+    driveSmoothed.setTargetValue (s.drive);
+    detectorPeakSmoothed.setTargetValue (s.detectorPeak ? 1.0f : 0.0f);
+    kneeHardnessSmoothed.setTargetValue (s.kneeHard ? 0.0f : 1.0f);
+    trafoSmoothed.setTargetValue (s.trafoOn ? 1.0f : 0.0f);
+}
+
+void CompressionPath::snapTo (const CompressionSettings& s) noexcept
+{
+    inputGainSmoothed.setCurrentAndTargetValue (s.inputGain);
+    thresholdSmoothed.setCurrentAndTargetValue (s.thresholdDb);
+    releaseSmoothed.setCurrentAndTargetValue (s.releaseMs);
+    scHpfHzSmoothed.setCurrentAndTargetValue (s.sidechainCutoffHz);
+    scHpfOnSmoothed.setCurrentAndTargetValue (s.sidechainOn ? 1.0f : 0.0f);
+    detailSmoothed.setCurrentAndTargetValue (s.detail);
+    driveSmoothed.setCurrentAndTargetValue (s.drive);
+    detectorPeakSmoothed.setCurrentAndTargetValue (s.detectorPeak ? 1.0f : 0.0f);
+    kneeHardnessSmoothed.setCurrentAndTargetValue (s.kneeHard ? 0.0f : 1.0f);
+    trafoSmoothed.setCurrentAndTargetValue (s.trafoOn ? 1.0f : 0.0f);
+}
+
 void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
 {
     blockType = type;
@@ -139,7 +167,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const P trafoDrift (drift[6], drift[7]);
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
+    const float thresholdOffset = thresholdOffsetDb (type, drift);
 
     const bool appliedBefore = detector.isDualMonoApplied();
     int switchIndex = -1;
@@ -154,11 +182,8 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const float steadyTrafo = trafoActive ? trafoSmoothed.getCurrentValue() : 0.0f;
     const float steadyDrive = driveActive ? driveSmoothed.getCurrentValue() : 0.0f;
     const float steadySidechain = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
-    if (steady && steadyDrive > 1.0e-6f && steadyDrive != cachedDrive)
-    {
-        cachedDrive = steadyDrive;
-        driveGain = std::pow (10.0f, 1.5f * steadyDrive / 20.0f);
-    }
+    if (steady)
+        updateDriveGain (steadyDrive);
     TrafoShape shape = trafoShape (steadyDrive);
     P trafoAmount = P::both (steadyTrafo);
     const P steadyGainPair = P::both (steadyGain), steadySidechainPair = P::both (steadySidechain);
@@ -196,11 +221,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 switchChange = change;
             }
 
-            if (d > 1.0e-6f && d != cachedDrive)
-            {
-                cachedDrive = d;
-                driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
-            }
+            updateDriveGain (d);
             if (t > 1.0e-6f)
             {
                 shape = trafoShape (d);
@@ -288,17 +309,14 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         {
             detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdDb, steady ? steadyHardness : hardnessAt[i],
                               g, db);
+            changeAt[0][i] = db[0];
+            changeAt[1][i] = db[1];
         }
 
+        if (stereo && i == switchIndex)
+            handOverDetail (switchChange);
         if (detailActive)
         {
-            if (stereo && i == switchIndex)
-            {
-                if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
-                    detail.switchedToIndependent();
-                else
-                    detail.switchedToLinked();
-            }
             const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.isDualMonoApplied() : appliedBefore;
             const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
             const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
@@ -306,13 +324,6 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 detail.process (amount, envelopes, db, thresholdDb, stereo, ! applied);
             else
                 detail.rampOut();
-        }
-        else if (stereo && i == switchIndex)
-        {
-            if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
-                detail.switchedToIndependent();
-            else
-                detail.switchedToLinked();
         }
 
         const float t = steady ? steadyTrafo : trafoAt[i];
@@ -332,32 +343,48 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         channels[0][i] = y.left();
         if (stereo)
             channels[1][i] = y.right();
-
-        if (sharedStatistics)
-        {
-            acc.minDb[0] = std::min (acc.minDb[0], db[0]);
-            acc.reductionSum[0] += std::max (-db[0], 0.0f);
-            if (autoRelease)
-                acc.minDb[2] = std::min (acc.minDb[2], db[0]);
-            continue;
-        }
-        acc.minDb[0] = std::min (acc.minDb[0], db[0]);
-        acc.minDb[1] = std::min (acc.minDb[1], db[1]);
-        acc.reductionSum[0] += std::max (-db[0], 0.0f);
-        acc.reductionSum[1] += std::max (-db[1], 0.0f);
-        acc.reductionSum[2] += std::max (-std::min (db[0], db[1]), 0.0f);
-        if (autoRelease)
-            acc.minDb[2] = std::min (acc.minDb[2], std::min (db[0], db[1]));
     }
 
-    if (sharedStatistics)
-    {
-        acc.minDb[1] = acc.minDb[0];
-        acc.reductionSum[1] = acc.reductionSum[2] = acc.reductionSum[0];
-    }
+    // The fed-back and the per-sample gains left their changes of both channels in changeAt.
+    const float* rightChanges = (feedback || ! batchGains) ? changeAt[1] : changeAt[rightGains];
+    accumulateStatistics (acc, changeAt[0], rightChanges, numSamples, sharedStatistics, autoRelease);
 
     if (! feedback && numSamples > 0)
         detector.setLastGains (g[0], g[1]);
+}
+
+void CompressionPath::accumulateStatistics (Accumulators& acc, const float* changesL, const float* changesR, int n,
+                                            bool shared, bool autoRelease) noexcept
+{
+    if (shared)
+    {
+        float minDb = acc.minDb[0], minLinked = acc.minDb[2];
+        double sum = acc.reductionSum[0];
+        for (int i = 0; i < n; ++i)
+        {
+            const float db = changesL[i];
+            minDb = std::min (minDb, db);
+            sum += std::max (-db, 0.0f);
+            if (autoRelease)
+                minLinked = std::min (minLinked, db);
+        }
+        acc.minDb[0] = acc.minDb[1] = minDb;
+        acc.minDb[2] = minLinked;
+        acc.reductionSum[0] = acc.reductionSum[1] = acc.reductionSum[2] = sum;
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float db0 = changesL[i], db1 = changesR[i];
+        acc.minDb[0] = std::min (acc.minDb[0], db0);
+        acc.minDb[1] = std::min (acc.minDb[1], db1);
+        acc.reductionSum[0] += std::max (-db0, 0.0f);
+        acc.reductionSum[1] += std::max (-db1, 0.0f);
+        acc.reductionSum[2] += std::max (-std::min (db0, db1), 0.0f);
+        if (autoRelease)
+            acc.minDb[2] = std::min (acc.minDb[2], std::min (db0, db1));
+    }
 }
 
 template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const float*) noexcept;

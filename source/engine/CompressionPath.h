@@ -17,6 +17,21 @@ struct CompressionStatistics
     double reductionSumDb[3] { 0.0, 0.0, 0.0 }; // sums of the gain reduction of L, R and the larger of both
 };
 
+/** The settings the compression path glides to, as the engine takes them in once per block. */
+struct CompressionSettings
+{
+    float inputGain = 1.0f; // linear
+    float thresholdDb = -18.0f;
+    float releaseMs = 100.0f;
+    float sidechainCutoffHz = 10.0f;
+    bool sidechainOn = false;
+    float detail = 0.0f;
+    float drive = 0.0f;
+    bool detectorPeak = true;
+    bool kneeHard = false;
+    bool trafoOn = true;
+};
+
 /** Per-sample compression path: input gain, transformer input, drive, detector, gain, detail,
     transformer output and the tone equaliser. Acts on the wet signal only. */
 class CompressionPath
@@ -27,6 +42,19 @@ public:
 
     /** Drive filter design and the stage states that `prepare` clears. */
     void prepareStages();
+
+    /** Once per block: the settings the smoothers glide to. */
+    void setTargets (const CompressionSettings& s) noexcept;
+
+    /** The smoothers at the settings at once, without a glide. */
+    void snapTo (const CompressionSettings& s) noexcept;
+
+    /** The offset from the threshold setting to the threshold the gain computer works at: the
+        drift's, and for "2A" 2 dB lower. */
+    static float thresholdOffsetDb (int type, const float* drift) noexcept
+    {
+        return drift[11] - (type == type2A ? 2.0f : 0.0f);
+    }
 
     /** Block start: activity of the per-sample stages and the per-block coefficients. */
     void prepareBlock (int numSamples, int type, bool autoRelease);
@@ -158,6 +186,30 @@ private:
         time, the recursions sample by sample. The same samples as runSubBlock's steady form. */
     template <bool stereo>
     void runSteadyInPasses (float* const* channels, int numSamples, const float* drift, Accumulators& acc) noexcept;
+
+    /** Adds the gain changes (dB) of a run to the statistics. `shared`: one envelope for both
+        channels, whose statistics then repeat the left's sum for sum. */
+    static void accumulateStatistics (Accumulators& acc, const float* changesL, const float* changesR, int n,
+                                      bool shared, bool autoRelease) noexcept;
+
+    /** Tells the detail stage of a dual-mono switch in the detector. */
+    void handOverDetail (DetectorAndGainComputer::DualMonoChange change) noexcept
+    {
+        if (change == DetectorAndGainComputer::DualMonoChange::toIndependent)
+            detail.switchedToIndependent();
+        else
+            detail.switchedToLinked();
+    }
+
+    // The drive's level factor, taken again only when the drive moved.
+    void updateDriveGain (float drive) noexcept
+    {
+        if (drive > 1.0e-6f && drive != cachedDrive)
+        {
+            cachedDrive = drive;
+            driveGain = std::pow (10.0f, 1.5f * drive / 20.0f);
+        }
+    }
 
     void updateTrafoOutGain (float drive, float amount) noexcept
     {

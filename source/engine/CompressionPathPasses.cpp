@@ -14,7 +14,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     const int type = blockType;
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift[11] - (type == type2A ? 2.0f : 0.0f);
+    const float thresholdOffset = thresholdOffsetDb (type, drift);
 
     const float gainIn = inputGainSmoothed.getCurrentValue();
     const float thresholdDb = thresholdSmoothed.getCurrentValue() + thresholdOffset;
@@ -25,11 +25,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     const float sc = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
     const bool driveOn = d > 1.0e-6f;
     const bool trafoOn = t > 1.0e-6f;
-    if (driveOn && d != cachedDrive)
-    {
-        cachedDrive = d;
-        driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
-    }
+    updateDriveGain (d);
 
     // Input gain, input drift, transformer input and the drive's shaper: no memory, so four samples
     // of a channel at a time. The drive's low peak follows in the sample loop.
@@ -203,37 +199,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     }
 
     // Statistics for the meters and the automatic gain.
-    if (rightGains == 0)
-    {
-        // One envelope for both channels: the right channel's statistics repeat the left's.
-        float minDb = acc.minDb[0], minLinked = acc.minDb[2];
-        double sum = acc.reductionSum[0];
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float db = changes[0][i];
-            minDb = std::min (minDb, db);
-            sum += std::max (-db, 0.0f);
-            if (autoRelease)
-                minLinked = std::min (minLinked, db);
-        }
-        acc.minDb[0] = acc.minDb[1] = minDb;
-        acc.minDb[2] = minLinked;
-        acc.reductionSum[0] = acc.reductionSum[1] = acc.reductionSum[2] = sum;
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float db0 = changes[0][i], db1 = changes[1][i];
-            acc.minDb[0] = std::min (acc.minDb[0], db0);
-            acc.minDb[1] = std::min (acc.minDb[1], db1);
-            acc.reductionSum[0] += std::max (-db0, 0.0f);
-            acc.reductionSum[1] += std::max (-db1, 0.0f);
-            acc.reductionSum[2] += std::max (-std::min (db0, db1), 0.0f);
-            if (autoRelease)
-                acc.minDb[2] = std::min (acc.minDb[2], std::min (db0, db1));
-        }
-    }
+    accumulateStatistics (acc, changes[0], changes[1], numSamples, rightGains == 0, autoRelease);
 
     if (! feedback && numSamples > 0)
         detector.setLastGains (gains[0][numSamples - 1], gains[1][numSamples - 1]);

@@ -41,6 +41,23 @@ namespace
     }
 
     // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
+    // The compression path's settings of a snapshot, the input gain given linear.
+    CompressionSettings compressionSettingsOf (const CompressorEngine::ParameterSnapshot& p, float inputGain) noexcept
+    {
+        CompressionSettings s;
+        s.inputGain = inputGain;
+        s.thresholdDb = p.thresholdDb;
+        s.releaseMs = p.releaseMs;
+        s.sidechainCutoffHz = sidechainCutoffHz (p.scHpfIndex);
+        s.sidechainOn = p.scHpfIndex >= 1;
+        s.detail = p.detail;
+        s.drive = p.drive;
+        s.detectorPeak = p.detectorPeak;
+        s.kneeHard = p.kneeHard;
+        s.trafoOn = p.trafoOn;
+        return s;
+    }
+
     CompressorEngine::ParameterSnapshot readSnapshot (std::atomic<float>* const* rawParameters) noexcept
     {
         using namespace Param;
@@ -100,11 +117,8 @@ CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noe
 
 void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
 {
-    auto& c = compression;
-    c.inputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.inputGainDb));
+    compression.snapTo (compressionSettingsOf (p, dbToGainFloor (p.inputGainDb)));
     output.outputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.outputGainDb));
-    c.thresholdSmoothed.setCurrentAndTargetValue (p.thresholdDb);
-    c.releaseSmoothed.setCurrentAndTargetValue (p.releaseMs);
     output.mixSmoothed.setCurrentAndTargetValue (p.mix);
 
     output.outHpfHzSmoothed.setCurrentAndTargetValue (outputHpfCutoffHz (p.outputHpf));
@@ -115,18 +129,9 @@ void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
     depthSmoothed.setCurrentAndTargetValue (p.depth);
     tiltSmoothed.setCurrentAndTargetValue (p.tilt);
     claritySmoothed.setCurrentAndTargetValue (p.clarity);
-    c.detailSmoothed.setCurrentAndTargetValue (p.detail);
-    c.driveSmoothed.setCurrentAndTargetValue (p.drive);
-
-    c.scHpfHzSmoothed.setCurrentAndTargetValue (sidechainCutoffHz (p.scHpfIndex));
-    c.scHpfOnSmoothed.setCurrentAndTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
 
     bypassOn = p.bypassOn;
     output.bypassMixSmoothed.setCurrentAndTargetValue (bypassOn ? 0.0f : 1.0f);
-
-    c.detectorPeakSmoothed.setCurrentAndTargetValue (p.detectorPeak ? 1.0f : 0.0f);
-    c.kneeHardnessSmoothed.setCurrentAndTargetValue (p.kneeHard ? 0.0f : 1.0f);
-    c.trafoSmoothed.setCurrentAndTargetValue (p.trafoOn ? 1.0f : 0.0f);
 }
 
 void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
@@ -243,11 +248,8 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
         bypassOn = p.bypassOn;
     }
 
-    c.inputGainSmoothed.setTargetValue (intakeInputGain.of (p.inputGainDb));
+    c.setTargets (compressionSettingsOf (p, intakeInputGain.of (p.inputGainDb)));
     output.outputGainSmoothed.setTargetValue (intakeOutputGain.of (p.outputGainDb));
-
-    c.thresholdSmoothed.setTargetValue (p.thresholdDb);
-    c.releaseSmoothed.setTargetValue (p.releaseMs);
     output.mixSmoothed.setTargetValue (p.mix);
 
     // A filter being switched off keeps its last cut-off, so switching it on again ramps from there.
@@ -265,16 +267,6 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
     depthSmoothed.setTargetValue (p.depth);
     c.toneEqualiser.setToneEq (p.tilt, p.clarity, p.depth);
     c.toneEqualiser.designPendingIfIdle();
-
-    c.scHpfHzSmoothed.setTargetValue (sidechainCutoffHz (p.scHpfIndex));
-    c.scHpfOnSmoothed.setTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
-
-    c.detailSmoothed.setTargetValue (p.detail);
-    c.driveSmoothed.setTargetValue (p.drive);
-
-    c.detectorPeakSmoothed.setTargetValue (p.detectorPeak ? 1.0f : 0.0f);
-    c.kneeHardnessSmoothed.setTargetValue (p.kneeHard ? 0.0f : 1.0f);
-    c.trafoSmoothed.setTargetValue (p.trafoOn ? 1.0f : 0.0f);
 
     blockAutoRelease = p.autoRelease;
     blockAutoGain = p.autoGainOn;
@@ -380,7 +372,8 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
     AutoGainSettings& s = b.settings;
     s.inputGainDb = block.inputGainDb;
     s.scHpf = block.scHpf;
-    s.thresholdDb = c.thresholdSmoothed.getCurrentValue() + driftValues[11] - (block.type == type2A ? 2.0f : 0.0f);
+    s.thresholdDb =
+        c.thresholdSmoothed.getCurrentValue() + CompressionPath::thresholdOffsetDb (block.type, driftValues);
     s.releaseMs = c.releaseSmoothed.getCurrentValue();
     s.depth = depthSmoothed.getCurrentValue();
     s.clarity = claritySmoothed.getCurrentValue();

@@ -78,7 +78,8 @@ public:
     forcedinline void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2],
                                float changesDb[2]) noexcept
     {
-        changesDb[0] = gainComputer.changeDb (envelopeL, thresholdDb, blockType, hardness);
+        gainComputer.setCurve (thresholdDb, blockType, hardness);
+        changesDb[0] = gainComputer.changeDb (envelopeL);
         gains[0] = gainOfChangeDb (changesDb[0]);
         if (envelopeR == envelopeL)
         {
@@ -86,7 +87,7 @@ public:
             gains[1] = gains[0];
             return;
         }
-        changesDb[1] = gainComputer.changeDb (envelopeR, thresholdDb, blockType, hardness);
+        changesDb[1] = gainComputer.changeDb (envelopeR);
         gains[1] = gainOfChangeDb (changesDb[1]);
     }
 
@@ -94,7 +95,8 @@ public:
     void gainsOfBlock (const float* envelopes, float thresholdDb, float hardness, float* gains, float* changesDb,
                        int n) noexcept
     {
-        gainComputer.changesDb (envelopes, thresholdDb, blockType, hardness, changesDb, gains, n);
+        gainComputer.setCurve (thresholdDb, blockType, hardness);
+        gainComputer.changesDb (envelopes, changesDb, gains, n);
     }
 
     /** The envelope of a channel after the last sample; L and R are equal when linked or mono. */

@@ -67,48 +67,48 @@ inline float computeGain (float envelope, float thresholdDb, int type, float har
     return gainOfChangeDb (computeGainChangeDb (envelope, thresholdDb, type, hardness));
 }
 
-/** computeGainChangeDb with a shortcut below the knee: an envelope at least 0.001 dB under the
-    knee's start gets no change without a logarithm. The result is the same as the curve's. */
+/** The static curve with a shortcut below the knee: an envelope at least 0.001 dB under the knee's
+    start gets no change without a logarithm. The results are the same as computeGainChangeDb's. */
 class GainComputer
 {
 public:
-    float gain (float envelope, float thresholdDb, int type, float hardness) noexcept
+    /** The curve's threshold (dB, the effective one), type and knee hardness (1 = hard). The knee's
+        start is taken again only when the threshold or the hardness moved. */
+    forcedinline void setCurve (float newThresholdDb, int newType, float newHardness) noexcept
     {
-        return gainOfChangeDb (changeDb (envelope, thresholdDb, type, hardness));
-    }
-
-    forcedinline float changeDb (float envelope, float thresholdDb, int type, float hardness) noexcept
-    {
-        updateKneeStart (thresholdDb, hardness);
-        if (envelope + 1.0e-20f < unityBelow)
-            return 0.0f;
-        return computeGainChangeDb (envelope, thresholdDb, type, hardness);
-    }
-
-    /** changeDb and gain for `n` envelopes at one threshold and hardness: the same values as the
-        per-sample calls, four samples at a time where the processor allows it. */
-    void changesDb (const float* envelopes, float thresholdDb, int type, float hardness, float* changes, float* gains,
-                    int n) noexcept;
-
-private:
-    void updateKneeStart (float thresholdDb, float hardness) noexcept
-    {
-        if (thresholdDb == cachedThresholdDb && hardness == cachedHardness)
+        type = newType;
+        if (newThresholdDb == thresholdDb && newHardness == hardness)
             return;
-        cachedThresholdDb = thresholdDb;
-        cachedHardness = hardness;
+        thresholdDb = newThresholdDb;
+        hardness = newHardness;
         const float kneeWidth = (std::max (-thresholdDb, 0.0f) * 0.35f + 2.5f) * (1.0f - hardness);
         const float kneeStartDb = thresholdDb - (kneeWidth < 1.0e-6f ? 0.0f : 0.5f * kneeWidth);
         unityBelow = std::pow (10.0f, (kneeStartDb - 0.001f) / 20.0f);
     }
 
-    float cachedThresholdDb = std::numeric_limits<float>::quiet_NaN();
-    float cachedHardness = std::numeric_limits<float>::quiet_NaN();
+    /** Linear gain of an envelope on the curve. */
+    float gain (float envelope) const noexcept { return gainOfChangeDb (changeDb (envelope)); }
+
+    /** Gain change in dB of an envelope on the curve. */
+    forcedinline float changeDb (float envelope) const noexcept
+    {
+        if (envelope + 1.0e-20f < unityBelow)
+            return 0.0f;
+        return computeGainChangeDb (envelope, thresholdDb, type, hardness);
+    }
+
+    /** changeDb and gain for `n` envelopes: the same values as the per-sample calls, four samples at
+        a time where the processor allows it. */
+    void changesDb (const float* envelopes, float* changes, float* gains, int n) const noexcept;
+
+private:
+    float thresholdDb = std::numeric_limits<float>::quiet_NaN();
+    float hardness = std::numeric_limits<float>::quiet_NaN();
+    int type = type3A;
     float unityBelow = 0.0f;
 };
 
-inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, int type, float hardness,
-                                     float* changes, float* gains, int n) noexcept
+inline void GainComputer::changesDb (const float* envelopes, float* changes, float* gains, int n) const noexcept
 {
     int i = 0;
 #if QUOR_STEREO_PAIR_SSE
@@ -122,7 +122,6 @@ inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, 
     const __m128 halfWidth = _mm_set1_ps (0.5f * kneeWidth), negHalfWidth = _mm_set1_ps (-0.5f * kneeWidth);
     const __m128 twoWidth = _mm_set1_ps (2.0f * kneeWidth);
     const __m128 signBit = _mm_set1_ps (-0.0f);
-    updateKneeStart (thresholdDb, hardness);
     const __m128 kneeStart = _mm_set1_ps (unityBelow);
     for (; i + 4 <= n; i += 4)
     {
@@ -192,7 +191,7 @@ inline void GainComputer::changesDb (const float* envelopes, float thresholdDb, 
 #endif
     for (; i < n; ++i)
     {
-        changes[i] = changeDb (envelopes[i], thresholdDb, type, hardness);
+        changes[i] = changeDb (envelopes[i]);
         gains[i] = gainOfChangeDb (changes[i]);
     }
 }

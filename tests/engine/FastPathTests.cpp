@@ -140,9 +140,9 @@ TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
         const float w = (std::max (-thr, 0.0f) * 0.35f + 2.5f) * (1.0f - k);
         // Levels right around the knee's start, where a shortcut would show a mistake.
         const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
-        ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k))
-            << "env " << env << " thr " << thr;
-        ASSERT_EQ (shortcut.changeDb (env, thr, i % 4, k), computeGainChangeDb (env, thr, i % 4, k));
+        shortcut.setCurve (thr, i % 4, k);
+        ASSERT_EQ (shortcut.gain (env), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
+        ASSERT_EQ (shortcut.changeDb (env), computeGainChangeDb (env, thr, i % 4, k));
     }
 }
 
@@ -184,10 +184,12 @@ TEST (FastPaths, BlockGainsGiveExactlyThePerSampleGains)
             return b;
         };
         GainComputer block, single;
-        block.changesDb (envelopes.data(), thr, type, k, changes.data(), gains.data(), n);
+        block.setCurve (thr, type, k);
+        block.changesDb (envelopes.data(), changes.data(), gains.data(), n);
+        single.setCurve (thr, type, k);
         for (int i = 0; i < n; ++i)
         {
-            const float change = single.changeDb (envelopes[(size_t) i], thr, type, k);
+            const float change = single.changeDb (envelopes[(size_t) i]);
             // An infinite envelope (never reached in use: levels stop at 10) gives NaN either way.
             if (std::isnan (change))
             {

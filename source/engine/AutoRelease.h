@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineMath.h"
+#include "engine/LevelDetector.h"
 #include "engine/ReleaseEnvelope.h"
 #include "engine/StereoPair.h"
 
@@ -103,8 +104,8 @@ public:
     void handOver (float envelopeL, float envelopeR, float linkedEnvelope) noexcept;
 
     /** One sample of the envelope: L and R, or the linked one, towards the levels. */
-    forcedinline void update (const float levels[2], const float rms[2], float vL, float vR, const DetectorSample& s,
-                              bool stereo, bool linked, ReleaseEnvelope& envelope) noexcept;
+    forcedinline void update (const DetectedLevels& detected, const DetectorSample& s, bool stereo, bool linked,
+                              ReleaseEnvelope& envelope) noexcept;
 
     /** One sample of one channel's envelope towards `level`. */
     forcedinline void stepEnvelope (int channel, float level, float& envelope, const AutoReleaseStep& step,
@@ -206,10 +207,12 @@ forcedinline void AutoRelease::stepEnvelope (int channel, float x, float& env, c
     phases.advance (channel);
 }
 
-forcedinline void AutoRelease::update (const float levels[2], const float rms[2], float vL, float vR,
-                                       const DetectorSample& s, bool stereo, bool linked,
-                                       ReleaseEnvelope& envelope) noexcept
+forcedinline void AutoRelease::update (const DetectedLevels& detected, const DetectorSample& s, bool stereo,
+                                       bool linked, ReleaseEnvelope& envelope) noexcept
 {
+    const float* const levels = detected.level;
+    const float* const rms = detected.rms;
+    const float vL = detected.input[0], vR = detected.input[1];
     const float magnitude[2] { std::abs (vL), std::abs (stereo ? vR : vL) };
     for (int ch = 0; ch < 2; ++ch)
     {

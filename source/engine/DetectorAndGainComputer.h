@@ -145,21 +145,19 @@ template <bool quick>
 forcedinline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
                                                            bool autoRelease) noexcept
 {
-    float levels[2];
-    float rms[2];
-    level.detect (vL, vR, s.detectorBlend, stereo, autoRelease, levels, rms);
-    lastLevel[0] = levels[0];
-    lastLevel[1] = levels[1];
+    const DetectedLevels detected = level.detect (vL, vR, s.detectorBlend, stereo, autoRelease);
+    lastLevel[0] = detected.level[0];
+    lastLevel[1] = detected.level[1];
 
     const bool linked = stereo && ! dualMono.isApplied();
 
     if (autoRelease)
     {
         // The program-dependent release brings its own attack time.
-        programRelease.update (levels, rms, vL, vR, s, stereo, linked, envelope);
+        programRelease.update (detected, s, stereo, linked, envelope);
         return;
     }
 
-    envelope.update<quick> (levels, envelope.attackOf (s), s, stereo, linked);
+    envelope.update<quick> (detected.level, envelope.attackOf (s), s, stereo, linked);
 }
 } // namespace quor

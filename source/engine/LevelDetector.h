@@ -7,6 +7,14 @@
 
 namespace quor
 {
+/** What the level detector made of one sample. */
+struct DetectedLevels
+{
+    float input[2]; // the detector values, L and R
+    float level[2]; // the levels the envelope follows
+    float rms[2]; // the RMS, which the program-dependent release reads
+};
+
 /** The detector's level: a two-stage RMS and a peak follower blended by the detector setting, and for
     "0C" under the program-dependent release a slower follower of its own. The RMS and the "0C" times
     glide with the release time. */
@@ -19,10 +27,9 @@ public:
     /** Once per block: the type and the gliding times with their coefficients. */
     void prepareBlock (int type, float releaseTargetMs, float releaseCurrentMs) noexcept;
 
-    /** Levels of one sample (and the RMS, which the program-dependent release reads). `blend` is 0 for
-        RMS, 1 for peak. In mono only L is computed and R copies it. */
-    forcedinline void detect (float vL, float vR, float blend, bool stereo, bool autoRelease, float levels[2],
-                              float rms[2]) noexcept;
+    /** Levels of one sample. `blend` is 0 for RMS, 1 for peak. In mono only L is computed and R
+        copies it. */
+    forcedinline DetectedLevels detect (float vL, float vR, float blend, bool stereo, bool autoRelease) noexcept;
 
     /** Times and coefficients as they stand, for the tests of their glide. */
     float zeroCTimeMs() const noexcept { return t1Ms; }
@@ -61,9 +68,12 @@ private:
 };
 
 //==============================================================================
-forcedinline void LevelDetector::detect (float vL, float vR, float dp, bool stereo, bool autoRelease, float levels[2],
-                                         float rms[2]) noexcept
+forcedinline DetectedLevels LevelDetector::detect (float vL, float vR, float dp, bool stereo, bool autoRelease) noexcept
 {
+    DetectedLevels detected { { vL, vR }, {}, {} };
+    float* const levels = detected.level;
+    float* const rms = detected.rms;
+
     // A pure peak detector does not need the root; the RMS states keep running all the same.
     const bool needRms = dp != 1.0f || autoRelease;
     const float c = rmsCoef[0];
@@ -111,5 +121,6 @@ forcedinline void LevelDetector::detect (float vL, float vR, float dp, bool ster
         if (! stereo)
             levels[1] = levels[0];
     }
+    return detected;
 }
 } // namespace quor

@@ -227,7 +227,7 @@ void runStage (benchmark::State& state, Stage stage, bool everyStage)
     context.stereo = true;
     context.type = engine.modeIndex;
     context.autoReleaseOn = engine.autoRelease;
-    context.autoGainSwitch = engine.autoGainOn;
+    context.autoGainSwitch = engine.readParameters().autoGainOn;
     const auto modeIndex = engine.modeIndex;
     const bool colourOn = engine.isV3Enabled();
 

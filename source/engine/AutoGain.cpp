@@ -2,7 +2,9 @@
 // smoothed per sample and multiplied into the wet signal between the compression and output passes.
 #include "engine/AutoGain.h"
 
-#include "engine/CompressorEngine.h"
+#include "engine/EngineMath.h"
+
+#include <juce_core/juce_core.h>
 
 #include <cstring>
 
@@ -94,79 +96,88 @@ float autoGainInputCompDb (float inputGainDb, float makeupCurveDb, float average
     return std::min (-0.35f * inputGainDb, std::min (0.0f, std::max (-inputGainDb, beyondCurve - inputGainDb)));
 }
 
-void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext& block) noexcept
+void AutoGain::prepare (double newSampleRate, bool on) noexcept
 {
-    const auto& c = compression;
-    const bool on = block.autoGainSwitch;
+    sampleRate = newSampleRate;
+    const auto coef = [this] (double seconds)
+    { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
+    fallCoef = coef (0.3);
+    riseCoef = coef (0.09);
+    fastFallCoef = coef (0.07);
+    fastRiseCoef = coef (0.035);
+    compFallCoef = coef (0.07);
+    compRiseCoef = coef (0.18);
+    minGain = std::pow (10.0f, -0.15f);
+    maxGain = std::pow (10.0f, 0.9f);
+    reset (on);
+}
 
-    AutoGainSettings s;
-    s.inputGainDb = block.inputGainDb;
-    s.scHpf = block.scHpf;
-    s.thresholdDb =
-        c.thresholdSmoothed.getCurrentValue() + drift.thresholdOffsetDb - (block.type == type2A ? 2.0f : 0.0f);
-    s.releaseMs = c.releaseSmoothed.getCurrentValue();
-    s.depth = depthSmoothed.getCurrentValue();
-    s.clarity = claritySmoothed.getCurrentValue();
-    s.tilt = tiltSmoothed.getCurrentValue();
-    s.detail = c.detailSmoothed.getCurrentValue();
-    s.type = block.type;
-    s.detectorPeak = block.detectorPeakSwitch;
-    s.kneeHard = block.kneeHardSwitch;
-    s.autoRelease = block.autoReleaseOn;
-    s.dualMono = block.dualMonoSwitch;
-    s.kneeHardness = c.kneeHardnessSmoothed.getCurrentValue();
-    s.detectorBlend = c.detectorPeakSmoothed.getCurrentValue();
+void AutoGain::reset (bool on) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        gainLinear[ch] = targetLinear[ch] = 1.0f;
+        compDb[ch] = compTargetDb[ch] = 0.0f;
+    }
+    fastSamplesLeft = 0;
+    signature = std::numeric_limits<double>::quiet_NaN();
+    wasOn = on;
+}
+
+void AutoGain::process (float* const* channels, const AutoGainBlock& block) noexcept
+{
+    const bool on = block.on;
+    const AutoGainSettings& s = block.settings;
 
     // Switching on or off, and any change of the settings, is answered by a short faster glide.
-    if (on != autoGainOn)
+    if (on != wasOn)
     {
-        autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.035));
-        autoGainOn = on;
+        fastSamplesLeft = std::max (fastSamplesLeft, static_cast<int> (sampleRate * 0.035));
+        wasOn = on;
     }
-    const double signature = autoGainSignatureMemo.of (s);
-    if (std::isnan (autoGainSignature) || std::abs (signature - autoGainSignature) > 1.0e-6)
-        autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.025));
-    autoGainSignature = signature;
+    const double newSignature = signatureMemo.of (s);
+    if (std::isnan (signature) || std::abs (newSignature - signature) > 1.0e-6)
+        fastSamplesLeft = std::max (fastSamplesLeft, static_cast<int> (sampleRate * 0.025));
+    signature = newSignature;
 
     float makeupDb = 0.0f;
-    float compDb[2] { 0.0f, 0.0f };
-    const bool independent = block.stereo && block.dualMonoSwitch;
+    float compensationDb[2] { 0.0f, 0.0f };
+    const bool independent = block.stereo && block.dualMono;
     if (on)
     {
         const float makeupCurveDb = autoGainMakeupDb (s.thresholdDb, autoGainCharacter (s));
         makeupDb = juce::jlimit (0.0f, 18.0f, makeupCurveDb);
         const double samples = std::max (block.numSamples, 1);
-        const auto& sums = block.statistics.reductionSumDb;
+        const auto& sums = block.reductionSumDb;
         for (int ch = 0; ch < 2; ++ch)
         {
             const auto reduction = static_cast<float> ((independent ? sums[ch] : sums[2]) / samples);
-            compDb[ch] = autoGainInputCompDb (s.inputGainDb, makeupCurveDb, reduction);
+            compensationDb[ch] = autoGainInputCompDb (s.inputGainDb, makeupCurveDb, reduction);
         }
     }
 
     // Switched off, the target is unity; short blocks feel a library call per block.
-    const float target =
-        juce::jlimit (autoGainMin, autoGainMax, makeupDb == 0.0f ? 1.0f : std::pow (10.0f, makeupDb / 20.0f));
+    const float target = juce::jlimit (minGain, maxGain, makeupDb == 0.0f ? 1.0f : std::pow (10.0f, makeupDb / 20.0f));
     for (int ch = 0; ch < 2; ++ch)
     {
-        autoGainTarget[ch] = target;
-        inputCompTargetDb[ch] = juce::jlimit (-18.0f, 18.0f, compDb[ch]);
+        targetLinear[ch] = target;
+        compTargetDb[ch] = juce::jlimit (-18.0f, 18.0f, compensationDb[ch]);
     }
 
-    const bool fast = autoGainFastCountdown > 0;
-    const float fallCoef = fast ? autoGainFastFallCoef : autoGainFallCoef;
-    const float riseCoef = fast ? autoGainFastRiseCoef : autoGainRiseCoef;
+    const bool fast = fastSamplesLeft > 0;
+    const float gainFallCoef = fast ? fastFallCoef : fallCoef;
+    const float gainRiseCoef = fast ? fastRiseCoef : riseCoef;
     const float lift = on && std::abs (s.inputGainDb) < 0.01f ? extraLift : 1.0f;
 
-    const bool idle = ! on && std::abs (autoGain[0] - 1.0f) <= 1.0e-5f && std::abs (autoGain[1] - 1.0f) <= 1.0e-5f
-                      && std::abs (inputCompDb[0]) <= 1.0e-4f && std::abs (inputCompDb[1]) <= 1.0e-4f;
+    const bool idle = ! on && std::abs (gainLinear[0] - 1.0f) <= 1.0e-5f && std::abs (gainLinear[1] - 1.0f) <= 1.0e-5f
+                      && std::abs (compDb[0]) <= 1.0e-4f && std::abs (compDb[1]) <= 1.0e-4f;
     if (! idle)
     {
         const int numStates = independent ? 2 : 1;
         for (int state = 0; state < numStates; ++state)
         {
-            float gain = autoGain[state], comp = inputCompDb[state];
-            const float gainTarget = autoGainTarget[state], compTarget = inputCompTargetDb[state];
+            float gain = gainLinear[state], comp = compDb[state];
+            const float gainTarget = targetLinear[state], compTarget = compTargetDb[state];
             float* const left = channels[independent ? state : 0];
             float* const right = independent ? nullptr : (block.stereo ? channels[1] : nullptr);
 
@@ -177,12 +188,11 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
                 // Close to its target the step falls below the float resolution (at 48 kHz about
                 // 0.0075 dB away from unity) and the glide would stall there for good, so that a
                 // switched-off pass never came to rest: a step that no longer moves arrives.
-                const float nextGain = gain + (gainTarget - gain) * (gain > gainTarget ? fallCoef : riseCoef);
+                const float nextGain = gain + (gainTarget - gain) * (gain > gainTarget ? gainFallCoef : gainRiseCoef);
                 gain = nextGain == gain ? gainTarget : nextGain;
-                comp += (compTarget - comp) * (comp > compTarget ? inputCompFallCoef : inputCompRiseCoef);
+                comp += (compTarget - comp) * (comp > compTarget ? compFallCoef : compRiseCoef);
 
-                const float a = juce::jlimit (autoGainMin, lift * autoGainMax,
-                                              juce::jlimit (autoGainMin, autoGainMax, gain) * lift);
+                const float a = juce::jlimit (minGain, lift * maxGain, juce::jlimit (minGain, maxGain, gain) * lift);
 
                 if (comp != factorComp)
                 {
@@ -195,16 +205,16 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
                 if (right != nullptr)
                     right[i] *= total;
             }
-            autoGain[state] = gain;
-            inputCompDb[state] = comp;
+            gainLinear[state] = gain;
+            compDb[state] = comp;
         }
         if (! independent)
         {
-            autoGain[1] = autoGain[0];
-            inputCompDb[1] = inputCompDb[0];
+            gainLinear[1] = gainLinear[0];
+            compDb[1] = compDb[0];
         }
     }
 
-    autoGainFastCountdown = std::max (autoGainFastCountdown - block.numSamples, 0);
+    fastSamplesLeft = std::max (fastSamplesLeft - block.numSamples, 0);
 }
 } // namespace quor

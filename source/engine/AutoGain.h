@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 namespace quor
 {
@@ -44,4 +45,56 @@ float autoGainMakeupDb (float thresholdDb, float character) noexcept;
 /** Compensation in dB for the input gain: a cut is given back in full, a boost taken back in full
     while the compressor works no harder than the makeup predicts, and by at least 35 % otherwise. */
 float autoGainInputCompDb (float inputGainDb, float makeupCurveDb, float averageReductionDb) noexcept;
+
+/** What one block tells the automatic gain. */
+struct AutoGainBlock
+{
+    int numSamples = 0;
+    bool stereo = false;
+    bool on = false; // the switch
+    bool dualMono = false; // the switch
+    double reductionSumDb[3] { 0.0, 0.0, 0.0 }; // gain reduction summed over the block: L, R, the larger of both
+    AutoGainSettings settings;
+};
+
+/** The automatic gain: a makeup predicted from the settings and a compensation of the input gain,
+    each gliding per sample (faster for a while after a change) and multiplied into the wet signal. */
+class AutoGain
+{
+public:
+    /** Glide coefficients for the sample rate; the glides restart at unity with the switch at `on`. */
+    void prepare (double sampleRate, bool on) noexcept;
+
+    /** The glides at unity and the switch at `on`, at once. */
+    void reset (bool on) noexcept;
+
+    /** Scales the block in place; `channels[1]` is only touched in stereo. */
+    void process (float* const* channels, const AutoGainBlock& block) noexcept;
+
+    float gain (int channel) const noexcept { return gainLinear[channel]; }
+    float target (int channel) const noexcept { return targetLinear[channel]; }
+    float inputCompDb (int channel) const noexcept { return compDb[channel]; }
+    float inputCompTargetDb (int channel) const noexcept { return compTargetDb[channel]; }
+
+    /** Samples left of the faster glide after a change. */
+    int fastCountdown() const noexcept { return fastSamplesLeft; }
+
+protected:
+    float gainLinear[2] { 1.0f, 1.0f };
+    float targetLinear[2] { 1.0f, 1.0f };
+    float compDb[2] { 0.0f, 0.0f };
+    float compTargetDb[2] { 0.0f, 0.0f };
+    float minGain = 0.125f;
+    float maxGain = 8.0f;
+
+private:
+    double sampleRate = 44100.0;
+    float fallCoef = 0.0f, riseCoef = 0.0f;
+    float fastFallCoef = 0.0f, fastRiseCoef = 0.0f;
+    float compFallCoef = 0.0f, compRiseCoef = 0.0f;
+    int fastSamplesLeft = 0;
+    double signature = std::numeric_limits<double>::quiet_NaN();
+    AutoGainSignatureMemo signatureMemo;
+    bool wasOn = false;
+};
 } // namespace quor

@@ -1,15 +1,29 @@
-// The program-dependent release of the detector: per-block timing from the last block's levels and
-// gains. Its per-sample envelope (holds after an attack, three release phases) is inline in the
-// detector's header.
-#include "engine/DetectorAndGainComputer.h"
+#include "engine/AutoRelease.h"
 
 namespace quor
 {
 using autoReleaseDetail::lerp;
 using autoReleaseDetail::roundToInt;
 
-ReleaseTiming DetectorAndGainComputer::computeReleaseTiming (int timingType, float level, float gainDb,
-                                                             double sampleRate, ReleaseTracker& tracker) noexcept
+void ReleaseTracker::prepare (double sampleRate) noexcept
+{
+    fast = slow = transient = 0.0f;
+    holdLeft = 0;
+    fastCoef = padeExp (static_cast<float> (-1.0 / (sampleRate * 0.005)));
+    slowCoef = padeExp (static_cast<float> (-1.0 / (sampleRate * 0.08)));
+    transientUpCoef = padeExp (static_cast<float> (-1.0 / (sampleRate * 0.018)));
+    transientDownCoef = padeExp (static_cast<float> (-1.0 / (sampleRate * 0.12)));
+}
+
+void ReleaseTracker::restart (float level) noexcept
+{
+    fast = slow = level;
+    transient = 0.0f;
+    holdLeft = 0;
+}
+
+ReleaseTiming computeReleaseTiming (int timingType, float level, float gainDb, double sampleRate,
+                                    ReleaseTracker& tracker) noexcept
 {
     tracker.fast = level + (tracker.fast - level) * tracker.fastCoef;
     tracker.slow = level + (tracker.slow - level) * tracker.slowCoef;
@@ -82,4 +96,53 @@ ReleaseTiming DetectorAndGainComputer::computeReleaseTiming (int timingType, flo
     return timing;
 }
 
+int releaseTimingTypeFor (int type) noexcept
+{
+    constexpr int timingTypes[4] { 1, 0, 2, 3 };
+    return timingTypes[juce::jlimit (0, 3, type)];
+}
+
+void AutoRelease::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    cachedFloorMs = -1.0f;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        holdCounter[ch] = 0;
+        secondHoldCounter[ch] = 0;
+        slowFollower[ch] = 0.0f;
+        fastFollower[ch] = 0.0f;
+    }
+    slowCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.04)));
+    fastCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.008)));
+    for (auto& tracker : trackers)
+        tracker.prepare (sampleRate);
+
+    timingSmoothCoef = static_cast<float> (std::exp (-1.0 / (timingSmoothMs / 1000.0 * sampleRate)));
+    for (auto& value : smoothedTiming)
+        value = 1.0f;
+    for (auto& timing : timings)
+        timing = {};
+    statistics = {};
+}
+
+void AutoRelease::computeBlockTimings (int type) noexcept
+{
+    const int timingType = releaseTimingTypeFor (type);
+    const auto& st = statistics;
+    timings[2] = computeReleaseTiming (timingType, st.levelLinked, st.gainDbLinked, sampleRate, trackers[2]);
+    timings[0] = computeReleaseTiming (timingType, st.levelL, st.gainDbL, sampleRate, trackers[0]);
+    timings[1] = computeReleaseTiming (timingType, st.levelR, st.gainDbR, sampleRate, trackers[1]);
+}
+
+void AutoRelease::handOver (float envelopeL, float envelopeR, float linkedEnvelope) noexcept
+{
+    const int holdLimit = static_cast<int> (std::round (static_cast<float> (sampleRate) * 0.05f));
+    holdCounter[0] = std::min (holdCounter[0], holdLimit);
+    holdCounter[1] = std::min (holdCounter[1], holdLimit);
+    trackers[0].restart (envelopeL);
+    trackers[1].restart (envelopeR);
+    trackers[2].restart (linkedEnvelope);
+    statistics = {};
+}
 } // namespace quor

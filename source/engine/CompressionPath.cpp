@@ -19,6 +19,7 @@ namespace
 void CompressionPath::prepareSmoothers (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    sidechain.prepare (sampleRate);
     inputGainSmoothed.reset (sampleRate, 0.025);
     thresholdSmoothed.reset (sampleRate, 0.025);
     releaseSmoothed.reset (sampleRate, 0.025);
@@ -46,6 +47,34 @@ void CompressionPath::prepareStages()
     cachedDrive = cachedTrafoDrive = cachedTrafoAmount = -1.0f;
 }
 
+void CompressionPath::setTargets (const CompressionSettings& s) noexcept
+{
+    inputGainSmoothed.setTargetValue (s.inputGain);
+    thresholdSmoothed.setTargetValue (s.thresholdDb);
+    releaseSmoothed.setTargetValue (s.releaseMs);
+    scHpfHzSmoothed.setTargetValue (s.sidechainCutoffHz);
+    scHpfOnSmoothed.setTargetValue (s.sidechainOn ? 1.0f : 0.0f);
+    detailSmoothed.setTargetValue (s.detail);
+    driveSmoothed.setTargetValue (s.drive);
+    detectorPeakSmoothed.setTargetValue (s.detectorPeak ? 1.0f : 0.0f);
+    kneeHardnessSmoothed.setTargetValue (s.kneeHard ? 0.0f : 1.0f);
+    trafoSmoothed.setTargetValue (s.trafoOn ? 1.0f : 0.0f);
+}
+
+void CompressionPath::snapTo (const CompressionSettings& s) noexcept
+{
+    inputGainSmoothed.setCurrentAndTargetValue (s.inputGain);
+    thresholdSmoothed.setCurrentAndTargetValue (s.thresholdDb);
+    releaseSmoothed.setCurrentAndTargetValue (s.releaseMs);
+    scHpfHzSmoothed.setCurrentAndTargetValue (s.sidechainCutoffHz);
+    scHpfOnSmoothed.setCurrentAndTargetValue (s.sidechainOn ? 1.0f : 0.0f);
+    detailSmoothed.setCurrentAndTargetValue (s.detail);
+    driveSmoothed.setCurrentAndTargetValue (s.drive);
+    detectorPeakSmoothed.setCurrentAndTargetValue (s.detectorPeak ? 1.0f : 0.0f);
+    kneeHardnessSmoothed.setCurrentAndTargetValue (s.kneeHard ? 0.0f : 1.0f);
+    trafoSmoothed.setCurrentAndTargetValue (s.trafoOn ? 1.0f : 0.0f);
+}
+
 void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
 {
     blockType = type;
@@ -61,7 +90,7 @@ void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)
     detector.prepareBlock (type, releaseSmoothed.getTargetValue(), releaseSmoothed.getCurrentValue(),
                            detectorPeakSmoothed.getCurrentValue());
     scHpfHzSmoothed.skip (numSamples);
-    detector.updateSidechain (scHpfHzSmoothed.getCurrentValue());
+    sidechain.update (scHpfHzSmoothed.getCurrentValue());
     if (autoRelease)
         detector.computeBlockReleaseTimings (type);
 
@@ -87,8 +116,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
     const auto idle = [] (const auto& s) { return ! s.isSmoothing(); };
     const bool steady = idle (inputGainSmoothed) && idle (thresholdSmoothed) && idle (releaseSmoothed)
                         && idle (detectorPeakSmoothed) && idle (kneeHardnessSmoothed) && idle (trafoSmoothed)
-                        && idle (driveSmoothed) && idle (scHpfOnSmoothed) && idle (detector.dualMonoSmoothed)
-                        && ! detector.dualMonoPending;
+                        && idle (driveSmoothed) && idle (scHpfOnSmoothed) && detector.isDualMonoSteady();
     for (int start = 0; start < numSamples; start += subBlockSize)
     {
         float* const channels[2] { left + start, stereo ? right + start : nullptr };
@@ -104,7 +132,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
     for (int i = 0; i < 3; ++i)
         stats.reductionSumDb[i] = acc.reductionSum[i];
 
-    auto& rs = detector.releaseStatistics;
+    ReleaseStatistics rs;
     if (blockAutoRelease)
     {
         rs.levelL = acc.maxLevel[0];
@@ -114,10 +142,7 @@ CompressionStatistics CompressionPath::run (float* left, float* right, int numSa
         rs.gainDbR = acc.minDb[1];
         rs.gainDbLinked = acc.minDb[2];
     }
-    else
-    {
-        rs = {};
-    }
+    detector.setReleaseStatistics (rs);
     return stats;
 }
 
@@ -144,9 +169,9 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const P trafoDrift (drift.transformer[0], drift.transformer[1]);
     const bool feedback = type == type2A;
     const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift.thresholdOffsetDb - (type == type2A ? 2.0f : 0.0f);
+    const float thresholdOffset = thresholdOffsetDb (type, drift);
 
-    const bool appliedBefore = detector.dualMonoApplied;
+    const bool appliedBefore = detector.isDualMonoApplied();
     int switchIndex = -1;
     auto switchChange = DetectorAndGainComputer::DualMonoChange::none;
 
@@ -159,11 +184,8 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const float steadyTrafo = trafoActive ? trafoSmoothed.getCurrentValue() : 0.0f;
     const float steadyDrive = driveActive ? driveSmoothed.getCurrentValue() : 0.0f;
     const float steadySidechain = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
-    if (steady && steadyDrive > 1.0e-6f && steadyDrive != cachedDrive)
-    {
-        cachedDrive = steadyDrive;
-        driveGain = std::pow (10.0f, 1.5f * steadyDrive / 20.0f);
-    }
+    if (steady)
+        updateDriveGain (steadyDrive);
     TrafoShape shape = trafoShape (steadyDrive);
     P trafoAmount = P::both (steadyTrafo);
     const P steadyGainPair = P::both (steadyGain), steadySidechainPair = P::both (steadySidechain);
@@ -201,11 +223,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
                 switchChange = change;
             }
 
-            if (d > 1.0e-6f && d != cachedDrive)
-            {
-                cachedDrive = d;
-                driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
-            }
+            updateDriveGain (d);
             if (t > 1.0e-6f)
             {
                 shape = trafoShape (d);
@@ -234,15 +252,15 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         if (stereo)
             channels[1][i] = x.right();
 
-        const P detectorIn = feedback ? x * loadPair (detector.lastGain) : x;
-        const P h = detector.sidechainHpf.process (detectorIn);
+        const P detectorIn = feedback ? x * loadPair (detector.lastGains()) : x;
+        const P h = sidechain.process (detectorIn);
         const P v =
             modeEqualiser.process (detectorIn + (h - detectorIn) * (steady ? steadySidechainPair : P::both (sc)))
             * detectorDrift;
 
         detector.updateEnvelope (v.left(), v.right(), ds, stereo, autoRelease);
-        envelopeAt[0][i] = detector.envelope[0];
-        envelopeAt[1][i] = detector.envelope[1];
+        envelopeAt[0][i] = detector.envelopeOf (0);
+        envelopeAt[1][i] = detector.envelopeOf (1);
         noteDetectorStep (i, ds.thresholdDb, ds.kneeHardness, feedback, autoRelease, acc);
     }
 
@@ -251,11 +269,11 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     if (batchGains)
     {
         detector.gainsOfBlock (envelopeAt[0], steadyThreshold, steadyHardness, gainAt[0], changeAt[0], numSamples);
-        if (stereo && detector.dualMonoApplied)
+        if (stereo && detector.isDualMonoApplied())
             detector.gainsOfBlock (envelopeAt[1], steadyThreshold, steadyHardness, gainAt[1], changeAt[1], numSamples);
     }
     // Linked and mono blocks share one envelope, so the right channel reads the left's gains.
-    const int rightGains = (stereo && detector.dualMonoApplied) ? 1 : 0;
+    const int rightGains = (stereo && detector.isDualMonoApplied()) ? 1 : 0;
 
     const P outputDrift = P::both (drift.output);
     float g[2] { 1.0f, 1.0f };
@@ -293,31 +311,21 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         {
             detector.gainsOf (envelopeAt[0][i], envelopeAt[1][i], thresholdDb, steady ? steadyHardness : hardnessAt[i],
                               g, db);
+            changeAt[0][i] = db[0];
+            changeAt[1][i] = db[1];
         }
 
+        if (stereo && i == switchIndex)
+            handOverDetail (switchChange);
         if (detailActive)
         {
-            if (stereo && i == switchIndex)
-            {
-                if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
-                    detail.switchedToIndependent();
-                else
-                    detail.switchedToLinked();
-            }
-            const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.dualMonoApplied : appliedBefore;
+            const bool applied = (switchIndex >= 0 && i >= switchIndex) ? detector.isDualMonoApplied() : appliedBefore;
             const float amount = std::max (detailSmoothed.getNextValue(), 0.0f);
             const float envelopes[2] { envelopeAt[0][i], envelopeAt[1][i] };
             if (amount > 0.01f)
                 detail.process (amount, envelopes, db, thresholdDb, stereo, ! applied);
             else
                 detail.rampOut();
-        }
-        else if (stereo && i == switchIndex)
-        {
-            if (switchChange == DetectorAndGainComputer::DualMonoChange::toIndependent)
-                detail.switchedToIndependent();
-            else
-                detail.switchedToLinked();
         }
 
         const float t = steady ? steadyTrafo : trafoAt[i];
@@ -337,244 +345,26 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
         channels[0][i] = y.left();
         if (stereo)
             channels[1][i] = y.right();
-
-        if (sharedStatistics)
-        {
-            acc.minDb[0] = std::min (acc.minDb[0], db[0]);
-            acc.reductionSum[0] += std::max (-db[0], 0.0f);
-            if (autoRelease)
-                acc.minDb[2] = std::min (acc.minDb[2], db[0]);
-            continue;
-        }
-        acc.minDb[0] = std::min (acc.minDb[0], db[0]);
-        acc.minDb[1] = std::min (acc.minDb[1], db[1]);
-        acc.reductionSum[0] += std::max (-db[0], 0.0f);
-        acc.reductionSum[1] += std::max (-db[1], 0.0f);
-        acc.reductionSum[2] += std::max (-std::min (db[0], db[1]), 0.0f);
-        if (autoRelease)
-            acc.minDb[2] = std::min (acc.minDb[2], std::min (db[0], db[1]));
     }
 
-    if (sharedStatistics)
-    {
-        acc.minDb[1] = acc.minDb[0];
-        acc.reductionSum[1] = acc.reductionSum[2] = acc.reductionSum[0];
-    }
+    // The fed-back and the per-sample gains left their changes of both channels in changeAt.
+    const float* rightChanges = (feedback || ! batchGains) ? changeAt[1] : changeAt[rightGains];
+    accumulateStatistics (acc, changeAt[0], rightChanges, numSamples, sharedStatistics, autoRelease);
 
     if (! feedback && numSamples > 0)
-    {
-        detector.lastGain[0] = g[0];
-        detector.lastGain[1] = g[1];
-    }
+        detector.setLastGains (g[0], g[1]);
 }
 
-#if QUOR_STEREO_PAIR_SSE
-template <bool stereo>
-void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples, const DriftRecord& drift,
-                                         Accumulators& acc) noexcept
+void CompressionPath::accumulateStatistics (Accumulators& acc, const float* changesL, const float* changesR, int n,
+                                            bool shared, bool autoRelease) noexcept
 {
-    using P = StereoPair;
-    constexpr int numChannels = stereo ? 2 : 1;
-    const int type = blockType;
-    const bool feedback = type == type2A;
-    const bool autoRelease = blockAutoRelease;
-    const float thresholdOffset = drift.thresholdOffsetDb - (type == type2A ? 2.0f : 0.0f);
-
-    const float gainIn = inputGainSmoothed.getCurrentValue();
-    const float thresholdDb = thresholdSmoothed.getCurrentValue() + thresholdOffset;
-    const float release = releaseSmoothed.getCurrentValue();
-    const float hardness = kneeHardnessSmoothed.getCurrentValue();
-    const float t = trafoActive ? trafoSmoothed.getCurrentValue() : 0.0f;
-    const float d = driveActive ? driveSmoothed.getCurrentValue() : 0.0f;
-    const float sc = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
-    const bool driveOn = d > 1.0e-6f;
-    const bool trafoOn = t > 1.0e-6f;
-    if (driveOn && d != cachedDrive)
+    if (shared)
     {
-        cachedDrive = d;
-        driveGain = std::pow (10.0f, 1.5f * d / 20.0f);
-    }
-
-    // Input gain, input drift, transformer input and the drive's shaper: no memory, so four samples
-    // of a channel at a time. The drive's low peak follows in the sample loop.
-    {
-        const TrafoShape shape = trafoShape (d);
-        const P gain = P::both (gainIn), amount = P::both (t), driveLevel = P::both (driveGain);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            float* samples = channels[ch];
-            const P inputDrift = P::both (drift.inputGain[ch]), driveDrift = P::both (drift.drive[ch]);
-            const P trafoDrift = P::both (drift.transformer[ch]);
-            for (int i = 0; i < numSamples; i += 4)
-            {
-                const int count = std::min (4, numSamples - i);
-                P x = loadFour (samples + i, count) * gain;
-                if (driveOn)
-                    x = x * inputDrift;
-                if (trafoOn)
-                    x = transformerIn (x, shape, amount, trafoDrift);
-                if (driveOn)
-                    x = driveShape (x, d, driveDrift) * driveLevel;
-                storeFour (samples + i, x, count);
-            }
-        }
-    }
-
-    // The recursions: the drive's low peak, the detector filters and the envelope.
-    DetectorSample ds;
-    ds.thresholdDb = thresholdDb;
-    ds.detectorBlendRamping = false;
-    ds.detectorBlend = detectorPeakSmoothed.getCurrentValue();
-    ds.kneeHardness = hardness;
-    const P detectorDrift (drift.detector[0], drift.detector[1]);
-    const P sidechain = P::both (sc), driveBlend = P::both (d);
-    const float releaseDrift = drift.releaseTime;
-    float* const left = channels[0];
-    float* const right = stereo ? channels[1] : channels[0];
-
-    // The drive's low peak on sample i, written back. Like the filters below it works on a local
-    // copy, whose memories can stay in registers across the loop.
-    StereoBiquad lowPeak = driveLowPeak;
-    const auto driven = [&] (int i) noexcept QUOR_INLINE_LAMBDA
-    {
-        P x (left[i], right[i]);
-        if (driveOn)
-        {
-            const P z = lowPeak.process (x);
-            x = x + (z - x) * driveBlend;
-            left[i] = x.left();
-            if (stereo)
-                right[i] = x.right();
-        }
-        return x;
-    };
-
-    // The slow release glide: once it has arrived, it stays exactly there.
-    const bool releaseArrived = releaseSlow == release;
-    ds.releaseMs = releaseSlow * releaseDrift;
-
-    // The detector on sample i, from the mode equaliser's output.
-    const auto detect = [&] (int i, P modeOut) noexcept QUOR_INLINE_LAMBDA
-    {
-        if (! releaseArrived)
-        {
-            releaseSlow = release + (releaseSlow - release) * releaseSlowCoef;
-            ds.releaseMs = releaseSlow * releaseDrift;
-        }
-        const P v = modeOut * detectorDrift;
-        detector.updateEnvelope<true> (v.left(), v.right(), ds, stereo, autoRelease);
-        envelopeAt[0][i] = detector.envelope[0];
-        envelopeAt[1][i] = detector.envelope[1];
-        return noteDetectorStep (i, thresholdDb, hardness, feedback, autoRelease, acc);
-    };
-
-    if (feedback)
-    {
-        // "2A" feeds each gain into the next detector input, so the filters go sample by sample.
-        StereoBiquad sidechainHpf = detector.sidechainHpf, modeEq = modeEqualiser.modeEq;
-        P lastGain = loadPair (detector.lastGain);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const P x = driven (i);
-            const P detectorIn = x * lastGain;
-            const P h = sidechainHpf.process (detectorIn);
-            lastGain = detect (i, modeEq.process (detectorIn + (h - detectorIn) * sidechain));
-        }
-        detector.sidechainHpf = sidechainHpf;
-        modeEqualiser.modeEq = modeEq;
-    }
-    else if (numSamples > 0)
-    {
-        // The sidechain high-pass and the mode equaliser side by side, the equaliser one sample behind.
-        P previous = driven (0);
-        P previousHigh = detector.sidechainHpf.process (previous);
-        ChainedBiquads filters (detector.sidechainHpf, modeEqualiser.modeEq);
-        for (int i = 1; i < numSamples; ++i)
-        {
-            const P x = driven (i);
-            const P modeIn = previous + (previousHigh - previous) * sidechain;
-            const __m128 out = filters.process (_mm_movelh_ps (x.v, modeIn.v));
-            previousHigh = P (out);
-            detect (i - 1, P (_mm_movehl_ps (out, out)));
-            previous = x;
-        }
-        filters.store();
-        detect (numSamples - 1, modeEqualiser.process (previous + (previousHigh - previous) * sidechain));
-    }
-    driveLowPeak = lowPeak;
-
-    // Gains of the sub-block; linked and mono blocks share one envelope, so R reads L's gains.
-    const bool independent = stereo && detector.dualMonoApplied;
-    if (! feedback)
-    {
-        detector.gainsOfBlock (envelopeAt[0], thresholdDb, hardness, gainAt[0], changeAt[0], numSamples);
-        if (independent)
-            detector.gainsOfBlock (envelopeAt[1], thresholdDb, hardness, gainAt[1], changeAt[1], numSamples);
-    }
-    const int rightGains = (feedback || independent) ? 1 : 0;
-    const float* gains[2] { gainAt[0], gainAt[rightGains] };
-    const float* changes[2] { changeAt[0], changeAt[rightGains] };
-
-    // The detail lift moves sample by sample; its gains are noted for the gain pass.
-    if (detailActive)
-    {
-        const bool linked = ! detector.dualMonoApplied;
-        for (int i = 0; i < numSamples; ++i)
-            detailAmountAt[i] = std::max (detailSmoothed.getNextValue(), 0.0f);
-        const float* const envelopes[2] { envelopeAt[0], envelopeAt[1] };
-        float* const detailGains[2] { detailGainAt[0], detailGainAt[1] };
-        detail.processBlock (detailAmountAt, envelopes, changes, thresholdDb, stereo, linked, detailGains, numSamples);
-    }
-
-    // Gain, detail, output drift and the transformer output: four samples of a channel at a time.
-    if (trafoOn)
-        updateTrafoOutGain (d, t);
-    {
-        const auto soft = trafoSoftShape (d, t);
-        const P trafoLevel = P::both (trafoOutGain);
-        const P outputDrift = P::both (drift.output);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            float* samples = channels[ch];
-            const float* g = gains[ch];
-            const P standingScale = P::both (detail.detailGain[ch]) * outputDrift;
-            for (int i = 0; i < numSamples; i += 4)
-            {
-                const int count = std::min (4, numSamples - i);
-                const P scale = detailActive ? loadFour (detailGainAt[ch] + i, count) * outputDrift : standingScale;
-                P y = loadFour (samples + i, count) * loadFour (g + i, count) * scale;
-                if (trafoOn)
-                    y = transformerSoft (y, soft) * trafoLevel;
-                storeFour (samples + i, y, count);
-            }
-        }
-    }
-
-    // The tone equaliser: a standing bank over the whole run (a flat one passes), a crossfade sample by sample.
-    if (! toneEqualiser.toneBankMix.isSmoothing())
-    {
-        toneEqualiser.processStanding (left, right, numSamples, toneEqualiser.nextMix());
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const P y = toneEqualiser.process (P (left[i], right[i]), toneEqualiser.nextMix());
-            left[i] = y.left();
-            if (stereo)
-                right[i] = y.right();
-        }
-    }
-
-    // Statistics for the meters and the automatic gain.
-    if (rightGains == 0)
-    {
-        // One envelope for both channels: the right channel's statistics repeat the left's.
         float minDb = acc.minDb[0], minLinked = acc.minDb[2];
         double sum = acc.reductionSum[0];
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < n; ++i)
         {
-            const float db = changes[0][i];
+            const float db = changesL[i];
             minDb = std::min (minDb, db);
             sum += std::max (-db, 0.0f);
             if (autoRelease)
@@ -583,29 +373,21 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         acc.minDb[0] = acc.minDb[1] = minDb;
         acc.minDb[2] = minLinked;
         acc.reductionSum[0] = acc.reductionSum[1] = acc.reductionSum[2] = sum;
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float db0 = changes[0][i], db1 = changes[1][i];
-            acc.minDb[0] = std::min (acc.minDb[0], db0);
-            acc.minDb[1] = std::min (acc.minDb[1], db1);
-            acc.reductionSum[0] += std::max (-db0, 0.0f);
-            acc.reductionSum[1] += std::max (-db1, 0.0f);
-            acc.reductionSum[2] += std::max (-std::min (db0, db1), 0.0f);
-            if (autoRelease)
-                acc.minDb[2] = std::min (acc.minDb[2], std::min (db0, db1));
-        }
+        return;
     }
 
-    if (! feedback && numSamples > 0)
+    for (int i = 0; i < n; ++i)
     {
-        detector.lastGain[0] = gains[0][numSamples - 1];
-        detector.lastGain[1] = gains[1][numSamples - 1];
+        const float db0 = changesL[i], db1 = changesR[i];
+        acc.minDb[0] = std::min (acc.minDb[0], db0);
+        acc.minDb[1] = std::min (acc.minDb[1], db1);
+        acc.reductionSum[0] += std::max (-db0, 0.0f);
+        acc.reductionSum[1] += std::max (-db1, 0.0f);
+        acc.reductionSum[2] += std::max (-std::min (db0, db1), 0.0f);
+        if (autoRelease)
+            acc.minDb[2] = std::min (acc.minDb[2], std::min (db0, db1));
     }
 }
-#endif
 
 template CompressionStatistics CompressionPath::run<true> (float*, float*, int, const DriftRecord&) noexcept;
 template CompressionStatistics CompressionPath::run<false> (float*, float*, int, const DriftRecord&) noexcept;

@@ -4,6 +4,7 @@
 #include "engine/DetectorAndGainComputer.h"
 #include "engine/DriftRecord.h"
 #include "engine/ModeEqualiser.h"
+#include "engine/SidechainFilter.h"
 #include "engine/ToneEqualiser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,6 +18,21 @@ struct CompressionStatistics
     double reductionSumDb[3] { 0.0, 0.0, 0.0 }; // sums of the gain reduction of L, R and the larger of both
 };
 
+/** The settings the compression path glides to, as the engine takes them in once per block. */
+struct CompressionSettings
+{
+    float inputGain = 1.0f; // linear
+    float thresholdDb = -18.0f;
+    float releaseMs = 100.0f;
+    float sidechainCutoffHz = 10.0f;
+    bool sidechainOn = false;
+    float detail = 0.0f;
+    float drive = 0.0f;
+    bool detectorPeak = true;
+    bool kneeHard = false;
+    bool trafoOn = true;
+};
+
 /** Per-sample compression path: input gain, transformer input, drive, detector, gain, detail,
     transformer output and the tone equaliser. Acts on the wet signal only. */
 class CompressionPath
@@ -27,6 +43,19 @@ public:
 
     /** Drive filter design and the stage states that `prepare` clears. */
     void prepareStages();
+
+    /** Once per block: the settings the smoothers glide to. */
+    void setTargets (const CompressionSettings& s) noexcept;
+
+    /** The smoothers at the settings at once, without a glide. */
+    void snapTo (const CompressionSettings& s) noexcept;
+
+    /** The offset from the threshold setting to the threshold the gain computer works at: the
+        drift's, and for "2A" 2 dB lower. */
+    static float thresholdOffsetDb (int type, const DriftRecord& drift) noexcept
+    {
+        return drift.thresholdOffsetDb - (type == type2A ? 2.0f : 0.0f);
+    }
 
     /** Block start: activity of the per-sample stages and the per-block coefficients. */
     void prepareBlock (int numSamples, int type, bool autoRelease);
@@ -85,6 +114,7 @@ public:
     juce::SmoothedValue<float> detailSmoothed { 0.0f };
     juce::SmoothedValue<float> driveSmoothed { 0.0f };
 
+    SidechainFilter sidechain;
     DetectorAndGainComputer detector;
     ModeEqualiser modeEqualiser;
     ToneEqualiser toneEqualiser;
@@ -133,18 +163,20 @@ private:
         {
             // Gains in locals first: the next sample's detector input waits on them.
             float gains[2], changes[2];
-            detector.gainsOf (detector.envelope[0], detector.envelope[1], thresholdDb, hardness, gains, changes);
-            detector.lastGain[0] = gainAt[0][i] = gains[0];
-            detector.lastGain[1] = gainAt[1][i] = gains[1];
+            detector.gainsOf (detector.envelopeOf (0), detector.envelopeOf (1), thresholdDb, hardness, gains, changes);
+            gainAt[0][i] = gains[0];
+            gainAt[1][i] = gains[1];
+            detector.setLastGains (gains[0], gains[1]);
             changeAt[0][i] = changes[0];
             changeAt[1][i] = changes[1];
             fedBack = StereoPair (gains[0], gains[1]);
         }
         if (autoRelease)
         {
-            acc.maxLevel[0] = std::max (acc.maxLevel[0], detector.lastLevel[0]);
-            acc.maxLevel[1] = std::max (acc.maxLevel[1], detector.lastLevel[1]);
-            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (detector.lastLevel[0], detector.lastLevel[1]));
+            const float levelL = detector.lastLevelOf (0), levelR = detector.lastLevelOf (1);
+            acc.maxLevel[0] = std::max (acc.maxLevel[0], levelL);
+            acc.maxLevel[1] = std::max (acc.maxLevel[1], levelR);
+            acc.maxLevel[2] = std::max (acc.maxLevel[2], std::max (levelL, levelR));
         }
         return fedBack;
     }
@@ -157,6 +189,30 @@ private:
     template <bool stereo>
     void runSteadyInPasses (float* const* channels, int numSamples, const DriftRecord& drift,
                             Accumulators& acc) noexcept;
+
+    /** Adds the gain changes (dB) of a run to the statistics. `shared`: one envelope for both
+        channels, whose statistics then repeat the left's sum for sum. */
+    static void accumulateStatistics (Accumulators& acc, const float* changesL, const float* changesR, int n,
+                                      bool shared, bool autoRelease) noexcept;
+
+    /** Tells the detail stage of a dual-mono switch in the detector. */
+    void handOverDetail (DetectorAndGainComputer::DualMonoChange change) noexcept
+    {
+        if (change == DetectorAndGainComputer::DualMonoChange::toIndependent)
+            detail.switchedToIndependent();
+        else
+            detail.switchedToLinked();
+    }
+
+    // The drive's level factor, taken again only when the drive moved.
+    void updateDriveGain (float drive) noexcept
+    {
+        if (drive > 1.0e-6f && drive != cachedDrive)
+        {
+            cachedDrive = drive;
+            driveGain = std::pow (10.0f, 1.5f * drive / 20.0f);
+        }
+    }
 
     void updateTrafoOutGain (float drive, float amount) noexcept
     {

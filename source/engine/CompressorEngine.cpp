@@ -41,6 +41,23 @@ namespace
     }
 
     // Outside the class, so that the table's names are not hidden by the engine's members of the same name.
+    // The compression path's settings of a snapshot, the input gain given linear.
+    CompressionSettings compressionSettingsOf (const CompressorEngine::ParameterSnapshot& p, float inputGain) noexcept
+    {
+        CompressionSettings s;
+        s.inputGain = inputGain;
+        s.thresholdDb = p.thresholdDb;
+        s.releaseMs = p.releaseMs;
+        s.sidechainCutoffHz = sidechainCutoffHz (p.scHpfIndex);
+        s.sidechainOn = p.scHpfIndex >= 1;
+        s.detail = p.detail;
+        s.drive = p.drive;
+        s.detectorPeak = p.detectorPeak;
+        s.kneeHard = p.kneeHard;
+        s.trafoOn = p.trafoOn;
+        return s;
+    }
+
     CompressorEngine::ParameterSnapshot
         readSnapshot (const CompressorEngine::RawParameterValues& rawParameters) noexcept
     {
@@ -93,11 +110,8 @@ CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noe
 
 void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
 {
-    auto& c = compression;
-    c.inputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.inputGainDb));
+    compression.snapTo (compressionSettingsOf (p, dbToGainFloor (p.inputGainDb)));
     output.outputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.outputGainDb));
-    c.thresholdSmoothed.setCurrentAndTargetValue (p.thresholdDb);
-    c.releaseSmoothed.setCurrentAndTargetValue (p.releaseMs);
     output.mixSmoothed.setCurrentAndTargetValue (p.mix);
 
     output.outHpfHzSmoothed.setCurrentAndTargetValue (outputHpfCutoffHz (p.outputHpf));
@@ -108,18 +122,9 @@ void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
     depthSmoothed.setCurrentAndTargetValue (p.depth);
     tiltSmoothed.setCurrentAndTargetValue (p.tilt);
     claritySmoothed.setCurrentAndTargetValue (p.clarity);
-    c.detailSmoothed.setCurrentAndTargetValue (p.detail);
-    c.driveSmoothed.setCurrentAndTargetValue (p.drive);
-
-    c.scHpfHzSmoothed.setCurrentAndTargetValue (sidechainCutoffHz (p.scHpfIndex));
-    c.scHpfOnSmoothed.setCurrentAndTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
 
     bypassOn = p.bypassOn;
     output.bypassMixSmoothed.setCurrentAndTargetValue (bypassOn ? 0.0f : 1.0f);
-
-    c.detectorPeakSmoothed.setCurrentAndTargetValue (p.detectorPeak ? 1.0f : 0.0f);
-    c.kneeHardnessSmoothed.setCurrentAndTargetValue (p.kneeHard ? 0.0f : 1.0f);
-    c.trafoSmoothed.setCurrentAndTargetValue (p.trafoOn ? 1.0f : 0.0f);
 }
 
 void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
@@ -142,9 +147,7 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
     compression.toneEqualiser.designToneEqNow (tiltSmoothed.getCurrentValue(), claritySmoothed.getCurrentValue(),
                                                depthSmoothed.getCurrentValue());
 
-    const float scHz = compression.scHpfHzSmoothed.getCurrentValue();
-    compression.detector.designSidechain (juce::jlimit (20.0f, 20000.0f, scHz));
-    compression.detector.lastScHpfHz = scHz;
+    compression.sidechain.designAt (compression.scHpfHzSmoothed.getCurrentValue());
 
     output.resetOutputFilters();
     output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
@@ -162,32 +165,10 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
     dryBuffer.setSize (2, maxBlockSize);
     dryBuffer.clear();
 
-    const auto coef = [this] (double seconds)
-    { return static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * seconds))); };
-    autoGainFallCoef = coef (0.3);
-    autoGainRiseCoef = coef (0.09);
-    autoGainFastFallCoef = coef (0.07);
-    autoGainFastRiseCoef = coef (0.035);
-    inputCompFallCoef = coef (0.07);
-    inputCompRiseCoef = coef (0.18);
-    autoGainMin = std::pow (10.0f, -0.15f);
-    autoGainMax = std::pow (10.0f, 0.9f);
-    resetAutoGain();
+    autoGain.prepare (sampleRate, p.autoGainOn);
+    compression.detector.clearReleaseStatistics();
     autoRelease = p.autoRelease;
-    autoGainOn = p.autoGainOn;
     publishAutoGainDebug();
-}
-
-void CompressorEngine::resetAutoGain() noexcept
-{
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        autoGain[ch] = autoGainTarget[ch] = 1.0f;
-        inputCompDb[ch] = inputCompTargetDb[ch] = 0.0f;
-    }
-    autoGainFastCountdown = 0;
-    autoGainSignature = std::numeric_limits<double>::quiet_NaN();
-    compression.detector.releaseStatistics = {};
 }
 
 void CompressorEngine::applyParametersNow()
@@ -205,7 +186,7 @@ void CompressorEngine::applyParametersNow()
     compression.toneEqualiser.designToneEqNow (p.tilt, p.clarity, p.depth);
     compression.modeEqualiser.updateModeEq (p.mode, sampleRate);
     modeIndex = p.mode;
-    compression.detector.designSidechain (compression.scHpfHzSmoothed.getCurrentValue());
+    compression.sidechain.design (compression.scHpfHzSmoothed.getCurrentValue());
 
     output.resetOutputFilters();
     output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
@@ -219,9 +200,9 @@ void CompressorEngine::applyParametersNow()
 
     compression.detector.snapDualMono (p.dualMono);
 
-    resetAutoGain();
+    autoGain.reset (p.autoGainOn);
+    compression.detector.clearReleaseStatistics();
     autoRelease = p.autoRelease;
-    autoGainOn = p.autoGainOn;
     publishAutoGainDebug();
 }
 
@@ -260,11 +241,8 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
         bypassOn = p.bypassOn;
     }
 
-    c.inputGainSmoothed.setTargetValue (intakeInputGain.of (p.inputGainDb));
+    c.setTargets (compressionSettingsOf (p, intakeInputGain.of (p.inputGainDb)));
     output.outputGainSmoothed.setTargetValue (intakeOutputGain.of (p.outputGainDb));
-
-    c.thresholdSmoothed.setTargetValue (p.thresholdDb);
-    c.releaseSmoothed.setTargetValue (p.releaseMs);
     output.mixSmoothed.setTargetValue (p.mix);
 
     // A filter being switched off keeps its last cut-off, so switching it on again ramps from there.
@@ -283,16 +261,6 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
     c.toneEqualiser.setToneEq (p.tilt, p.clarity, p.depth);
     c.toneEqualiser.designPendingIfIdle();
 
-    c.scHpfHzSmoothed.setTargetValue (sidechainCutoffHz (p.scHpfIndex));
-    c.scHpfOnSmoothed.setTargetValue (p.scHpfIndex >= 1 ? 1.0f : 0.0f);
-
-    c.detailSmoothed.setTargetValue (p.detail);
-    c.driveSmoothed.setTargetValue (p.drive);
-
-    c.detectorPeakSmoothed.setTargetValue (p.detectorPeak ? 1.0f : 0.0f);
-    c.kneeHardnessSmoothed.setTargetValue (p.kneeHard ? 0.0f : 1.0f);
-    c.trafoSmoothed.setTargetValue (p.trafoOn ? 1.0f : 0.0f);
-
     blockAutoRelease = p.autoRelease;
     blockAutoGain = p.autoGainOn;
     blockColour = v3Enabled.load (std::memory_order_relaxed);
@@ -300,7 +268,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
     if (blockAutoRelease != autoRelease)
     {
         output.startResetFade();
-        c.detector.releaseStatistics = {};
+        c.detector.clearReleaseStatistics();
         autoRelease = blockAutoRelease;
     }
 
@@ -320,13 +288,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
         modeIndex = p.mode;
     }
 
-    auto& detector = c.detector;
-    detector.dualMonoSmoothed.setTargetValue (p.dualMono ? 1.0f : 0.0f);
-    if (p.dualMono != detector.dualMonoApplied)
-    {
-        detector.dualMonoPending = true;
-        detector.dualMonoTarget = p.dualMono;
-    }
+    c.detector.setDualMono (p.dualMono);
 }
 
 void CompressorEngine::processChunk (float* const* channels, int numChannels, int numSamples)
@@ -390,15 +352,46 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     publishAutoGainDebug();
 }
 
+void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext& block) noexcept
+{
+    const auto& c = compression;
+    AutoGainBlock b;
+    b.numSamples = block.numSamples;
+    b.stereo = block.stereo;
+    b.on = block.autoGainSwitch;
+    b.dualMono = block.dualMonoSwitch;
+    for (int i = 0; i < 3; ++i)
+        b.reductionSumDb[i] = block.statistics.reductionSumDb[i];
+
+    AutoGainSettings& s = b.settings;
+    s.inputGainDb = block.inputGainDb;
+    s.scHpf = block.scHpf;
+    s.thresholdDb = c.thresholdSmoothed.getCurrentValue() + CompressionPath::thresholdOffsetDb (block.type, drift);
+    s.releaseMs = c.releaseSmoothed.getCurrentValue();
+    s.depth = depthSmoothed.getCurrentValue();
+    s.clarity = claritySmoothed.getCurrentValue();
+    s.tilt = tiltSmoothed.getCurrentValue();
+    s.detail = c.detailSmoothed.getCurrentValue();
+    s.type = block.type;
+    s.detectorPeak = block.detectorPeakSwitch;
+    s.kneeHard = block.kneeHardSwitch;
+    s.autoRelease = block.autoReleaseOn;
+    s.dualMono = block.dualMonoSwitch;
+    s.kneeHardness = c.kneeHardnessSmoothed.getCurrentValue();
+    s.detectorBlend = c.detectorPeakSmoothed.getCurrentValue();
+
+    autoGain.process (channels, b);
+}
+
 void CompressorEngine::publishAutoGainDebug() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        autoGainDebug.gain[ch].store (autoGain[ch], std::memory_order_relaxed);
-        autoGainDebug.target[ch].store (autoGainTarget[ch], std::memory_order_relaxed);
-        autoGainDebug.inputComp[ch].store (inputCompDb[ch], std::memory_order_relaxed);
+        autoGainDebug.gain[ch].store (autoGain.gain (ch), std::memory_order_relaxed);
+        autoGainDebug.target[ch].store (autoGain.target (ch), std::memory_order_relaxed);
+        autoGainDebug.inputComp[ch].store (autoGain.inputCompDb (ch), std::memory_order_relaxed);
     }
-    autoGainDebug.fastCountdown.store (autoGainFastCountdown, std::memory_order_relaxed);
+    autoGainDebug.fastCountdown.store (autoGain.fastCountdown(), std::memory_order_relaxed);
 }
 
 juce::String CompressorEngine::getAutoGainDebugText() const

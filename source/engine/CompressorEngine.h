@@ -101,20 +101,7 @@ public:
     int modeIndex = -1;
     int limiterModeIndex = 1;
 
-    // Automatic gain.
-    float autoGain[2] { 1.0f, 1.0f };
-    float autoGainTarget[2] { 1.0f, 1.0f };
-    float inputCompDb[2] { 0.0f, 0.0f };
-    float inputCompTargetDb[2] { 0.0f, 0.0f };
-    float autoGainFallCoef = 0.0f, autoGainRiseCoef = 0.0f;
-    float autoGainFastFallCoef = 0.0f, autoGainFastRiseCoef = 0.0f;
-    float inputCompFallCoef = 0.0f, inputCompRiseCoef = 0.0f;
-    int autoGainFastCountdown = 0;
-    float autoGainMin = 0.125f;
-    float autoGainMax = 8.0f;
-    double autoGainSignature = std::numeric_limits<double>::quiet_NaN();
-    AutoGainSignatureMemo autoGainSignatureMemo;
-    bool autoGainOn = false;
+    AutoGain autoGain;
 
     /** What the block tells the automatic gain pass. */
     struct BlockContext
@@ -142,7 +129,6 @@ private:
     void processChunk (float* const* channels, int numChannels, int numSamples);
     void takeParameters (const ParameterSnapshot& p, bool& blockAutoRelease, bool& blockAutoGain, bool& blockColour);
     void snapSmoothers (const ParameterSnapshot& p);
-    void resetAutoGain() noexcept;
     void publishAutoGainDebug() noexcept;
 
     const RawParameterValues rawParameters;

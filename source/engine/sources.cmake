@@ -4,10 +4,13 @@ set(QUOR_ENGINE_SOURCES
     engine/AutoRelease.cpp
     engine/ColourTables.cpp
     engine/CompressionPath.cpp
+    engine/CompressionPathPasses.cpp
     engine/CompressorEngine.cpp
     engine/DetailStage.cpp
     engine/DetectorAndGainComputer.cpp
+    engine/LevelDetector.cpp
     engine/ModeEqualiser.cpp
     engine/OutputStage.cpp
     engine/OutputStagePasses.cpp
+    engine/ReleaseEnvelope.cpp
     engine/ToneEqualiser.cpp)

@@ -102,8 +102,8 @@ TEST (AutoGain, ThresholdZeroLiftsByHalfADecibel)
     const auto input = makeSine (2, 24000, 440.0, 0.1f, 48000.0);
     const auto plain = off.run (input, 512);
     const auto lifted = on.run (input, 512);
-    EXPECT_FLOAT_EQ (on.engine.autoGainTarget[0], 1.0f);
-    EXPECT_FLOAT_EQ (on.engine.autoGain[1], 1.0f);
+    EXPECT_FLOAT_EQ (on.engine.autoGain.target (0), 1.0f);
+    EXPECT_FLOAT_EQ (on.engine.autoGain.gain (1), 1.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 12000; i < 24000; i += 7)
             if (std::abs (plain.getSample (ch, i)) > 1.0e-3f)
@@ -136,14 +136,14 @@ TEST (AutoGain, MakeupTargetAndInputCompensationSettle)
         AutoGainSettings s;
         s.inputGainDb = r.inputDb;
         s.thresholdDb = r.thresholdDb;
-        const float makeupDb = juce::jlimit (0.0f, 18.0f, 20.0f * std::log10 (e.autoGainTarget[0]));
+        const float makeupDb = juce::jlimit (0.0f, 18.0f, 20.0f * std::log10 (e.autoGain.target (0)));
         EXPECT_NEAR (makeupDb, juce::jlimit (0.0f, 18.0f, autoGainMakeupDb (r.thresholdDb, autoGainCharacter (s))),
                      1.0e-3f);
         for (int ch = 0; ch < 2; ++ch)
         {
-            EXPECT_GE (e.inputCompDb[ch], r.compLow);
-            EXPECT_LE (e.inputCompDb[ch], r.compHigh);
-            EXPECT_NEAR (e.autoGain[ch], e.autoGainTarget[ch], 1.0e-3f);
+            EXPECT_GE (e.autoGain.inputCompDb (ch), r.compLow);
+            EXPECT_LE (e.autoGain.inputCompDb (ch), r.compHigh);
+            EXPECT_NEAR (e.autoGain.gain (ch), e.autoGain.target (ch), 1.0e-3f);
         }
     }
 }
@@ -194,16 +194,16 @@ TEST (AutoGain, FastWindowsFollowTheSignatureAndTheSwitch)
         EngineFixture f;
         f.prepare();
         runBlocks (f, 1);
-        EXPECT_EQ (f.engine.autoGainFastCountdown, 1200 - 64); // the first block always starts one
+        EXPECT_EQ (f.engine.autoGain.fastCountdown(), 1200 - 64); // the first block always starts one
         runBlocks (f, 40);
-        ASSERT_EQ (f.engine.autoGainFastCountdown, 0);
+        ASSERT_EQ (f.engine.autoGain.fastCountdown(), 0);
 
         f.set (r.id, r.value);
         int longest = 0;
         for (int b = 0; b < 40; ++b)
         {
             runBlocks (f, 1);
-            longest = std::max (longest, f.engine.autoGainFastCountdown + 64);
+            longest = std::max (longest, f.engine.autoGain.fastCountdown() + 64);
         }
         EXPECT_EQ (longest, r.window == 0 ? 64 : r.window);
     }
@@ -220,8 +220,8 @@ TEST (AutoGain, FastWindowGlidesWithTheFastCoefficients)
     f.process (block);
 
     // Rising: a 35 ms time constant while fast, 90 ms otherwise.
-    const float target = f.engine.autoGainTarget[0];
-    const float left = (target - f.engine.autoGain[0]) / (target - 1.0f);
+    const float target = f.engine.autoGain.target (0);
+    const float left = (target - f.engine.autoGain.gain (0)) / (target - 1.0f);
     EXPECT_NEAR (left, std::exp (-1024.0f / 1680.0f), 0.01f);
 }
 
@@ -234,15 +234,15 @@ TEST (AutoGain, SwitchedOffGlidesBackToUnityAndThenLeavesTheBlockUntouched)
     f.set (ids::autoGainOn, 1.0f);
     f.prepare();
     runBlocks (f, 400);
-    ASSERT_GT (f.engine.autoGain[0], 1.5f);
+    ASSERT_GT (f.engine.autoGain.gain (0), 1.5f);
 
     f.set (ids::autoGainOn, 0.0f);
     runBlocks (f, 10);
-    EXPECT_GT (f.engine.autoGain[0], 1.0f);
-    EXPECT_LT (f.engine.autoGainTarget[0], 1.0f + 1.0e-6f);
+    EXPECT_GT (f.engine.autoGain.gain (0), 1.0f);
+    EXPECT_LT (f.engine.autoGain.target (0), 1.0f + 1.0e-6f);
     runBlocks (f, 6000);
-    EXPECT_EQ (f.engine.autoGain[0], 1.0f);
-    EXPECT_EQ (f.engine.autoGain[1], 1.0f);
+    EXPECT_EQ (f.engine.autoGain.gain (0), 1.0f);
+    EXPECT_EQ (f.engine.autoGain.gain (1), 1.0f);
 
     // At rest the pass does not touch the signal at all.
     float ones[2][64];
@@ -275,19 +275,37 @@ TEST (AutoGain, DualMonoCompensatesEachChannelByItsOwnReduction)
         const auto& e = f.engine;
         if (dualMono)
         {
-            EXPECT_NEAR (e.inputCompTargetDb[1], -12.0f, 1.0e-4f); // quiet right: taken back in full
-            EXPECT_GT (e.inputCompTargetDb[0], -11.0f);
-            EXPECT_LT (e.inputCompDb[1], e.inputCompDb[0] - 1.0f);
+            EXPECT_NEAR (e.autoGain.inputCompTargetDb (1), -12.0f, 1.0e-4f); // quiet right: taken back in full
+            EXPECT_GT (e.autoGain.inputCompTargetDb (0), -11.0f);
+            EXPECT_LT (e.autoGain.inputCompDb (1), e.autoGain.inputCompDb (0) - 1.0f);
         }
         else
         {
-            EXPECT_EQ (e.inputCompTargetDb[0], e.inputCompTargetDb[1]);
-            EXPECT_EQ (e.inputCompDb[0], e.inputCompDb[1]);
-            EXPECT_GT (e.inputCompTargetDb[0], -11.0f);
+            EXPECT_EQ (e.autoGain.inputCompTargetDb (0), e.autoGain.inputCompTargetDb (1));
+            EXPECT_EQ (e.autoGain.inputCompDb (0), e.autoGain.inputCompDb (1));
+            EXPECT_GT (e.autoGain.inputCompTargetDb (0), -11.0f);
         }
-        EXPECT_EQ (e.autoGainTarget[0], e.autoGainTarget[1]);
+        EXPECT_EQ (e.autoGain.target (0), e.autoGain.target (1));
     }
 }
+
+namespace
+{
+// An automatic gain whose glides and limits the test sets, as if some fault had put them there.
+struct SeededAutoGain : AutoGain
+{
+    void seed (float minimum, float maximum, const float gains[2], const float compsDb[2])
+    {
+        minGain = minimum;
+        maxGain = maximum;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            gainLinear[ch] = gains[ch];
+            compDb[ch] = compsDb[ch];
+        }
+    }
+};
+} // namespace
 
 // Whatever state the pass finds, the factor it applies stays within -18 dB..+24 dB.
 TEST (AutoGain, TotalFactorStaysWithinItsRange)
@@ -297,35 +315,31 @@ TEST (AutoGain, TotalFactorStaysWithinItsRange)
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
     const auto between = [&] (float lo, float hi) { return lo + (hi - lo) * unit (rng); };
 
-    EngineFixture f;
-    f.prepare();
-    auto& e = f.engine;
+    SeededAutoGain stage;
+    stage.prepare (48000.0, false);
     bool reachedLow = false, reachedHigh = false;
     for (int round = 0; round < 400; ++round)
     {
         const bool extreme = round % 4 == 0; // limits pushed far out, as if set wrongly
-        e.autoGainMin = extreme ? 1.0e-6f : std::pow (10.0f, -0.15f);
-        e.autoGainMax = extreme ? 1.0e6f : std::pow (10.0f, 0.9f);
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            e.autoGain[ch] = std::pow (10.0f, between (-6.0f, 6.0f));
-            e.inputCompDb[ch] = between (-60.0f, 60.0f);
-        }
-        CompressorEngine::BlockContext block;
+        const float gains[2] { std::pow (10.0f, between (-6.0f, 6.0f)), std::pow (10.0f, between (-6.0f, 6.0f)) };
+        const float compsDb[2] { between (-60.0f, 60.0f), between (-60.0f, 60.0f) };
+        stage.seed (extreme ? 1.0e-6f : std::pow (10.0f, -0.15f), extreme ? 1.0e6f : std::pow (10.0f, 0.9f), gains,
+                    compsDb);
+        AutoGainBlock block;
         block.numSamples = 128;
         block.stereo = unit (rng) < 0.5f;
-        block.dualMonoSwitch = unit (rng) < 0.5f;
-        block.autoGainSwitch = unit (rng) < 0.7f;
-        block.inputGainDb = between (-45.0f, 45.0f);
-        block.type = static_cast<int> (between (0.0f, 3.99f));
-        for (auto& sum : block.statistics.reductionSumDb)
+        block.dualMono = unit (rng) < 0.5f;
+        block.on = unit (rng) < 0.7f;
+        block.settings.inputGainDb = between (-45.0f, 45.0f);
+        block.settings.type = static_cast<int> (between (0.0f, 3.99f));
+        for (auto& sum : block.reductionSumDb)
             sum = between (0.0f, 40.0f) * 128.0;
-        e.compression.thresholdSmoothed.setCurrentAndTargetValue (between (-60.0f, 0.0f));
+        block.settings.thresholdDb = between (-60.0f, 0.0f);
 
         float samples[2][128];
         std::fill (&samples[0][0], &samples[0][0] + 256, 1.0f);
         float* channels[2] { samples[0], samples[1] };
-        e.applyAutoGain (channels, block);
+        stage.process (channels, block);
         for (int ch = 0; ch < (block.stereo ? 2 : 1); ++ch)
             for (int i = 0; i < 128; ++i)
             {
@@ -352,11 +366,12 @@ TEST (AutoGain, DebugTextShowsTheLiveValues)
     runBlocks (f, 10);
 
     const auto& e = f.engine;
-    const auto expected = juce::String ("AG dbg\ngain L/R ") + juce::String (e.autoGain[0], 3) + " / "
-                          + juce::String (e.autoGain[1], 3) + "\ntarget L/R " + juce::String (e.autoGainTarget[0], 3)
-                          + " / " + juce::String (e.autoGainTarget[1], 3) + "\ninput comp L/R "
-                          + juce::String (e.inputCompDb[0], 2) + " / " + juce::String (e.inputCompDb[1], 2)
-                          + " dB\nfast " + juce::String (e.autoGainFastCountdown);
+    const auto expected = juce::String ("AG dbg\ngain L/R ") + juce::String (e.autoGain.gain (0), 3) + " / "
+                          + juce::String (e.autoGain.gain (1), 3) + "\ntarget L/R "
+                          + juce::String (e.autoGain.target (0), 3) + " / " + juce::String (e.autoGain.target (1), 3)
+                          + "\ninput comp L/R " + juce::String (e.autoGain.inputCompDb (0), 2) + " / "
+                          + juce::String (e.autoGain.inputCompDb (1), 2) + " dB\nfast "
+                          + juce::String (e.autoGain.fastCountdown());
     EXPECT_EQ (e.getAutoGainDebugText(), expected);
     EXPECT_NE (e.getAutoGainDebugText(),
                "AG dbg\ngain L/R 1.000 / 1.000\ntarget L/R 1.000 / 1.000\ninput comp L/R 0.00 / 0.00 dB\nfast 0");

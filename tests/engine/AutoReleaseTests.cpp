@@ -25,6 +25,38 @@ struct Detector
         d.prepareBlock (type, 100.0f, 100.0f, 1.0f);
     }
 };
+
+// The program-dependent release's envelope step on its own, on channel 0, with the phases it moves.
+struct StepHarness
+{
+    AutoRelease release;
+    ReleasePhases phases;
+    float env = 0.0f;
+
+    explicit StepHarness (double rate, float start = 0.0f)
+        : env (start)
+    {
+        release.prepare (rate);
+        phases.prepare (rate);
+    }
+
+    void step (float x, const AutoReleaseStep& timing) { release.stepEnvelope (0, x, env, timing, phases); }
+};
+
+AutoReleaseStep stepTiming (float attackCoef, float releaseCoef, float finalCoef, int holdSamples, int ratioHoldSamples,
+                            float steadiness, float releaseMs, float fastestCoef)
+{
+    AutoReleaseStep t;
+    t.attackCoef = attackCoef;
+    t.releaseCoef = releaseCoef;
+    t.finalCoef = finalCoef;
+    t.holdSamples = holdSamples;
+    t.ratioHoldSamples = ratioHoldSamples;
+    t.steadiness = steadiness;
+    t.releaseMs = releaseMs;
+    t.fastestCoef = fastestCoef;
+    return t;
+}
 } // namespace
 
 // Release times worked out by hand from the timing table, at a level that is not rising (l = 0).
@@ -56,7 +88,7 @@ TEST (AutoReleaseTiming, TimesPerTypeAndDepthOfReduction)
         SCOPED_TRACE (r.name);
         ReleaseTracker tracker;
         tracker.prepare (rate);
-        const auto t = DetectorAndGainComputer::computeReleaseTiming (r.timingType, 0.0f, r.gainDb, rate, tracker);
+        const auto t = computeReleaseTiming (r.timingType, 0.0f, r.gainDb, rate, tracker);
         // Coefficients of long times sit within a few float steps of 1: compared as coefficients.
         EXPECT_NEAR (t.attackCoef, timeCoef (rate, static_cast<float> (r.attackMs)), 2.0e-7f);
         EXPECT_NEAR (t.releaseCoef, timeCoef (rate, static_cast<float> (r.releaseMs)), 2.0e-7f);
@@ -64,10 +96,10 @@ TEST (AutoReleaseTiming, TimesPerTypeAndDepthOfReduction)
         EXPECT_EQ (t.holdSamples, r.holdSamples);
     }
 
-    EXPECT_EQ (DetectorAndGainComputer::timingTypeFor (type3A), 1);
-    EXPECT_EQ (DetectorAndGainComputer::timingTypeFor (type2A), 0);
-    EXPECT_EQ (DetectorAndGainComputer::timingTypeFor (type1B), 2);
-    EXPECT_EQ (DetectorAndGainComputer::timingTypeFor (type0C), 3);
+    EXPECT_EQ (releaseTimingTypeFor (type3A), 1);
+    EXPECT_EQ (releaseTimingTypeFor (type2A), 0);
+    EXPECT_EQ (releaseTimingTypeFor (type1B), 2);
+    EXPECT_EQ (releaseTimingTypeFor (type0C), 3);
 }
 
 TEST (AutoReleaseTiming, RisingLevelShortensTheAttack)
@@ -79,10 +111,10 @@ TEST (AutoReleaseTiming, RisingLevelShortensTheAttack)
         ReleaseTracker steady, rising;
         steady.prepare (rate);
         rising.prepare (rate);
-        const auto still = DetectorAndGainComputer::computeReleaseTiming (timingType, 0.0f, 0.0f, rate, steady);
+        const auto still = computeReleaseTiming (timingType, 0.0f, 0.0f, rate, steady);
         ReleaseTiming jump;
         for (int block = 0; block < 400; ++block)
-            jump = DetectorAndGainComputer::computeReleaseTiming (timingType, 2.0f, 0.0f, rate, rising);
+            jump = computeReleaseTiming (timingType, 2.0f, 0.0f, rate, rising);
         EXPECT_LT (msOfCoef (jump.attackCoef, rate), msOfCoef (still.attackCoef, rate) - 1.0);
     }
 }
@@ -95,9 +127,9 @@ TEST (AutoReleaseTiming, ZeroCHoldsItsReleaseLongerWhileItsCountdownRuns)
     ReleaseTracker tracker;
     tracker.prepare (rate);
 
-    const auto rise = DetectorAndGainComputer::computeReleaseTiming (3, 0.5f, -10.0f, rate, tracker);
+    const auto rise = computeReleaseTiming (3, 0.5f, -10.0f, rate, tracker);
     EXPECT_EQ (tracker.holdLeft, 1764);
-    const auto again = DetectorAndGainComputer::computeReleaseTiming (3, 0.6f, -10.0f, rate, tracker);
+    const auto again = computeReleaseTiming (3, 0.6f, -10.0f, rate, tracker);
     EXPECT_EQ (tracker.holdLeft, 1764);
 
     // The level has fallen: the fast follower is under the slow one from now on.
@@ -107,7 +139,7 @@ TEST (AutoReleaseTiming, ZeroCHoldsItsReleaseLongerWhileItsCountdownRuns)
     int blocks = 0;
     do
     {
-        falling = DetectorAndGainComputer::computeReleaseTiming (3, 0.0f, -10.0f, rate, tracker);
+        falling = computeReleaseTiming (3, 0.0f, -10.0f, rate, tracker);
         ++blocks;
         ASSERT_EQ (tracker.holdLeft, 1764 - blocks);
         if (tracker.holdLeft > 0)
@@ -116,7 +148,7 @@ TEST (AutoReleaseTiming, ZeroCHoldsItsReleaseLongerWhileItsCountdownRuns)
     EXPECT_EQ (blocks, 1764);
 
     // Once run out, the hold is the plain 6 to 16 ms, and the countdown stays at 0.
-    const auto plain = DetectorAndGainComputer::computeReleaseTiming (3, 0.0f, -10.0f, rate, tracker);
+    const auto plain = computeReleaseTiming (3, 0.0f, -10.0f, rate, tracker);
     EXPECT_EQ (tracker.holdLeft, 0);
     EXPECT_EQ (plain.holdSamples, static_cast<int> (std::round (16 * 44.1)));
     EXPECT_GT (rise.holdSamples, plain.holdSamples + static_cast<int> (29 * 44.1));
@@ -136,21 +168,16 @@ TEST (AutoReleaseEnvelope, TwoStageHoldAfterAnAttack)
     for (const auto& r : rows)
     {
         SCOPED_TRACE (testing::Message() << "hold " << r.holdSamples << " ratio hold " << r.ratioHold);
-        Detector det (48000.0);
-        auto& d = det.d;
-        float env = 0.1f;
-        int hold = 0, second = 0;
-        const auto step = [&] (float x)
-        {
-            d.updateAutoReleaseEnvelope (0, x, env, 0.9f, 0.99f, 0.999f, r.holdSamples, hold, second, r.ratioHold, 0.5f,
-                                         100.0f, 0.0f);
-        };
+        StepHarness h (48000.0, 0.1f);
+        float& env = h.env;
+        const auto timing = stepTiming (0.9f, 0.99f, 0.999f, r.holdSamples, r.ratioHold, 0.5f, 100.0f, 0.0f);
+        const auto step = [&] (float x) { h.step (x, timing); };
 
         step (0.5f);
         ASSERT_GT (env, 0.1f);
-        EXPECT_EQ (hold, r.holdSamples);
-        EXPECT_EQ (second, r.secondHold);
-        EXPECT_EQ (d.releasePhase[0], 0);
+        EXPECT_EQ (h.release.holdLeft (0), r.holdSamples);
+        EXPECT_EQ (h.release.secondHoldLeft (0), r.secondHold);
+        EXPECT_EQ (h.phases.phaseOf (0), 0);
 
         const float held = env;
         for (int i = 0; i < r.holdSamples + r.secondHold; ++i)
@@ -160,7 +187,7 @@ TEST (AutoReleaseEnvelope, TwoStageHoldAfterAnAttack)
         }
         step (0.0f);
         EXPECT_LT (env, held);
-        EXPECT_EQ (d.releasePhase[0], 1);
+        EXPECT_EQ (h.phases.phaseOf (0), 1);
     }
 }
 
@@ -176,14 +203,13 @@ TEST (AutoReleaseEnvelope, PhasesReleaseWithTheirCoefficientsInTurn)
     for (float h : { 0.0f, 0.9999f })
     {
         SCOPED_TRACE (testing::Message() << "release floor " << h);
-        Detector det (48000.0);
-        auto& d = det.d;
-        float env = 0.0f;
-        int hold = 0, second = 0;
+        StepHarness harness (48000.0);
+        const float& env = harness.env;
+        const auto timing = stepTiming (0.5f, b, fc, 0, 10, rho, 100.0f, h);
         const auto step = [&] (float x)
         {
             const float before = env;
-            d.updateAutoReleaseEnvelope (0, x, env, 0.5f, b, fc, 0, hold, second, 10, rho, 100.0f, h);
+            harness.step (x, timing);
             return static_cast<double> (env) / before;
         };
         step (0.8f); // attack
@@ -192,10 +218,10 @@ TEST (AutoReleaseEnvelope, PhasesReleaseWithTheirCoefficientsInTurn)
         // Shares 0.3 and 0.2 of 100 ms: 1440 and 960 samples.
         for (int i = 0; i < 1440; ++i)
             ASSERT_NEAR (step (0.0f), std::max (h, b), 1.0e-6) << "phase 1, sample " << i;
-        EXPECT_EQ (d.releasePhase[0], 2);
+        EXPECT_EQ (harness.phases.phaseOf (0), 2);
         for (int i = 0; i < 960; ++i)
             ASSERT_NEAR (step (0.0f), std::max (h, phase2), 1.0e-6) << "phase 2, sample " << i;
-        EXPECT_EQ (d.releasePhase[0], 3);
+        EXPECT_EQ (harness.phases.phaseOf (0), 3);
         for (int i = 0; i < 100; ++i)
             ASSERT_NEAR (step (0.0f), std::max (h, phase3), 1.0e-6) << "phase 3, sample " << i;
     }
@@ -219,26 +245,24 @@ TEST (AutoReleaseEnvelope, PhaseLengthsAreAtLeastOneSample)
     for (const auto& r : rows)
     {
         SCOPED_TRACE (testing::Message() << r.rate << " Hz, " << r.relMs << " ms, " << r.share1 << " / " << r.share2);
-        Detector det (r.rate);
-        det.d.startReleasePhases (1, r.relMs, r.share1, r.share2);
-        EXPECT_EQ (det.d.phase1Length[1], r.length1);
-        EXPECT_EQ (det.d.phase2Length[1], r.length2);
-        EXPECT_EQ (det.d.phaseCountdown[1], r.length1);
-        EXPECT_EQ (det.d.releasePhase[1], 1);
+        ReleasePhases phases;
+        phases.prepare (r.rate);
+        phases.start (1, r.relMs, r.share1, r.share2);
+        EXPECT_EQ (phases.phase1Length (1), r.length1);
+        EXPECT_EQ (phases.phase2Length (1), r.length2);
+        EXPECT_EQ (phases.samplesLeft (1), r.length1);
+        EXPECT_EQ (phases.phaseOf (1), 1);
     }
 
     // One-sample phases: phase 1 for one sample, phase 2 for one sample, then the final phase.
-    Detector det (400.0);
-    float env = 0.0f;
-    int hold = 0, second = 0;
-    const auto step = [&] (float x)
-    { det.d.updateAutoReleaseEnvelope (0, x, env, 0.5f, 0.9f, 0.99f, 0, hold, second, 1, 0.5f, 0.0f, 0.0f); };
-    step (0.5f);
-    step (0.0f);
+    StepHarness h (400.0);
+    const auto timing = stepTiming (0.5f, 0.9f, 0.99f, 0, 1, 0.5f, 0.0f, 0.0f);
+    h.step (0.5f, timing);
+    h.step (0.0f, timing);
     for (int expectedPhase : { 2, 3, 3 })
     {
-        step (0.0f);
-        EXPECT_EQ (det.d.releasePhase[0], expectedPhase);
+        h.step (0.0f, timing);
+        EXPECT_EQ (h.phases.phaseOf (0), expectedPhase);
     }
 }
 
@@ -275,7 +299,7 @@ TEST (AutoReleaseEnvelope, NeverReleasesFasterThanTheReleaseTime)
                     float maxLevel[2] { 0.0f, 0.0f };
                     for (int i = 0; i < 256; ++i)
                     {
-                        const float before[2] { d.envelope[0], d.envelope[1] };
+                        const float before[2] { d.envelopeOf (0), d.envelopeOf (1) };
                         const float vL = amplitude[0] * (unit (rng) * 2.0f - 1.0f);
                         const float vR = amplitude[1] * (unit (rng) * 2.0f - 1.0f);
                         float gains[2];
@@ -284,31 +308,33 @@ TEST (AutoReleaseEnvelope, NeverReleasesFasterThanTheReleaseTime)
                         const bool linked = mode == 0;
                         for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
                         {
-                            const float x = linked ? std::max (d.lastLevel[0], d.lastLevel[1]) : d.lastLevel[ch];
+                            const float x =
+                                linked ? std::max (d.lastLevelOf (0), d.lastLevelOf (1)) : d.lastLevelOf (ch);
                             if (x > before[ch])
                                 continue; // an attack
                             const float slowest = x + (before[ch] - x) * h;
-                            ASSERT_LE (d.envelope[ch], std::max (before[ch], 1.0e-9f))
+                            ASSERT_LE (d.envelopeOf (ch), std::max (before[ch], 1.0e-9f))
                                 << "block " << block << " sample " << i;
-                            ASSERT_GE (d.envelope[ch], std::max (slowest * (1.0f - 1.0e-6f), 1.0e-9f))
+                            ASSERT_GE (d.envelopeOf (ch), std::max (slowest * (1.0f - 1.0e-6f), 1.0e-9f))
                                 << "block " << block << " sample " << i;
                         }
                         if (linked)
                         {
-                            ASSERT_EQ (d.envelope[0], d.envelope[1]);
-                            ASSERT_EQ (d.linkedEnvelope, d.envelope[0]);
+                            ASSERT_EQ (d.envelopeOf (0), d.envelopeOf (1));
+                            ASSERT_EQ (d.linkedEnvelope(), d.envelopeOf (0));
                         }
                         if (! stereo)
-                            ASSERT_EQ (d.envelope[1], d.envelope[0]);
-                        maxLevel[0] = std::max (maxLevel[0], d.lastLevel[0]);
-                        maxLevel[1] = std::max (maxLevel[1], d.lastLevel[1]);
+                            ASSERT_EQ (d.envelopeOf (1), d.envelopeOf (0));
+                        maxLevel[0] = std::max (maxLevel[0], d.lastLevelOf (0));
+                        maxLevel[1] = std::max (maxLevel[1], d.lastLevelOf (1));
                     }
                     // What the compression pass hands the next block.
-                    auto& st = d.releaseStatistics;
+                    ReleaseStatistics st;
                     st.levelL = maxLevel[0];
                     st.levelR = stereo ? maxLevel[1] : maxLevel[0];
                     st.levelLinked = std::max (st.levelL, st.levelR);
                     st.gainDbL = st.gainDbR = st.gainDbLinked = -6.0f * unit (rng);
+                    d.setReleaseStatistics (st);
                 }
             }
 }

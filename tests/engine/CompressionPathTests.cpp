@@ -30,7 +30,7 @@ struct Harness
         path.kneeHardnessSmoothed.setCurrentAndTargetValue (1.0f);
         path.detector.prepare (rate, false);
         path.toneEqualiser.designToneEqNow (0.0f, 0.0f, 0.0f);
-        path.detector.designSidechain (20.0f);
+        path.sidechain.design (20.0f);
         path.prepareStages();
         path.modeEqualiser.updateModeEq (type, rate);
     }
@@ -85,9 +85,9 @@ TEST (CompressionPath, PlainPathIsInputGainTimesCompressorGainTimesOutputDrift)
         std::vector<float> one { dist (rng) };
         const float x = one[0];
         h.run (one, nullptr);
-        const float expected = x * 2.0f * h.path.detector.lastGain[0] * 1.001f;
+        const float expected = x * 2.0f * h.path.detector.lastGainOf (0) * 1.001f;
         ASSERT_NEAR (one[0], expected, 1.0e-5f * std::abs (expected) + 1.0e-7f) << "sample " << i;
-        if (h.path.detector.lastGain[0] < 0.9f)
+        if (h.path.detector.lastGainOf (0) < 0.9f)
             ++compressedSamples;
     }
     EXPECT_GT (compressedSamples, 4000);
@@ -143,7 +143,7 @@ TEST (CompressionPath, TypeTwoADetectorSeesTheCompressedSignal)
         h.path.thresholdSmoothed.setCurrentAndTargetValue (-30.0f);
         auto block = sine (500.0, 0.9f, 48000);
         h.run (block, nullptr);
-        return 20.0f * std::log10 (h.path.detector.lastGain[0]);
+        return 20.0f * std::log10 (h.path.detector.lastGainOf (0));
     };
     const float feedback = settledGainDb (type2A);
     // Feed-forward reference: the "2A" curve applied to the same detector level (threshold 2 dB lower).
@@ -151,9 +151,9 @@ TEST (CompressionPath, TypeTwoADetectorSeesTheCompressedSignal)
     auto block = sine (500.0, 0.9f, 48000);
     reference.path.thresholdSmoothed.setCurrentAndTargetValue (-30.0f);
     reference.run (block, nullptr);
-    const float level = reference.path.detector.envelope[0];
+    const float level = reference.path.detector.envelopeOf (0);
     const float feedForward =
-        20.0f * std::log10 (computeGain (level / reference.path.detector.lastGain[0], -32.0f, type2A, 1.0f));
+        20.0f * std::log10 (computeGain (level / reference.path.detector.lastGainOf (0), -32.0f, type2A, 1.0f));
     EXPECT_LT (feedback, -5.0f);
     EXPECT_GT (feedback, feedForward + 3.0f);
 }

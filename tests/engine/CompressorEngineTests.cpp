@@ -234,7 +234,7 @@ TEST (CompressorEngine, NonFiniteOrAbsurdInputIsSanitisedAndTheSoundRecovers)
         const auto expected = reference.run (standIn, 512);
         EXPECT_TRUE (allFinite (out));
         EXPECT_TRUE (sameSamples (out, expected));
-        EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelope[0]));
+        EXPECT_TRUE (std::isfinite (hit.engine.compression.detector.envelopeOf (0)));
         EXPECT_TRUE (std::isfinite (hit.engine.getMeters().outputLevelDb (0)));
     }
 }
@@ -318,11 +318,11 @@ TEST (CompressorEngine, DualMonoSwitchWaitsTenMilliseconds)
     for (int block = 0; block < 9; ++block)
     {
         f.run (makeSine (2, 48, 300.0, 0.5f, 48000.0), 48);
-        EXPECT_FALSE (f.engine.compression.detector.dualMonoApplied) << "after " << (block + 1) << " ms";
+        EXPECT_FALSE (f.engine.compression.detector.isDualMonoApplied()) << "after " << (block + 1) << " ms";
     }
     f.run (makeSine (2, 48, 300.0, 0.5f, 48000.0), 48);
-    EXPECT_TRUE (f.engine.compression.detector.dualMonoApplied);
-    EXPECT_FALSE (f.engine.compression.detector.dualMonoPending);
+    EXPECT_TRUE (f.engine.compression.detector.isDualMonoApplied());
+    EXPECT_FALSE (f.engine.compression.detector.isDualMonoPending());
 }
 
 // The tone smoothers had targets but were never advanced, so the automatic gain never saw a change.
@@ -406,7 +406,7 @@ TEST (CompressorEngine, ApplyParametersNowSnapsEverythingWithoutRamps)
     EXPECT_EQ (f.engine.output.limiterOnSmoothed.getCurrentValue(), 0.0f);
     EXPECT_EQ (f.engine.limiterModeIndex, 0);
     EXPECT_EQ (f.engine.modeIndex, 3);
-    EXPECT_TRUE (c.detector.dualMonoApplied);
+    EXPECT_TRUE (c.detector.isDualMonoApplied());
 
     // The next block finds nothing to change: no reset fade for the type or limiter change.
     f.run (makeSine (2, 64, 300.0, 0.5f, 48000.0), 64);

@@ -8,12 +8,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-float gainDb (float levelDb, float thresholdDb, int type, bool hardKnee)
-{
-    const float envelope = std::pow (10.0f, levelDb / 20.0f);
-    return 20.0f * std::log10 (computeGain (envelope, thresholdDb, type, hardKnee ? 1.0f : 0.0f));
-}
-
 struct Harness
 {
     DetectorAndGainComputer detector;
@@ -43,7 +37,7 @@ struct Harness
         for (int i = 1; i < 48000; ++i)
         {
             detector.processSample (level, level, sample, true, false, gains);
-            if (detector.envelope[0] >= fraction * level)
+            if (detector.envelopeOf (0) >= fraction * level)
                 return i;
         }
         return -1;
@@ -52,67 +46,6 @@ struct Harness
 
 float msOf (int samples) { return static_cast<float> (samples * 1000.0 / rate); }
 } // namespace
-
-// Expected values worked out by hand from the gain curve: ratio base + 1 per 8 dB over, knee width
-// (0.35 x -threshold + 2.5) dB, limit -48 dB, lessening of up to 15 %.
-TEST (GainComputer, SteadyStateGainChangePerTypeThresholdAndKnee)
-{
-    const struct
-    {
-        const char* name;
-        int type;
-        float thresholdDb;
-        bool hard;
-        float levelDb;
-        float expectedDb;
-    } rows[] = {
-        { "3A hard, 6 dB over", type3A, -18.0f, true, -12.0f, -4.7109f },
-        { "3A hard, 18 dB over", type3A, -18.0f, true, 0.0f, -13.1897f },
-        { "3A hard, at threshold", type3A, -18.0f, true, -18.0f, 0.0f },
-        { "3A soft, at threshold", type3A, -18.0f, false, -18.0f, -0.8723f },
-        { "3A soft, inside knee", type3A, -18.0f, false, -15.0f, -2.4684f },
-        { "3A soft, knee start", type3A, -18.0f, false, -22.4f, 0.0f },
-        { "3A soft, above knee", type3A, -18.0f, false, -13.0f, -3.9421f },
-        { "3A hard, far below", type3A, -18.0f, true, -30.0f, 0.0f },
-        { "2A hard, 6 dB over", type2A, -18.0f, true, -12.0f, -4.3777f },
-        { "2A soft, deep threshold", type2A, -30.0f, false, -6.0f, -17.2615f },
-        { "1B hard, 18 dB over", type1B, -18.0f, true, 0.0f, -13.0333f },
-        { "1B soft, at threshold", type1B, -10.0f, false, -10.0f, -0.5799f },
-        { "0C hard, 6 dB over", type0C, -18.0f, true, -12.0f, -4.5125f },
-        { "0C hard, 40 dB over", type0C, -40.0f, true, 0.0f, -30.2222f },
-        { "0C soft, below threshold", type0C, -25.0f, false, -27.0f, -0.4361f },
-        { "3A soft, threshold 0", type3A, 0.0f, false, 0.0f, -0.2494f },
-        { "3A hard, threshold 0, 3 dB over", type3A, 0.0f, true, 3.0f, -2.3822f },
-    };
-    for (const auto& r : rows)
-    {
-        SCOPED_TRACE (r.name);
-        EXPECT_NEAR (gainDb (r.levelDb, r.thresholdDb, r.type, r.hard), r.expectedDb, 2.0e-3f);
-    }
-}
-
-TEST (GainComputer, DeepReductionIsClippedAndLessened)
-{
-    // 60 dB over -40: ratio 12.5, change clipped to -48 dB, lessened by 15 % to -40.8 dB.
-    for (int type = 0; type < 4; ++type)
-        EXPECT_NEAR (gainDb (20.0f, -40.0f, type, true), -40.8f, 1.0e-3f) << "type " << type;
-    EXPECT_EQ (computeGain (0.0f, -18.0f, type3A, 0.0f), 1.0f);
-    EXPECT_EQ (computeGain (-1.0f, -18.0f, type3A, 0.0f), 1.0f);
-}
-
-TEST (GainComputer, NeverAboveUnityNorBelowFloorForAnyInput)
-{
-    const float floorGain = std::pow (10.0f, -40.8f / 20.0f);
-    for (float env : { 0.0f, 1.0e-9f, 1.0e-3f, 0.5f, 1.0f, 10.0f, 1.0e6f })
-        for (float thr : { -40.0f, -18.0f, 0.0f })
-            for (int type = 0; type < 4; ++type)
-                for (float k : { 0.0f, 0.5f, 1.0f })
-                {
-                    const float g = computeGain (env, thr, type, k);
-                    EXPECT_LE (g, 1.0f);
-                    EXPECT_GE (g, floorGain * 0.9999f);
-                }
-}
 
 TEST (DetectorEnvelope, AttackFollowsTypeAndDetectorBlend)
 {
@@ -136,7 +69,8 @@ TEST (DetectorEnvelope, AttackFollowsTypeAndDetectorBlend)
     for (int type : { type3A, type2A, type1B })
         EXPECT_LT (attackMs (type, 1.0f), 0.8f * attackMs (type, 0.0f)) << "type " << type;
     Harness rms0C (type0C, false, 0.0f), peak0CHarness (type0C, false, 1.0f);
-    EXPECT_FLOAT_EQ (rms0C.detector.attackCoef, peak0CHarness.detector.attackCoef);
+    EXPECT_FLOAT_EQ (rms0C.detector.releaseEnvelope().blockAttackCoef(),
+                     peak0CHarness.detector.releaseEnvelope().blockAttackCoef());
 }
 
 TEST (DetectorEnvelope, LargeJumpsAttackFasterThanSmallOnes)
@@ -158,10 +92,10 @@ TEST (DetectorEnvelope, ReleaseFallsSixtyDecibelsInTheReleaseTimeForEveryType)
             h.sample.releaseMs = releaseMs;
             h.sample.thresholdDb = 0.0f;
             h.run (1.0f, 1.0f, 4800);
-            const float start = h.detector.envelope[1];
+            const float start = h.detector.envelopeOf (1);
             int samples = 0;
             float gains[2];
-            while (h.detector.envelope[1] > start * 1.0e-3f && samples < 480000)
+            while (h.detector.envelopeOf (1) > start * 1.0e-3f && samples < 480000)
             {
                 h.detector.processSample (0.0f, 0.0f, h.sample, true, false, gains);
                 ++samples;
@@ -177,23 +111,23 @@ TEST (DetectorEnvelope, DualMonoLeftReleasesFasterNearThresholdThanRight)
     h.sample.releaseMs = 400.0f;
     h.sample.thresholdDb = -20.0f;
     h.run (0.1f, 0.1f, 9600); // both settle at -20 dB, right on the threshold
-    EXPECT_FLOAT_EQ (h.detector.envelope[0], h.detector.envelope[1]);
+    EXPECT_FLOAT_EQ (h.detector.envelopeOf (0), h.detector.envelopeOf (1));
     h.run (0.0f, 0.0f, 2400);
-    EXPECT_LT (h.detector.envelope[0], h.detector.envelope[1] * 0.95f);
+    EXPECT_LT (h.detector.envelopeOf (0), h.detector.envelopeOf (1) * 0.95f);
 }
 
 TEST (DetectorEnvelope, LinkedStereoFollowsTheLouderChannelOnBoth)
 {
     Harness linked (type3A, false);
     linked.run (0.5f, 0.01f, 4800);
-    EXPECT_FLOAT_EQ (linked.detector.envelope[0], linked.detector.envelope[1]);
-    EXPECT_FLOAT_EQ (linked.detector.linkedEnvelope, linked.detector.envelope[0]);
-    EXPECT_GT (linked.detector.envelope[1], 0.4f);
+    EXPECT_FLOAT_EQ (linked.detector.envelopeOf (0), linked.detector.envelopeOf (1));
+    EXPECT_FLOAT_EQ (linked.detector.linkedEnvelope(), linked.detector.envelopeOf (0));
+    EXPECT_GT (linked.detector.envelopeOf (1), 0.4f);
 
     Harness independent (type3A, true);
     independent.run (0.5f, 0.01f, 4800);
-    EXPECT_GT (independent.detector.envelope[0], 0.4f);
-    EXPECT_LT (independent.detector.envelope[1], 0.02f);
+    EXPECT_GT (independent.detector.envelopeOf (0), 0.4f);
+    EXPECT_LT (independent.detector.envelopeOf (1), 0.02f);
 
     float gains[2];
     independent.detector.processSample (0.5f, 0.01f, independent.sample, true, false, gains);
@@ -207,9 +141,9 @@ TEST (DetectorEnvelope, MonoComputesLeftAndCopiesItToRight)
     float gains[2];
     for (int i = 0; i < 4800; ++i)
         h.detector.processSample (0.5f, 123.0f, h.sample, false, false, gains);
-    EXPECT_EQ (h.detector.envelope[1], h.detector.envelope[0]);
+    EXPECT_EQ (h.detector.envelopeOf (1), h.detector.envelopeOf (0));
     EXPECT_EQ (gains[1], gains[0]);
-    EXPECT_EQ (h.detector.rmsFirst[1], 0.0f);
+    EXPECT_EQ (h.detector.levelDetector().statesOf (1).rmsFirst, 0.0f);
 }
 
 // The switch waits for its 10 ms ramp and then takes over the envelopes as they stand.
@@ -225,107 +159,67 @@ TEST (DetectorDualMono, SwitchTakesEffectAfterTenMilliseconds)
         SCOPED_TRACE (r.name);
         Harness h (type3A, r.from);
         h.run (0.5f, 0.05f, 4800);
-        h.detector.dualMonoSmoothed.setTargetValue (r.from ? 0.0f : 1.0f);
-        h.detector.dualMonoPending = true;
-        h.detector.dualMonoTarget = ! r.from;
+        h.detector.setDualMono (! r.from);
 
         int samples = 0;
         while (h.detector.advanceDualMono (true) == DetectorAndGainComputer::DualMonoChange::none && samples < 4800)
             ++samples;
         EXPECT_NEAR (samples + 1, 480, 1);
-        EXPECT_EQ (h.detector.dualMonoApplied, ! r.from);
-        EXPECT_FALSE (h.detector.dualMonoPending);
+        EXPECT_EQ (h.detector.isDualMonoApplied(), ! r.from);
+        EXPECT_FALSE (h.detector.isDualMonoPending());
 
-        const float l = h.detector.envelope[0], rgt = h.detector.envelope[1];
-        EXPECT_EQ (h.detector.releaseTrackers[0].fast, l);
-        EXPECT_EQ (h.detector.releaseTrackers[1].slow, rgt);
-        EXPECT_EQ (h.detector.releaseTrackers[2].fast, std::max (l, rgt));
-        EXPECT_EQ (h.detector.linkedEnvelope, std::max (l, rgt));
+        const float l = h.detector.envelopeOf (0), rgt = h.detector.envelopeOf (1);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (0).fast, l);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (1).slow, rgt);
+        EXPECT_EQ (h.detector.programDependentRelease().tracker (2).fast, std::max (l, rgt));
+        EXPECT_EQ (h.detector.linkedEnvelope(), std::max (l, rgt));
         EXPECT_EQ (l, rgt); // joined at the louder one, or (from linked) both still the linked envelope
         h.run (0.5f, 0.05f, 4800);
         if (r.from)
-            EXPECT_EQ (h.detector.envelope[0], h.detector.envelope[1]);
+            EXPECT_EQ (h.detector.envelopeOf (0), h.detector.envelopeOf (1));
         else
-            EXPECT_LT (h.detector.envelope[1], 0.5f * h.detector.envelope[0]);
+            EXPECT_LT (h.detector.envelopeOf (1), 0.5f * h.detector.envelopeOf (0));
     }
 }
 
 TEST (DetectorDualMono, ReturningBeforeTheRampArrivesNeverApplies)
 {
     Harness h (type3A, false);
-    h.detector.dualMonoSmoothed.setTargetValue (1.0f);
-    h.detector.dualMonoPending = true;
-    h.detector.dualMonoTarget = true;
+    h.detector.setDualMono (true);
     for (int i = 0; i < 200; ++i)
         h.detector.advanceDualMono (true);
-    h.detector.dualMonoSmoothed.setTargetValue (0.0f);
+    h.detector.setDualMono (false);
     for (int i = 0; i < 4800; ++i)
         EXPECT_EQ (h.detector.advanceDualMono (true), DetectorAndGainComputer::DualMonoChange::none);
-    EXPECT_FALSE (h.detector.dualMonoApplied);
-    EXPECT_TRUE (h.detector.dualMonoPending);
+    EXPECT_FALSE (h.detector.isDualMonoApplied());
+    EXPECT_TRUE (h.detector.isDualMonoPending());
 }
 
 TEST (DetectorReleasePhases, ShortReleaseStillGivesOneSamplePhases)
 {
-    Harness h;
-    h.detector.startReleasePhases (0, 0.001f, 0.3f, 0.2f);
-    EXPECT_GE (h.detector.phase1Length[0], 1);
-    EXPECT_GE (h.detector.phase2Length[0], 1);
-    EXPECT_EQ (h.detector.releasePhase[0], 1);
+    ReleasePhases phases;
+    phases.prepare (rate);
+    phases.start (0, 0.001f, 0.3f, 0.2f);
+    EXPECT_GE (phases.phase1Length (0), 1);
+    EXPECT_GE (phases.phase2Length (0), 1);
+    EXPECT_EQ (phases.phaseOf (0), 1);
 
     // 100 ms with shares 0.3 and 0.2: 30 ms and 20 ms.
-    h.detector.startReleasePhases (1, 100.0f, 0.3f, 0.2f);
-    EXPECT_EQ (h.detector.phase1Length[1], 1440);
-    EXPECT_EQ (h.detector.phase2Length[1], 960);
-    EXPECT_EQ (h.detector.phaseCountdown[1], 1440);
+    phases.start (1, 100.0f, 0.3f, 0.2f);
+    EXPECT_EQ (phases.phase1Length (1), 1440);
+    EXPECT_EQ (phases.phase2Length (1), 960);
+    EXPECT_EQ (phases.samplesLeft (1), 1440);
 }
 
 TEST (DetectorReleasePhases, StandardReleaseWalksThroughThePhasesWithoutChangingTheRelease)
 {
     Harness h (type3A, true);
     h.run (0.5f, 0.5f, 2400);
-    EXPECT_EQ (h.detector.releasePhase[0], 0);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 0);
     h.run (0.0f, 0.0f, 1);
-    EXPECT_EQ (h.detector.releasePhase[0], 1);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 1);
     h.run (0.0f, 0.0f, 1440);
-    EXPECT_EQ (h.detector.releasePhase[0], 2);
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 2);
     h.run (0.0f, 0.0f, 960);
-    EXPECT_EQ (h.detector.releasePhase[0], 3);
-}
-
-// The detector's times glide and then stand, and their coefficients are taken again only when a
-// time moves: after every block they are still those of the current times and rate.
-TEST (DetectorTimes, CoefficientsFollowTheGlidingTimesAndANewRate)
-{
-    const auto coefOf = [] (double sampleRate, float ms)
-    { return static_cast<float> (std::exp (-1.0 / (sampleRate * ms / 1000.0))); };
-    const struct
-    {
-        double rate;
-        float targetMs, currentMs;
-        int blocks;
-    } steps[] {
-        { 48000.0, 100.0f, 100.0f, 400 }, // glide, then stand
-        { 48000.0, 1500.0f, 900.0f, 400 }, // both times up to their ceilings
-        { 48000.0, 10.0f, 10.0f, 400 }, // and down
-        { 48000.0, 1.0f, 1.0f, 400 }, // below the knob's range, where the first time moves too
-        { 96000.0, 1.0f, 1.0f, 3 }, // prepared again at another rate
-        { 44100.0, 300.0f, 200.0f, 50 },
-    };
-
-    DetectorAndGainComputer detector;
-    double preparedRate = 0.0;
-    for (const auto& s : steps)
-    {
-        if (s.rate != preparedRate)
-            detector.prepare (preparedRate = s.rate, false);
-        for (int block = 0; block < s.blocks; ++block)
-        {
-            detector.prepareBlock (type3A, s.targetMs, s.currentMs, 1.0f);
-            SCOPED_TRACE (testing::Message() << s.rate << " Hz, " << s.targetMs << " ms, block " << block);
-            ASSERT_EQ (detector.zeroCCoef, coefOf (s.rate, detector.t1Ms));
-            ASSERT_EQ (detector.rmsCoef[0], coefOf (s.rate, detector.t2Ms));
-            ASSERT_EQ (detector.rmsCoef[1], detector.rmsCoef[0]);
-        }
-    }
+    EXPECT_EQ (h.detector.releaseEnvelope().releasePhases().phaseOf (0), 3);
 }

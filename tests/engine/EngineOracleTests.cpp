@@ -238,11 +238,14 @@ TEST (EngineDenormals, DecayingTailIntoSilenceLeavesNoSubnormalNumbers)
                 subnormals += isSubnormal (silence.getSample (ch, i)) ? 1 : 0;
         const auto& d = f.engine.compression.detector;
         for (int ch = 0; ch < 2; ++ch)
-            subnormals +=
-                (isSubnormal (d.rmsFirst[ch]) || isSubnormal (d.rmsSecond[ch]) || isSubnormal (d.peakFollower[ch])
-                 || isSubnormal (d.slowFollower[ch]) || isSubnormal (d.fastFollower[ch]))
-                    ? 1
-                    : 0;
+        {
+            const auto level = d.levelDetector().statesOf (ch);
+            const auto followers = d.programDependentRelease().followersOf (ch);
+            subnormals += (isSubnormal (level.rmsFirst) || isSubnormal (level.rmsSecond) || isSubnormal (level.peak)
+                           || isSubnormal (followers.slow) || isSubnormal (followers.fast))
+                              ? 1
+                              : 0;
+        }
     }
     _mm_setcsr (previousMode);
     EXPECT_EQ (subnormals, 0);

@@ -140,9 +140,9 @@ TEST (FastPaths, BelowKneeShortcutGivesExactlyTheCurve)
         const float w = (std::max (-thr, 0.0f) * 0.35f + 2.5f) * (1.0f - k);
         // Levels right around the knee's start, where a shortcut would show a mistake.
         const float env = std::pow (10.0f, (thr - 0.5f * w + offset (rng) * 0.01f) / 20.0f);
-        ASSERT_EQ (shortcut.gain (env, thr, i % 4, k), computeGain (env, thr, i % 4, k))
-            << "env " << env << " thr " << thr;
-        ASSERT_EQ (shortcut.changeDb (env, thr, i % 4, k), computeGainChangeDb (env, thr, i % 4, k));
+        shortcut.setCurve (thr, i % 4, k);
+        ASSERT_EQ (shortcut.gain (env), computeGain (env, thr, i % 4, k)) << "env " << env << " thr " << thr;
+        ASSERT_EQ (shortcut.changeDb (env), computeGainChangeDb (env, thr, i % 4, k));
     }
 }
 
@@ -184,10 +184,12 @@ TEST (FastPaths, BlockGainsGiveExactlyThePerSampleGains)
             return b;
         };
         GainComputer block, single;
-        block.changesDb (envelopes.data(), thr, type, k, changes.data(), gains.data(), n);
+        block.setCurve (thr, type, k);
+        block.changesDb (envelopes.data(), changes.data(), gains.data(), n);
+        single.setCurve (thr, type, k);
         for (int i = 0; i < n; ++i)
         {
-            const float change = single.changeDb (envelopes[(size_t) i], thr, type, k);
+            const float change = single.changeDb (envelopes[(size_t) i]);
             // An infinite envelope (never reached in use: levels stop at 10) gives NaN either way.
             if (std::isnan (change))
             {
@@ -381,11 +383,15 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
             const float vL = level * dist (rng), vR = 0.5f * level * dist (rng);
             detector.updateEnvelope (vL, vR, s, true, false);
 
-            const float* levels = detector.lastLevel;
+            const float levels[2] { detector.lastLevelOf (0), detector.lastLevelOf (1) };
             const auto step = [&] (float& env, float lvl, float coef)
             {
                 if (lvl > env)
-                    env = lvl + (env - lvl) * (1.0f - (1.0f - detector.attackCoef) * (0.1f + 1.8f * (lvl - env)));
+                    env =
+                        lvl
+                        + (env - lvl)
+                              * (1.0f
+                                 - (1.0f - detector.releaseEnvelope().blockAttackCoef()) * (0.1f + 1.8f * (lvl - env)));
                 else
                     env = lvl + (env - lvl) * coef;
                 env = std::max (env, 1.0e-9f);
@@ -403,8 +409,8 @@ TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)
                 step (reference[0], levels[0], coefL);
                 step (reference[1], levels[1], t60Coef (rate, std::clamp (s.releaseMs, 10.0f, 1500.0f)));
             }
-            ASSERT_EQ (detector.envelope[0], reference[0]) << "sample " << i;
-            ASSERT_EQ (detector.envelope[1], reference[1]) << "sample " << i;
+            ASSERT_EQ (detector.envelopeOf (0), reference[0]) << "sample " << i;
+            ASSERT_EQ (detector.envelopeOf (1), reference[1]) << "sample " << i;
         }
     }
 }
@@ -464,7 +470,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 path.prepareSmoothers (48000.0);
                 path.detector.prepare (48000.0, false);
                 path.toneEqualiser.designToneEqNow (3.0f, -2.0f, 4.0f);
-                path.detector.designSidechain (60.0f);
+                path.sidechain.design (60.0f);
                 path.prepareStages();
                 path.modeEqualiser.updateModeEq (type, 48000.0);
                 path.driveSmoothed.setTargetValue (0.8f);
@@ -474,9 +480,7 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 path.detectorPeakSmoothed.setTargetValue (0.0f);
                 path.toneEqualiser.setToneEq (6.0f, 0.0f, 0.0f); // a crossfade runs during the block
                 // A dual-mono switch arrives 10 ms into the block.
-                path.detector.dualMonoSmoothed.setTargetValue (1.0f);
-                path.detector.dualMonoPending = true;
-                path.detector.dualMonoTarget = true;
+                path.detector.setDualMono (true);
                 path.prepareBlock (2000, type, false);
             }
 
@@ -499,12 +503,12 @@ TEST (FastPaths, SubBlocksGiveExactlyTheSampleBySampleResult)
                 last = paths[1].process (&single[0][(size_t) i], stereo ? &single[1][(size_t) i] : nullptr, 1, drift);
                 minDb = std::min (minDb, last.minGainDb[0]);
             }
-            ASSERT_TRUE (paths[0].detector.dualMonoApplied);
+            ASSERT_TRUE (paths[0].detector.isDualMonoApplied());
             EXPECT_EQ (whole[0], single[0]);
             if (stereo)
                 EXPECT_EQ (whole[1], single[1]);
             EXPECT_EQ (stats.minGainDb[0], minDb);
-            EXPECT_EQ (paths[0].detector.lastGain[0], paths[1].detector.lastGain[0]);
+            EXPECT_EQ (paths[0].detector.lastGainOf (0), paths[1].detector.lastGainOf (0));
             EXPECT_EQ (paths[0].detail.detailBoostDb[1], paths[1].detail.detailBoostDb[1]);
         }
 }

@@ -1,6 +1,8 @@
 quor_add_test(quor_engine_stage_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineMathTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimdLayerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GainComputerTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelDetectorTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetectorAndGainComputerTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DetailStageTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToneEqualiserTests.cpp

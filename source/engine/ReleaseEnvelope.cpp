@@ -1,0 +1,44 @@
+#include "engine/ReleaseEnvelope.h"
+
+namespace quor
+{
+void ReleasePhases::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        phase[ch] = 0;
+        countdown[ch] = 0;
+        length1[ch] = 0;
+        length2[ch] = 0;
+        share1[ch] = 0.3f;
+        share2[ch] = 0.2f;
+    }
+}
+
+void ReleasePhases::start (int channel, float relMs, float firstShare, float secondShare) noexcept
+{
+    const float s1 = juce::jlimit (0.05f, 0.6f, firstShare);
+    const float s2 = juce::jlimit (0.05f, 0.5f, secondShare);
+    const float sum = s1 + s2;
+    const float scale = sum > 0.0f ? juce::jlimit (0.1f, 0.9f, sum) / sum : 0.0f;
+    const auto lengthOf = [this, scale, relMs] (float share)
+    {
+        const float ms = std::max (share * scale * relMs, 1.0f);
+        return std::max (1, static_cast<int> (std::round (ms * static_cast<float> (sampleRate) * 0.001f)));
+    };
+    length1[channel] = lengthOf (s1);
+    length2[channel] = lengthOf (s2);
+    countdown[channel] = length1[channel];
+    phase[channel] = 1;
+}
+
+void ReleaseEnvelope::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    cachedReleaseMs[0] = cachedReleaseMs[1] = -1.0f;
+    value[0] = value[1] = 0.0f;
+    linked = 0.0f;
+    phases.prepare (sampleRate);
+}
+} // namespace quor

@@ -454,9 +454,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     safeButton.getProperties().set ("modeIndex", k);
     safeButton.setButtonText (safeModeText (k));
     safeButton.repaint();
-
-    // Refresh timer.
-    startTimer (200);
 }
 
 QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
@@ -817,6 +814,8 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
         pendingMode.store (true);
     else if (parameterID == ids::autoRelease)
         pendingAutoRelease.store (true);
+    else if (parameterID == ids::scHpf)
+        pendingScHpf.store (true);
 
     const bool suppressed = insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs);
     if (! suppressed && parameterID != ids::bypassOn)
@@ -827,7 +826,8 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
             pendingSlotDirty.store (true);
     }
 
-    if (suppressed && ! isSwitch)
+    // The sidechain pill follows every change, as it did when it polled.
+    if (suppressed && ! isSwitch && parameterID != ids::scHpf)
         return;
     triggerAsyncUpdate();
 }
@@ -881,6 +881,8 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
         for (int i = 0; i < 3; ++i)
             modeBackgrounds[i].fadeTo (i == m - 1 ? 1.0f : 0.0f);
     }
+    if (pendingScHpf.exchange (false))
+        scHpfControl.valueChanged();
     if (pendingDetector.exchange (false))
         updateDetectorButtonText();
     if (pendingKnee.exchange (false))
@@ -907,8 +909,12 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
 void QuorAudioProcessorEditor::timerCallback()
 {
+    // The debug text is read only while the v3 panel shows it.
     if (isClosing.load() || ! v3Panel.isVisible())
+    {
+        stopTimer();
         return;
+    }
     const auto text = processorRef.engine != nullptr ? processorRef.engine->getAutoGainDebugText()
                                                      : juce::String ("AG dbg\nnot ready");
     autoGainDebugLabel.setText (text, juce::dontSendNotification);

@@ -599,7 +599,10 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             v3Panel.setVisible (v3PanelVisible);
             updateZOrder();
             if (v3PanelVisible)
+            {
                 v3Panel.toFront (false);
+                startTimer (200);
+            }
             break;
 
         default:

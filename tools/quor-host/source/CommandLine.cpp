@@ -32,7 +32,7 @@ render   processes a WAV file (or a built-in test signal) through the module, wr
          result as a 32-bit float WAV file and prints the levels it measured.
 editor   opens the module's editor in a window (needs an X display with a window manager),
          prints the time from construction to its first paint, twice (the second editor in the
-         same process), then keeps it open for --seconds (default 10) and prints the process's
+         same process, 8 s after the first closed), then keeps it open for --seconds (default 10) and prints the process's
          user+system CPU over that time as a share of one core. --audio plays the built-in
          signal through the module in real time meanwhile, so that its meters move.
 

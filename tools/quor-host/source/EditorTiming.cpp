@@ -28,6 +28,9 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int openTimeoutMs = 10000;
+    // The second editor opens a while after the first closed, as a user reopens it: longer than
+    // JUCE's ImageCache keeps an unused picture (5 s, released by a 2 s timer).
+    constexpr int reopenAfterMs = 8000;
 
     double cpuSeconds (int who)
     {
@@ -164,22 +167,20 @@ namespace
             juce::dispatchNextMessageOnSystemQueue (false);
     }
 
-    /** Waits on a blank screen, so that the next open starts from nothing shown. */
-    void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& view)
+    /** Closes the editor and waits on a blank screen, so that the next open starts from nothing
+        shown. */
+    void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& view, int waitMs)
     {
         view.reset();
-        runMessageLoop (300);
+        runMessageLoop (waitMs);
     }
 } // namespace
 
 int timeEditor (HostedPlugin& plugin, const EditorTimingOptions& options, std::ostream& out, std::ostream& err)
 {
+    // Not hasEditor(): for a VST3 module JUCE answers it by building an editor and dropping it,
+    // which would warm up the first open.
     auto& instance = plugin.getInstance();
-    if (! instance.hasEditor())
-    {
-        err << "quor-host: error: the module has no editor\n";
-        return 1;
-    }
     const ScreenReader screen;
     if (! screen.isOpen())
     {
@@ -191,6 +192,11 @@ int timeEditor (HostedPlugin& plugin, const EditorTimingOptions& options, std::o
     std::unique_ptr<juce::AudioProcessorEditor> view;
 
     const auto firstOpenMs = openEditor (instance, screen, view);
+    if (view == nullptr)
+    {
+        err << "quor-host: error: the module has no editor\n";
+        return 1;
+    }
     if (firstOpenMs < 0.0)
     {
         err << "quor-host: error: the editor did not paint within " << openTimeoutMs << " ms\n";
@@ -198,7 +204,7 @@ int timeEditor (HostedPlugin& plugin, const EditorTimingOptions& options, std::o
     }
     out << "first open   " << juce::String (firstOpenMs, 1) << " ms to the first paint\n";
 
-    closeEditor (view);
+    closeEditor (view, reopenAfterMs);
     const auto secondOpenMs = openEditor (instance, screen, view);
     if (secondOpenMs < 0.0)
     {
@@ -228,8 +234,7 @@ int timeEditor (HostedPlugin& plugin, const EditorTimingOptions& options, std::o
         out << "audio thread " << juce::String (100.0 * audioCpu / wallSeconds, 2) << " % of a core of that\n";
 
     audio.reset();
-    view.reset();
-    runMessageLoop (200);
+    closeEditor (view, 200);
     instance.releaseResources();
     return 0;
 }

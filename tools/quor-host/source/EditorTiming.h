@@ -16,7 +16,8 @@ struct EditorTimingOptions
 };
 
 /** Opens the module's editor in a window on the current X display, times it from construction
-    to the first paint, closes it and opens it again (a second editor in the same process), then
+    to the first paint, closes it and opens it again 8 s later (a second editor in the same
+    process), then
     leaves it open for the idle time and prints the process's user+system CPU over it as a share
     of one core. Needs a display and a window manager (tests/support/run-in-display.sh). */
 int timeEditor (HostedPlugin& plugin, const EditorTimingOptions& options, std::ostream& out, std::ostream& err);

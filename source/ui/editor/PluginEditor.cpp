@@ -1,10 +1,9 @@
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/components/EmbeddedPictures.h"
 #include "ui/components/Palette.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
-
-#include <BinaryData.h>
 
 #include <cerrno>
 #include <cmath>
@@ -31,13 +30,7 @@ bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengt
     return left != 0 && left <= lengthMs;
 }
 
-juce::Image imageFromResource (const char* name)
-{
-    int size = 0;
-    if (const auto* data = BinaryData::getNamedResource (name, size))
-        return juce::ImageCache::getFromMemory (data, size);
-    return {};
-}
+juce::Image imageFromResource (const char* name) { return quor::ui::embeddedPicture (name); }
 
 // Toggles and choices, whose buttons wait for the refresh even while our own changes are echoed
 // back; the auto gain button follows its attachment alone.
@@ -83,7 +76,9 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (presetManager != nullptr)
         rescanPresets();
 
-    // Backgrounds.
+    // Backgrounds, all decoded at once the first time.
+    quor::ui::preloadEmbeddedPictures (
+        { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png", "Quor_BG_PURPLE_png", "Quor_SLIDER_png" });
     backgroundImage = imageFromResource ("Quor_BG_png");
     modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
     modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");

@@ -38,6 +38,7 @@ quor_add_test(quor_ui_lookandfeel_tests
     ${CMAKE_CURRENT_LIST_DIR}/TypefaceTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalLookAndFeelTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LookAndFeelDrawingTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EmbeddedPicturesTests.cpp
     LIBS quor_ui)
 
 # A failed typeface load is remembered for the life of the process: its own program.

@@ -1,7 +1,9 @@
-// An open editor with nothing moving runs no animation timer: every part's 16 ms timer stops once
-// its animation ends, and only the meters keep a slow watch on the engine.
+// What an open editor costs: with nothing moving it runs no animation timer (every part's 16 ms
+// timer stops once its animation ends, and only the meters keep a slow watch on the engine), and a
+// second editor decodes no picture.
 #include "EditorFixture.h"
 
+#include "ui/components/EmbeddedPictures.h"
 #include "ui/components/LedLadderMeter.h"
 #include "ui/components/ScHpfControl.h"
 #include "ui/components/UiClock.h"
@@ -132,4 +134,14 @@ TEST_F (EditorFixture, SidechainPillFollowsAutomationWithoutPolling)
         pill->timerCallback();
         EXPECT_FALSE (pill->isTimerRunning());
     }
+}
+
+TEST_F (EditorFixture, ASecondEditorDecodesNoPicture)
+{
+    open();
+    const int afterFirst = quor::ui::embeddedPictureDecodeCount();
+    EXPECT_GE (afterFirst, 7) << "the backgrounds, the slider thumb and the knobs come from the kept pictures";
+    editor.reset();
+    open();
+    EXPECT_EQ (quor::ui::embeddedPictureDecodeCount(), afterFirst);
 }

@@ -49,8 +49,9 @@ void editorFirstOpen (benchmark::State& state)
     }
 }
 
-// Every later editor of the process.
-void editorOpen (benchmark::State& state)
+// Every later editor of the process, opened a while after the last one closed: JUCE's image cache
+// has let go of the pictures nothing uses any more by then (5 s after their last use).
+void editorReopen (benchmark::State& state)
 {
     auto image = makeImage (1.0f);
     for (auto _ : state)
@@ -59,6 +60,7 @@ void editorOpen (benchmark::State& state)
         openAndPaint (editor, image);
         state.PauseTiming();
         editor.reset();
+        juce::ImageCache::releaseUnusedImages();
         state.ResumeTiming();
     }
 }
@@ -80,7 +82,7 @@ void editorIdlePaint (benchmark::State& state)
 } // namespace
 
 BENCHMARK (editorFirstOpen)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorOpen)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorReopen)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorIdlePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)

@@ -7,8 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace quor::ui
 {
@@ -69,12 +67,15 @@ juce::Image embeddedPicture (const char* resourceName)
     return entry->picture;
 }
 
-void preloadEmbeddedPictures (std::initializer_list<const char*> resourceNames)
+EmbeddedPicturePreload::EmbeddedPicturePreload (std::initializer_list<const char*> resourceNames)
 {
-    std::vector<std::thread> workers;
     for (const auto* name : resourceNames)
         if (! entryFor (name)->ready)
             workers.emplace_back ([name] { (void) embeddedPicture (name); });
+}
+
+EmbeddedPicturePreload::~EmbeddedPicturePreload()
+{
     for (auto& worker : workers)
         worker.join();
 }

@@ -3,6 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <initializer_list>
+#include <thread>
+#include <vector>
 
 namespace quor::ui
 {
@@ -12,10 +14,21 @@ namespace quor::ui
     and never draw into it. Any thread. */
 [[nodiscard]] juce::Image embeddedPicture (const char* resourceName);
 
-/** Decodes those of the named pictures not yet kept, side by side on worker threads, and returns
-    once all are kept: the first editor of a process waits for the slowest picture rather than
-    for all of them in turn. */
-void preloadEmbeddedPictures (std::initializer_list<const char*> resourceNames);
+/** Decodes those of the named pictures not yet kept side by side on worker threads while it
+    lives, so that the first editor of a process does its other work meanwhile; embeddedPicture
+    waits for a picture still being decoded, and the destructor for all of them. */
+class EmbeddedPicturePreload
+{
+public:
+    explicit EmbeddedPicturePreload (std::initializer_list<const char*> resourceNames);
+    ~EmbeddedPicturePreload();
+
+    EmbeddedPicturePreload (const EmbeddedPicturePreload&) = delete;
+    EmbeddedPicturePreload& operator= (const EmbeddedPicturePreload&) = delete;
+
+private:
+    std::vector<std::thread> workers;
+};
 
 /** How many pictures this process has decoded so far: at most one per resource. */
 [[nodiscard]] int embeddedPictureDecodeCount() noexcept;

@@ -61,6 +61,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     , levelMeter (meterSource)
     , gainReductionMeter (meterSource)
 {
+    // The first editor of the process decodes its pictures side by side while it builds the rest.
+    const quor::ui::EmbeddedPicturePreload picturePreload { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
+                                                            "Quor_BG_PURPLE_png", "Quor_SLIDER_png" };
+
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
     quor::ui::preloadTypefaces();
@@ -76,9 +80,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (presetManager != nullptr)
         rescanPresets();
 
-    // Backgrounds, all decoded at once the first time.
-    quor::ui::preloadEmbeddedPictures (
-        { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png", "Quor_BG_PURPLE_png", "Quor_SLIDER_png" });
+    // Backgrounds.
     backgroundImage = imageFromResource ("Quor_BG_png");
     modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
     modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");

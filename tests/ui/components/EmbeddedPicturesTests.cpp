@@ -69,8 +69,8 @@ TEST (EmbeddedPictures, PreloadFromManyThreadsAtOnceDecodesEachPictureAtMostOnce
         callers.emplace_back (
             []
             {
-                preloadEmbeddedPictures ({ "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
-                                           "Quor_BG_PURPLE_png", "Quor_SLIDER_png" });
+                const EmbeddedPicturePreload preload { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
+                                                       "Quor_BG_PURPLE_png", "Quor_SLIDER_png" };
                 for (const auto* name : pictureNames)
                     (void) embeddedPicture (name);
             });

@@ -18,7 +18,7 @@ LedLadderMeter::LedLadderMeter (MeterSource& meterSource, const Style& meterStyl
     , shownLevelLeft (meterStyle.silentDb)
     , shownLevelRight (meterStyle.silentDb)
 {
-    startTimer (16);
+    startTimer (movingTickMs);
 }
 
 LedLadderMeter::~LedLadderMeter() { stopTimer(); }
@@ -54,7 +54,8 @@ void LedLadderMeter::timerCallback()
 
     if (count == lastUpdateCount)
     {
-        staleTicks = std::min (staleTicks + 1, staleTickLimit);
+        // A watch tick without a block means far longer than the stale limit went by.
+        staleTicks = watching ? staleTickLimit : std::min (staleTicks + 1, staleTickLimit);
         if (staleTicks >= staleTickLimit)
             left = right = style.silentDb;
     }
@@ -64,8 +65,10 @@ void LedLadderMeter::timerCallback()
         staleTicks = 0;
     }
 
-    shownLevelLeft = applyBallistics (shownLevelLeft, sanitise (left));
-    shownLevelRight = applyBallistics (shownLevelRight, sanitise (right));
+    const auto targetLeft = sanitise (left);
+    const auto targetRight = sanitise (right);
+    shownLevelLeft = applyBallistics (shownLevelLeft, targetLeft);
+    shownLevelRight = applyBallistics (shownLevelRight, targetRight);
 
     const bool leftChanged =
         computeLedLevels (shownLevelLeft, style.thresholds, ledBrightnessLeft, style.gainReductionMode);
@@ -74,6 +77,16 @@ void LedLadderMeter::timerCallback()
 
     if (leftChanged || rightChanged)
         repaint();
+
+    // Still once the levels have reached their targets and no glow fades, unless the countdown to
+    // silence is under way.
+    const bool moving = leftChanged || rightChanged || shownLevelLeft != targetLeft || shownLevelRight != targetRight
+                        || (staleTicks > 0 && staleTicks < staleTickLimit);
+    if (moving == watching)
+    {
+        watching = ! moving;
+        startTimer (watching ? idleWatchMs : movingTickMs);
+    }
 }
 
 juce::Rectangle<float> LedLadderMeter::ledCircle (int channel, int led) const noexcept

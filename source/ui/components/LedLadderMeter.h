@@ -9,16 +9,25 @@ namespace quor::ui
 {
 /** A two-column ladder of round LEDs that polls a MeterSource every 16 ms, applies its own
     ballistics, falls back to silence when no new block arrives, and repaints only when an LED
-    visibly changed. VULedBar and GRLedBar set the direction, thresholds and colours. */
+    visibly changed. Once nothing moves it only watches the source, every idleWatchMs, and goes
+    back to 16 ms ticks at the first change. VULedBar and GRLedBar set the direction, thresholds
+    and colours. */
 class LedLadderMeter : public juce::Component, public juce::Timer
 {
 public:
     /** Ticks without a new block after which the meter shows silence. */
     static constexpr int staleTickLimit = 6;
 
+    /** Poll period while nothing moves: the source cannot wake the meter from the audio thread. */
+    static constexpr int idleWatchMs = 100;
+
+    /** Tick period while the shown levels or an LED's glow move. */
+    static constexpr int movingTickMs = 16;
+
     ~LedLadderMeter() override;
 
-    /** Reads the source once and updates the shown levels and LEDs (the 16 ms poll). */
+    /** Reads the source once and updates the shown levels and LEDs (the 16 ms poll); switches
+        between moving ticks and the idle watch. */
     void timerCallback() override;
 
     void paint (juce::Graphics& g) override;
@@ -31,6 +40,9 @@ public:
 
     /** Consecutive polls without a new block, capped at staleTickLimit. */
     [[nodiscard]] int getStaleTicks() const noexcept { return staleTicks; }
+
+    /** True while nothing moves and the meter only watches its source. */
+    [[nodiscard]] bool isWatching() const noexcept { return watching; }
 
     /** Centre of LED `led` of channel 0 or 1 in component coordinates, as paint places it. */
     [[nodiscard]] juce::Point<float> getLedCentre (int channel, int led) const noexcept;
@@ -62,6 +74,7 @@ private:
     float ledBrightnessRight[ledCount] {};
     int lastUpdateCount = 0;
     int staleTicks = 0;
+    bool watching = false;
     float shownLevelLeft;
     float shownLevelRight;
 

@@ -14,6 +14,7 @@ namespace
     constexpr float offBelowHz = 10.0f;
     constexpr float maxHz = 250.0f;
     constexpr double fadeMs = 150.0;
+    constexpr int fadeTickMs = 16;
     const juce::Colour hoverOnFill = juce::Colour::fromString ("FF74C5BB");
 
     float smoothstep (float t) noexcept { return t * t * (3.0f - 2.0f * t); }
@@ -69,8 +70,9 @@ void ScHpfControl::setCallbacks (std::function<float()> newGetValue, std::functi
     const auto value = currentValue();
     fillCurrent = fillFrom = fillTarget = fillFor (value);
     currentText = previousText = frequencyLabel (value);
-    startTimer (16);
 }
+
+void ScHpfControl::valueChanged() { updateTargets(); }
 
 float ScHpfControl::currentValue() const { return getValue ? getValue() : 0.0f; }
 
@@ -128,6 +130,7 @@ void ScHpfControl::updateTargets()
         fillTarget = fill;
         fillFadeStartMs = UiClock::millisecondCounterHiRes();
         fillFading = true;
+        startTimer (fadeTickMs);
         repaint();
     }
 
@@ -140,6 +143,7 @@ void ScHpfControl::updateTargets()
         textFadeProgress = 0.0f;
         textFadeStartMs = UiClock::millisecondCounterHiRes();
         textFading = true;
+        startTimer (fadeTickMs);
         repaint();
     }
 }
@@ -244,9 +248,13 @@ void ScHpfControl::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhe
 
 void ScHpfControl::timerCallback()
 {
+    const bool wasFading = fillFading || textFading;
     updateTargets();
 
-    if (fillFading || textFading || ! dragging)
+    // The tick that ends a fade draws its last step; then nothing moves until the value does.
+    if (wasFading || fillFading || textFading)
         repaint();
+    if (! fillFading && ! textFading)
+        stopTimer();
 }
 } // namespace quor::ui

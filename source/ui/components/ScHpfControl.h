@@ -14,21 +14,25 @@ namespace quor::ui
 [[nodiscard]] float committedFrequency (float hz) noexcept;
 
 /** The sidechain high-pass pill: dragged, wheeled or double-clicked (off) to set the frequency
-    through callbacks; fill and text cross-fade over 150 ms whenever the polled value changes. */
+    through callbacks; fill and text cross-fade over 150 ms whenever the value changes. Its 16 ms
+    timer runs only during a fade; the owner calls valueChanged() when the value moves elsewhere. */
 class ScHpfControl : public juce::Component, public juce::Timer
 {
 public:
     ScHpfControl();
     ~ScHpfControl() override;
 
-    /** Installs the callbacks (frequency in Hz, 0 when off; gesture start and end), takes the
-        current value at once and starts polling it every 16 ms. */
+    /** Installs the callbacks (frequency in Hz, 0 when off; gesture start and end) and takes the
+        current value at once. */
     void setCallbacks (std::function<float()> getValue, std::function<void (float)> setValue,
                        std::function<void()> onDragStart, std::function<void()> onDragEnd);
 
     /** Sends committedFrequency (hz) to the value callback (nothing when hz is not finite), then
         follows the new value. */
     void commitFrequency (float hz);
+
+    /** Reads the value again and fades to it if it moved (automation, a preset). */
+    void valueChanged();
 
     /** The fill drawn now. */
     [[nodiscard]] juce::Colour getCurrentFill() const noexcept { return fillCurrent; }

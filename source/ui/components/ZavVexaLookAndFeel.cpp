@@ -1,6 +1,6 @@
 #include "ZavVexaLookAndFeel.h"
 
-#include <BinaryData.h>
+#include "EmbeddedPictures.h"
 
 #include <algorithm>
 
@@ -8,10 +8,8 @@ namespace quor::ui
 {
 ZavVexaLookAndFeel::ZavVexaLookAndFeel()
 {
-    knobImages["blueBig"] =
-        juce::ImageCache::getFromMemory (BinaryData::Quor_KNOB_BLUE_png, BinaryData::Quor_KNOB_BLUE_pngSize);
-    knobImages["whiteSmall"] =
-        juce::ImageCache::getFromMemory (BinaryData::Quor_KNOB_WHITR_png, BinaryData::Quor_KNOB_WHITR_pngSize);
+    knobImages["blueBig"] = embeddedPicture ("Quor_KNOB_BLUE_png");
+    knobImages["whiteSmall"] = embeddedPicture ("Quor_KNOB_WHITR_png");
 }
 
 ZavVexaLookAndFeel::~ZavVexaLookAndFeel() { knobImages.clear(); }

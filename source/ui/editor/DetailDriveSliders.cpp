@@ -1,9 +1,8 @@
 #include "ui/editor/DetailDriveSliders.h"
 
+#include "ui/components/EmbeddedPictures.h"
 #include "ui/components/TypedNumber.h"
 #include "ui/components/Typefaces.h"
-
-#include <BinaryData.h>
 
 #include <cmath>
 
@@ -11,14 +10,6 @@ namespace quor
 {
 namespace
 {
-    juce::Image imageFromResource (const char* name)
-    {
-        int size = 0;
-        if (const auto* data = BinaryData::getNamedResource (name, size))
-            return juce::ImageCache::getFromMemory (data, size);
-        return {};
-    }
-
     /** A typed value is one edit for the host: the attachment opens and closes a change gesture
         around it, as it does for a drag. */
     void gestureWrappedSliderCommit (juce::Slider& slider, double value)
@@ -33,7 +24,7 @@ DetailDriveSliders::DetailDriveSliders (juce::AudioProcessorValueTreeState& tree
     setComponentID ("detailDriveSliders");
     setInterceptsMouseClicks (false, true);
 
-    sliderThumbImage = imageFromResource ("Quor_SLIDER_png");
+    sliderThumbImage = ui::embeddedPicture ("Quor_SLIDER_png");
     verticalSliderLookAndFeel = std::make_unique<ui::VerticalSliderLookAndFeel> (sliderThumbImage, 0.5f);
 
     setUpSlider (tree, detailSlider, ParamIds::detail, detailAttachment, detailValueLabel, "detail");

@@ -1,10 +1,9 @@
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/components/EmbeddedPictures.h"
 #include "ui/components/Palette.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
-
-#include <BinaryData.h>
 
 #include <cmath>
 
@@ -18,13 +17,7 @@ juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
 constexpr auto insideWindow = quor::ui::UiClock::isInsideWindow;
 
-juce::Image imageFromResource (const char* name)
-{
-    int size = 0;
-    if (const auto* data = BinaryData::getNamedResource (name, size))
-        return juce::ImageCache::getFromMemory (data, size);
-    return {};
-}
+juce::Image imageFromResource (const char* name) { return quor::ui::embeddedPicture (name); }
 
 // Toggles and choices, whose buttons wait for the refresh even while our own changes are echoed
 // back; the auto gain button follows its attachment alone.
@@ -53,6 +46,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     , outputKnobs (p.apvts)
     , scHpfControl (p.apvts)
 {
+    // The first editor of the process decodes its pictures side by side while it builds the rest.
+    const quor::ui::EmbeddedPicturePreload picturePreload { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
+                                                            "Quor_BG_PURPLE_png", "Quor_SLIDER_png" };
+
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
     quor::ui::preloadTypefaces();
@@ -160,9 +157,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         *this, [this] { return processorRef.uiShortcutsEnabled.load(); },
         [this] { return openDialogCount.load() > 0; });
     addKeyListener (keyListener.get());
-
-    // Refresh timer.
-    startTimer (200);
 }
 
 QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
@@ -412,6 +406,8 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
         pendingMode.store (true);
     else if (parameterID == ids::autoRelease)
         pendingAutoRelease.store (true);
+    else if (parameterID == ids::scHpf)
+        pendingScHpf.store (true);
 
     const bool suppressed = insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs);
     if (! suppressed && parameterID != ids::bypassOn)
@@ -422,7 +418,8 @@ void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID
             pendingSlotDirty.store (true);
     }
 
-    if (suppressed && ! isSwitch)
+    // The sidechain pill follows every change, as it did when it polled.
+    if (suppressed && ! isSwitch && parameterID != ids::scHpf)
         return;
     triggerAsyncUpdate();
 }
@@ -470,6 +467,8 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
         for (int i = 0; i < 3; ++i)
             modeBackgrounds[i].fadeTo (i == m - 1 ? 1.0f : 0.0f);
     }
+    if (pendingScHpf.exchange (false))
+        scHpfControl.valueChanged();
     if (pendingDetector.exchange (false))
         compressorSection.updateDetectorButtonText();
     if (pendingKnee.exchange (false))
@@ -486,8 +485,12 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
 void QuorAudioProcessorEditor::timerCallback()
 {
+    // The debug text is read only while the v3 panel shows it.
     if (isClosing.load() || ! v3Panel.isVisible())
+    {
+        stopTimer();
         return;
+    }
     v3Panel.refreshReadout();
 }
 

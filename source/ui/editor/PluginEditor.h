@@ -114,7 +114,7 @@ public:
     std::atomic<juce::uint32> suppressUntilMs { 0 };
     std::atomic<bool> pendingBypass { false }, pendingSafeMode { false }, pendingDualMono { false },
         pendingTrafo { false }, pendingSlotDirty { false }, pendingMode { false }, pendingDetector { false },
-        pendingKnee { false }, pendingAutoRelease { false };
+        pendingKnee { false }, pendingAutoRelease { false }, pendingScHpf { false };
     std::atomic<float> bypassValue { 0.0f };
     std::atomic<float> trafoValue { 0.0f };
 

@@ -162,6 +162,8 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
         case ZavDialog::cmdToggleV3Panel:
             v3Panel.toggleShown();
             updateZOrder();
+            if (v3Panel.isVisible())
+                startTimer (200);
             break;
 
         default:

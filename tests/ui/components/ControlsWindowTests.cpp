@@ -177,6 +177,7 @@ TEST (ControlsInAWindow, TheSidechainPillLightsUpUnderTheMouse)
     quor::test::saveRender (quor::test::renderComponent (control), "schpf_off_hover");
 
     frequency = 100.0f;
+    control.valueChanged(); // as the editor passes on a parameter change
     EXPECT_EQ (fillAfterFade(), juce::Colour (0xff74c5bbu)) << "hovered while on";
     quor::test::saveRender (quor::test::renderComponent (control), "schpf_on_hover");
 

@@ -324,3 +324,56 @@ TEST (LedMeters, RenderedLedCentresShowTheLitColours)
     EXPECT_NEAR (level.getLedCentre (0, 0).x + level.getLedCentre (1, 0).x, 48.0f, 0.5f) << "centred horizontally";
 }
 } // namespace
+
+TEST (LedMeters, TickFastOnlyWhileSomethingMovesThenWatchTheSource)
+{
+    // Each phase feeds the source a number of ticks, then says whether the meters still tick
+    // fast at its end: steady blocks and silence both come to rest; a change wakes them at once.
+    struct Phase
+    {
+        const char* name;
+        int ticks;
+        bool feedBlocks;
+        float levelDb, reductionDb;
+        bool movingAtEnd;
+    };
+    const Phase phases[] = {
+        { "no audio yet", 10, false, -100.0f, 0.0f, false },
+        { "a loud block", 1, true, -6.0f, -10.0f, true },
+        { "the same level block after block", 80, true, -6.0f, -10.0f, false },
+        { "a quieter block", 1, true, -20.0f, -3.0f, true },
+        { "the quieter level held", 80, true, -20.0f, -3.0f, false },
+        { "the audio stops", 1, false, -20.0f, -3.0f, true },
+        { "long after", 200, false, -20.0f, -3.0f, false },
+    };
+
+    FakeMeterSource source;
+    VULedBar level (source);
+    GRLedBar reduction (source);
+    LedLadderMeter* meters[] = { &level, &reduction };
+
+    for (const auto& phase : phases)
+    {
+        SCOPED_TRACE (phase.name);
+        for (int tick = 0; tick < phase.ticks; ++tick)
+        {
+            if (phase.feedBlocks)
+                source.block (phase.levelDb, phase.reductionDb);
+            for (auto* meter : meters)
+                meter->timerCallback();
+        }
+
+        for (auto* meter : meters)
+        {
+            EXPECT_EQ (meter->isWatching(), ! phase.movingAtEnd);
+            EXPECT_TRUE (meter->isTimerRunning()) << "the source cannot wake a stopped meter";
+            EXPECT_EQ (meter->getTimerInterval(),
+                       phase.movingAtEnd ? LedLadderMeter::movingTickMs : LedLadderMeter::idleWatchMs);
+        }
+    }
+
+    EXPECT_EQ (level.getShownLevel (0), -100.0f) << "at rest on silence";
+    EXPECT_EQ (reduction.getShownLevel (0), 0.0f);
+    for (int led = 0; led < ledCount; ++led)
+        EXPECT_EQ (level.getLedBrightness (0, led), 0.0f) << led;
+}

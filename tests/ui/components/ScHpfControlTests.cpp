@@ -188,8 +188,10 @@ TEST_F (ScHpfFixture, OutsideChangesCrossFadeTextAndFill)
     EXPECT_EQ (control.getCurrentText(), "SC HPF: OFF");
     EXPECT_EQ (control.getCurrentFill(), Palette::controlOff);
 
+    EXPECT_FALSE (control.isTimerRunning()) << "nothing moves";
     frequency = 120.0f; // automation
-    control.timerCallback();
+    control.valueChanged();
+    EXPECT_TRUE (control.isTimerRunning()) << "the fade ticks";
     EXPECT_EQ (control.getCurrentText(), "SC HPF: 120hz");
     EXPECT_EQ (control.getPreviousText(), "SC HPF: OFF");
     EXPECT_EQ (control.getTextFadeProgress(), 0.0f);
@@ -209,15 +211,16 @@ TEST_F (ScHpfFixture, OutsideChangesCrossFadeTextAndFill)
     EXPECT_EQ (control.getTextFadeProgress(), 1.0f);
     EXPECT_TRUE (control.getPreviousText().isEmpty());
     EXPECT_EQ (control.getCurrentFill(), Palette::accentTeal);
+    EXPECT_FALSE (control.isTimerRunning()) << "the tick that ends the fade stops the timer";
 
     // A new target during a fade starts from what is shown.
     frequency = 0.0f;
-    control.timerCallback();
+    control.valueChanged();
     clock.advance (40.0);
     control.timerCallback();
     const auto shownMidFade = control.getCurrentFill();
     frequency = 200.0f;
-    control.timerCallback();
+    control.valueChanged();
     clock.advance (1.0);
     control.timerCallback();
     EXPECT_LE (quor::test::colourDistance (control.getCurrentFill(), shownMidFade), 3);
@@ -233,7 +236,9 @@ TEST (ScHpfControlAlone, WithoutCallbacksShowsOffAndCommitsNowhere)
                             juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
     control.mouseDoubleClick (mouseEvent (control, { 64, 16 }));
     EXPECT_EQ (control.getCurrentText(), "SC HPF: OFF");
-    EXPECT_FALSE (control.isTimerRunning()) << "the poll starts with the callbacks";
+    clock.advance (200.0);
+    control.timerCallback();
+    EXPECT_FALSE (control.isTimerRunning()) << "nothing polls once the fade to the off colour ends";
 
     // The first paint starts the fade from the dark initial fill to the off colour.
     quor::test::renderComponent (control);

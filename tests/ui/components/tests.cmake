@@ -40,6 +40,12 @@ quor_add_test(quor_ui_lookandfeel_tests
     ${CMAKE_CURRENT_LIST_DIR}/LookAndFeelDrawingTests.cpp
     LIBS quor_ui)
 
+# The pictures kept for the process, decoded on worker threads: the ThreadSanitizer run covers it.
+quor_add_test(quor_ui_pictures_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EmbeddedPicturesTests.cpp
+    LABELS threading
+    LIBS quor_ui)
+
 # A failed typeface load is remembered for the life of the process: its own program.
 quor_add_test(quor_ui_typeface_failure_tests
     ${CMAKE_CURRENT_LIST_DIR}/TypefaceFailureTests.cpp

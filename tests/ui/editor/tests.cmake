@@ -3,6 +3,7 @@ quor_add_test(quor_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/EditorWindowTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRefreshTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorValueTextTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorCostTests.cpp
     LIBS quor_editor Quor)
 
 quor_add_test(quor_editor_threading_tests

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "AudioFiles.h"
+#include "EditorTiming.h"
 #include "HostedPlugin.h"
 #include "PresetFile.h"
 #include "TestSignal.h"
@@ -22,12 +23,18 @@ namespace
 Usage:
   quor-host list <module.vst3> [parameter options]
   quor-host render <module.vst3> [options] [parameter options]
+  quor-host editor <module.vst3> [--seconds <s>] [--audio] [parameter options]
 
 <module.vst3> may also be the URI of an installed LV2 plug-in (for timing other modules).
 
 list     shows the bus layouts the module accepts and every parameter in host order.
 render   processes a WAV file (or a built-in test signal) through the module, writes the
          result as a 32-bit float WAV file and prints the levels it measured.
+editor   opens the module's editor in a window (needs an X display with a window manager),
+         prints the time from construction to its first paint, twice (the second editor in the
+         same process, 8 s after the first closed), then keeps it open for --seconds (default 10) and prints the process's
+         user+system CPU over that time as a share of one core. --audio plays the built-in
+         signal through the module in real time meanwhile, so that its meters move.
 
 Options for render:
   --in <file.wav>       input file (default: a built-in test signal of drums, bass and chords)
@@ -63,6 +70,7 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
         std::optional<int> channels;
         int blockSize = 512;
         bool time = false;
+        bool audio = false;
         juce::String loadState, saveState, preset;
         std::vector<Setting> settings;
         juce::StringArray renderOnlyOptionsGiven;
@@ -151,6 +159,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
                 options.renderOnlyOptionsGiven.add (argument);
             else if (argument == "--time")
                 options.time = true, options.renderOnlyOptionsGiven.add (argument);
+            else if (argument == "--audio")
+                options.audio = true;
             else if (argument == "--load-state")
                 options.loadState = next();
             else if (argument == "--save-state")
@@ -171,7 +181,7 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
             throw UsageError { "no command given" };
 
         options.command = positional[0];
-        if (options.command != "list" && options.command != "render")
+        if (options.command != "list" && options.command != "render" && options.command != "editor")
             throw UsageError { "unknown command '" + options.command + "'" };
         if (positional.size() < 2)
             throw UsageError { options.command + " needs the path of a .vst3 module" };
@@ -181,6 +191,12 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
 
         if (options.command == "list" && ! options.renderOnlyOptionsGiven.isEmpty())
             throw UsageError { options.renderOnlyOptionsGiven[0] + " applies to render only" };
+        if (options.command == "editor")
+            for (const auto& given : options.renderOnlyOptionsGiven)
+                if (given != "--seconds")
+                    throw UsageError { given + " applies to render only" };
+        if (options.audio && options.command != "editor")
+            throw UsageError { "--audio applies to editor only" };
         if (options.inPath.isNotEmpty() && options.seconds)
             throw UsageError { "--seconds applies to the built-in signal only, not to --in" };
         return options;
@@ -236,6 +252,8 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
                 << (d.category.isNotEmpty() ? ", " + d.category : juce::String()) << ")\n"
                 << "module: " << (lv2 ? options.bundle : fileFromArgument (options.bundle).getFullPathName()) << "\n";
 
+            if (options.command == "editor")
+                return editor();
             return options.command == "list" ? list() : render();
         }
 
@@ -364,6 +382,16 @@ A parameter id is the module's text id (as `list` shows it) or its numeric VST3 
             if (! saveStateIfAsked (error))
                 return fail (error);
             return exitOk;
+        }
+
+        int editor()
+        {
+            juce::String error;
+            if (! plugin->useChannels (2, error) || ! applyParameterOptions (error))
+                return fail (error);
+            out << "\n";
+            const EditorTimingOptions timing { options.seconds.value_or (10.0), options.audio };
+            return timeEditor (*plugin, timing, out, err);
         }
 
         int render()

@@ -2,6 +2,7 @@
 
 #include "ui/components/Palette.h"
 #include "ui/components/UiClock.h"
+#include "ui/components/WindowBackground.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 
 #include <BinaryData.h>
@@ -281,17 +282,7 @@ void QuorAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
 
 void QuorAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-    {
-        if (g.getClipBounds().isEmpty())
-            return;
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
-        return;
-    }
-
-    const auto c = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-    const auto darker = [] (juce::uint8 v) { return static_cast<juce::uint8> (static_cast<float> (v) * 0.5555556f); };
-    g.fillAll (juce::Colour (darker (c.getRed()), darker (c.getGreen()), darker (c.getBlue()), c.getAlpha()));
+    quor::ui::paintWindowBackground (g, backgroundImage, getLookAndFeel());
 }
 
 void QuorAudioProcessorEditor::resized()

@@ -56,6 +56,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
 {
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
+    clickFlash.setComponentID ("clickFlash");
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
     stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
@@ -69,6 +70,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     for (int i = 0; i < 3; ++i)
     {
         addAndMakeVisible (modeBackgrounds[i]);
+        modeBackgrounds[i].setComponentID ("modeBackground" + juce::String (i + 1));
         modeBackgrounds[i].setInterceptsMouseClicks (false, false);
         modeBackgrounds[i].setImage (modeImages[i]);
         modeBackgrounds[i].hideInstantly();
@@ -122,6 +124,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addAndMakeVisible (meterSection);
 
     addAndMakeVisible (bypassCover);
+    bypassCover.setComponentID ("bypassCover");
     bypassCover.setInterceptsMouseClicks (false, false);
     bypassCover.setFillColour (juce::Colours::black);
     bypassCover.setCornerRadius (0.0f);
@@ -160,7 +163,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     keyListener = std::make_unique<ZavDialog::InfoKeyListener> (
         *this, [this] { return processorRef.uiShortcutsEnabled.load(); },
         [this] { return openDialogCount.load() > 0; });
-    addKeyListener (keyListener.get());
 
     // Refresh timer.
     startTimer (200);
@@ -212,8 +214,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     presetBrowser.setListLookAndFeel (nullptr);
     calloutLookAndFeel.reset();
     setLookAndFeel (nullptr);
-    if (keyListener != nullptr)
-        removeKeyListener (keyListener.get());
     keyListener.reset();
 }
 
@@ -483,6 +483,12 @@ void QuorAudioProcessorEditor::timerCallback()
 }
 
 void QuorAudioProcessorEditor::suppressParameterFeedback() { suppressUntilMs.store (now() + feedbackSuppressionMs); }
+
+bool QuorAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    // The window's shortcuts; keys it does not use go on to the host.
+    return keyListener != nullptr && keyListener->keyPressed (key, this);
+}
 
 void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
 {

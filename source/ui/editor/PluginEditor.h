@@ -56,6 +56,7 @@ public:
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     /** Takes ownership of a dialog host and shows it over the whole editor; returns the host, or
         null when given null. */

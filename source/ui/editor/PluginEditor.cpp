@@ -92,7 +92,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
     headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
-    trafoValue.store (rawValue (ids::trafoOn) > 0.5f ? 1.0f : 0.0f);
     for (auto* onFlash : { &infoPanel.onFlash, &v3Panel.onFlash, &helpPanel.onFlash })
         *onFlash = [this] (juce::Component& control) { flashClicked (control); };
 
@@ -109,13 +108,11 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // Displays, baselines and listening.
     presetBrowser.updatePresetDisplay();
 
-    listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
-
     const int active = processorRef.activeSlot();
     processorRef.ensureBaseline (active);
     processorRef.ensureBaseline (1 - active);
 
-    for (const auto& id : listenedParameterIds)
+    for (const auto& id : quor::allParameterIds)
         if (tree.getParameter (id) != nullptr)
             tree.addParameterListener (id, this);
     processorRef.addChangeListener (&dirtyWatcher);
@@ -129,7 +126,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassCover.setFillColour (juce::Colours::black);
     bypassCover.setCornerRadius (0.0f);
     const bool bypassed = rawValue (ids::bypassOn) > 0.5f;
-    bypassValue.store (bypassed ? 1.0f : 0.0f);
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
@@ -161,8 +157,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (isShowing() || isOnDesktop())
         grabKeyboardFocus();
     keyListener = std::make_unique<ZavDialog::InfoKeyListener> (
-        *this, [this] { return processorRef.uiShortcutsEnabled.load(); },
-        [this] { return openDialogCount.load() > 0; });
+        *this, [this] { return processorRef.uiShortcutsEnabled.load(); }, [this] { return ! dialogHosts.empty(); });
 
     // Refresh timer.
     startTimer (200);
@@ -198,11 +193,10 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
             embedded->setResultCallback ({});
     closingDialogHosts.clear();
     activeDialog = nullptr;
-    openDialogCount.store (0);
 
     presetBrowser.closePresetCallout();
 
-    for (const auto& id : listenedParameterIds)
+    for (const auto& id : quor::allParameterIds)
         if (processorRef.apvts.getParameter (id) != nullptr)
             processorRef.apvts.removeParameterListener (id, this);
 
@@ -233,7 +227,6 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
     addAndMakeVisible (raw);
     raw->setBounds (0, 0, getWidth(), getHeight());
     activeDialog = raw;
-    ++openDialogCount;
     updateZOrder();
     raw->grabKeyboardFocus();
     return raw;
@@ -271,8 +264,6 @@ void QuorAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
             closing.erase (pending);
         });
 
-    const int before = openDialogCount.load();
-    openDialogCount.store (before <= 1 ? 0 : before - 1);
     activeDialog = dialogHosts.empty() ? nullptr : dialogHosts.back().get();
     updateZOrder();
 }
@@ -378,23 +369,17 @@ void QuorAudioProcessorEditor::bringToFrontWithFocus (juce::Component& component
 //==============================================================================
 // Display refresh.
 
-void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
+void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
 {
     const bool isSwitch = isSwitchId (parameterID);
     if (parameterID == ids::bypassOn)
-    {
-        bypassValue.store (newValue);
         pendingBypass.store (true);
-    }
     else if (parameterID == ids::safeMode)
         pendingSafeMode.store (true);
     else if (parameterID == ids::dualMono)
         pendingDualMono.store (true);
     else if (parameterID == ids::trafoOn)
-    {
-        trafoValue.store (newValue);
         pendingTrafo.store (true);
-    }
     else if (parameterID == ids::detectorPeak)
         pendingDetector.store (true);
     else if (parameterID == ids::kneeHard)
@@ -442,7 +427,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
     if (pendingBypass.exchange (false))
     {
-        if (bypassValue.load() > 0.5f)
+        if (rawValue (ids::bypassOn) > 0.5f)
             bypassCover.fadeInAndHold (0.8f);
         else
             bypassCover.fadeOutAndHide();
@@ -452,7 +437,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     if (pendingDualMono.exchange (false))
         infoPanel.updateDualMonoButton();
     if (pendingTrafo.exchange (false))
-        infoPanel.showTrafo (trafoValue.load() > 0.5f);
+        infoPanel.showTrafo (rawValue (ids::trafoOn) > 0.5f);
     if (pendingMode.exchange (false))
     {
         compressorSection.updateModeButtonText();

@@ -204,6 +204,8 @@ struct View
 {
     const char* name;
     std::function<void (QuorAudioProcessor&, QuorAudioProcessorEditor&)> enter;
+    // Processor state the window opens on, when the view needs any.
+    std::function<void (QuorAudioProcessor&)> beforeOpening = {};
 };
 
 int writePictures (const juce::File& folder)
@@ -218,28 +220,16 @@ int writePictures (const juce::File& folder)
 
     const View views[] = {
         { "default", [] (auto&, auto&) {} },
-        { "info-panel",
-          [] (auto& p, auto& e)
-          {
-              p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
-              partById<juce::Button> (e, "infoButton")->setToggleState (true, juce::dontSendNotification);
-              part (e, "infoPanel").setVisible (true);
-              e.updateZOrder();
-          } },
-        { "help-panel",
-          [] (auto&, auto& e)
-          {
-              part (e, "helpDismissOverlay").setVisible (true);
-              part (e, "helpPanel").setVisible (true);
-              e.updateZOrder();
-          } },
+        { "info-panel", [] (auto&, auto&) {},
+          [] (auto& p) { p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr); } },
+        { "help-panel", [] (auto&, auto& e) { partById<juce::Button> (e, "helpPanelToggle")->triggerClick(); } },
         { "bypass", [] (auto& p, auto&) { setPlain (p, ids::bypassOn, 1.0f); } },
         { "auto-release",
-          [] (auto& p, auto& e)
+          [] (auto& p, auto&)
           {
-              // The release knob's cover, shown at once as when an editor opens on automatic release.
+              // The release knob's cover, shown at once by the refresh, as when an editor opens on
+              // automatic release.
               setPlain (p, ids::autoRelease, 1.0f);
-              e.handleUpdateNowIfNeeded();
           } },
         { "mode-1", [] (auto& p, auto&) { setPlain (p, ids::mode, 1.0f); } },
         { "mode-2", [] (auto& p, auto&) { setPlain (p, ids::mode, 2.0f); } },
@@ -254,8 +244,8 @@ int writePictures (const juce::File& folder)
         { "v3-panel",
           [] (auto&, auto& e)
           {
+              // The readout fills on the refresh timer's next turn.
               e.handleCommandMessage (ZavDialog::cmdToggleV3Panel);
-              e.timerCallback();
           } },
         { "dialog-delete",
           [] (auto&, auto& e)
@@ -286,6 +276,8 @@ int writePictures (const juce::File& folder)
         setPlain (processor, ids::bypassOn, 0.0f);
         setPlain (processor, ids::mode, 0.0f);
         setPlain (processor, ids::autoRelease, 0.0f);
+        if (view.beforeOpening)
+            view.beforeOpening (processor);
 
         auto editor = std::make_unique<QuorAudioProcessorEditor> (processor);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);

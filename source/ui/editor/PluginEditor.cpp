@@ -3,6 +3,7 @@
 #include "ui/components/EmbeddedPictures.h"
 #include "ui/components/Palette.h"
 #include "ui/components/UiClock.h"
+#include "ui/components/WindowBackground.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 
 #include <cmath>
@@ -52,6 +53,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
 
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
+    clickFlash.setComponentID ("clickFlash");
     quor::ui::preloadTypefaces();
     calloutLookAndFeel = std::make_unique<ZavDialog::TransparentCalloutLaf>();
     stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
@@ -65,6 +67,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     for (int i = 0; i < 3; ++i)
     {
         addAndMakeVisible (modeBackgrounds[i]);
+        modeBackgrounds[i].setComponentID ("modeBackground" + juce::String (i + 1));
         modeBackgrounds[i].setInterceptsMouseClicks (false, false);
         modeBackgrounds[i].setImage (modeImages[i]);
         modeBackgrounds[i].hideInstantly();
@@ -86,7 +89,6 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     const bool infoVisible = static_cast<bool> (tree.state.getProperty ("uiInfoPanelVisible", false));
     headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
-    trafoValue.store (rawValue (ids::trafoOn) > 0.5f ? 1.0f : 0.0f);
     for (auto* onFlash : { &infoPanel.onFlash, &v3Panel.onFlash, &helpPanel.onFlash })
         *onFlash = [this] (juce::Component& control) { flashClicked (control); };
 
@@ -103,13 +105,11 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // Displays, baselines and listening.
     presetBrowser.updatePresetDisplay();
 
-    listenedParameterIds.assign (quor::allParameterIds.begin(), quor::allParameterIds.end());
-
     const int active = processorRef.activeSlot();
     processorRef.ensureBaseline (active);
     processorRef.ensureBaseline (1 - active);
 
-    for (const auto& id : listenedParameterIds)
+    for (const auto& id : quor::allParameterIds)
         if (tree.getParameter (id) != nullptr)
             tree.addParameterListener (id, this);
     processorRef.addChangeListener (&dirtyWatcher);
@@ -118,11 +118,11 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     addAndMakeVisible (meterSection);
 
     addAndMakeVisible (bypassCover);
+    bypassCover.setComponentID ("bypassCover");
     bypassCover.setInterceptsMouseClicks (false, false);
     bypassCover.setFillColour (juce::Colours::black);
     bypassCover.setCornerRadius (0.0f);
     const bool bypassed = rawValue (ids::bypassOn) > 0.5f;
-    bypassValue.store (bypassed ? 1.0f : 0.0f);
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
@@ -154,9 +154,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     if (isShowing() || isOnDesktop())
         grabKeyboardFocus();
     keyListener = std::make_unique<ZavDialog::InfoKeyListener> (
-        *this, [this] { return processorRef.uiShortcutsEnabled.load(); },
-        [this] { return openDialogCount.load() > 0; });
-    addKeyListener (keyListener.get());
+        *this, [this] { return processorRef.uiShortcutsEnabled.load(); }, [this] { return ! dialogHosts.empty(); });
 }
 
 QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
@@ -189,11 +187,10 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
             embedded->setResultCallback ({});
     closingDialogHosts.clear();
     activeDialog = nullptr;
-    openDialogCount.store (0);
 
     presetBrowser.closePresetCallout();
 
-    for (const auto& id : listenedParameterIds)
+    for (const auto& id : quor::allParameterIds)
         if (processorRef.apvts.getParameter (id) != nullptr)
             processorRef.apvts.removeParameterListener (id, this);
 
@@ -205,8 +202,6 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
     presetBrowser.setListLookAndFeel (nullptr);
     calloutLookAndFeel.reset();
     setLookAndFeel (nullptr);
-    if (keyListener != nullptr)
-        removeKeyListener (keyListener.get());
     keyListener.reset();
 }
 
@@ -226,7 +221,6 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
     addAndMakeVisible (raw);
     raw->setBounds (0, 0, getWidth(), getHeight());
     activeDialog = raw;
-    ++openDialogCount;
     updateZOrder();
     raw->grabKeyboardFocus();
     return raw;
@@ -264,8 +258,6 @@ void QuorAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
             closing.erase (pending);
         });
 
-    const int before = openDialogCount.load();
-    openDialogCount.store (before <= 1 ? 0 : before - 1);
     activeDialog = dialogHosts.empty() ? nullptr : dialogHosts.back().get();
     updateZOrder();
 }
@@ -275,17 +267,7 @@ void QuorAudioProcessorEditor::closeEmbeddedDialog (juce::Component* host)
 
 void QuorAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-    {
-        if (g.getClipBounds().isEmpty())
-            return;
-        g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (0.5f));
-        return;
-    }
-
-    const auto c = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
-    const auto darker = [] (juce::uint8 v) { return static_cast<juce::uint8> (static_cast<float> (v) * 0.5555556f); };
-    g.fillAll (juce::Colour (darker (c.getRed()), darker (c.getGreen()), darker (c.getBlue()), c.getAlpha()));
+    quor::ui::paintWindowBackground (g, backgroundImage, getLookAndFeel());
 }
 
 void QuorAudioProcessorEditor::resized()
@@ -381,23 +363,17 @@ void QuorAudioProcessorEditor::bringToFrontWithFocus (juce::Component& component
 //==============================================================================
 // Display refresh.
 
-void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
+void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
 {
     const bool isSwitch = isSwitchId (parameterID);
     if (parameterID == ids::bypassOn)
-    {
-        bypassValue.store (newValue);
         pendingBypass.store (true);
-    }
     else if (parameterID == ids::safeMode)
         pendingSafeMode.store (true);
     else if (parameterID == ids::dualMono)
         pendingDualMono.store (true);
     else if (parameterID == ids::trafoOn)
-    {
-        trafoValue.store (newValue);
         pendingTrafo.store (true);
-    }
     else if (parameterID == ids::detectorPeak)
         pendingDetector.store (true);
     else if (parameterID == ids::kneeHard)
@@ -448,7 +424,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
     if (pendingBypass.exchange (false))
     {
-        if (bypassValue.load() > 0.5f)
+        if (rawValue (ids::bypassOn) > 0.5f)
             bypassCover.fadeInAndHold (0.8f);
         else
             bypassCover.fadeOutAndHide();
@@ -458,7 +434,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     if (pendingDualMono.exchange (false))
         infoPanel.updateDualMonoButton();
     if (pendingTrafo.exchange (false))
-        infoPanel.showTrafo (trafoValue.load() > 0.5f);
+        infoPanel.showTrafo (rawValue (ids::trafoOn) > 0.5f);
     if (pendingMode.exchange (false))
     {
         compressorSection.updateModeButtonText();
@@ -495,6 +471,12 @@ void QuorAudioProcessorEditor::timerCallback()
 }
 
 void QuorAudioProcessorEditor::suppressParameterFeedback() { suppressUntilMs.store (now() + feedbackSuppressionMs); }
+
+bool QuorAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    // The window's shortcuts; keys it does not use go on to the host.
+    return keyListener != nullptr && keyListener->keyPressed (key, this);
+}
 
 void QuorAudioProcessorEditor::componentVisibilityChanged (juce::Component& component)
 {

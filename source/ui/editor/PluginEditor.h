@@ -56,6 +56,7 @@ public:
     void componentVisibilityChanged (juce::Component& component) override;
     void componentBeingDeleted (juce::Component& component) override;
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     /** Takes ownership of a dialog host and shows it over the whole editor; returns the host, or
         null when given null. */
@@ -64,6 +65,10 @@ public:
         null and foreign components are ignored. */
     void closeEmbeddedDialog (juce::Component* host) override;
 
+    /** Preset browsing: the list, "<" and ">", loading, saving and deleting. */
+    [[nodiscard]] PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
+
+private:
     //==============================================================================
     // Layout and stacking.
     /** Re-establishes the stacking order after anything was shown, hidden or added; the one place
@@ -79,8 +84,6 @@ public:
 
     //==============================================================================
     // Presets.
-    /** Preset browsing: the list, "<" and ">", loading, saving and deleting. */
-    [[nodiscard]] PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
     /** Shows what the parameters hold now on every control the parameters drive. */
     void refreshControlsFromParameters();
 
@@ -93,15 +96,14 @@ public:
     void showInfoPanel (bool shown);
 
     //==============================================================================
-    // Members, in construction order. Read and written by the editor's parts and by its tests.
+    // Members, in construction order.
 
     // Makes the kit's global look-and-feel the default while an editor exists.
     quor::ui::ScopedGlobalLookAndFeel globalLookAndFeel;
 
-    // Read by parameterChanged on other threads.
+    // Set first thing in the destructor; parameterChanged reads it on other threads.
     std::atomic<bool> isClosing { false };
     QuorAudioProcessor& processorRef;
-    std::atomic<int> openDialogCount { 0 };
     juce::Component::SafePointer<juce::Component> activeDialog;
     std::vector<std::unique_ptr<juce::Component>> dialogHosts;
     juce::Image backgroundImage;
@@ -110,27 +112,21 @@ public:
     quor::ui::ZavVexaLookAndFeel editorLookAndFeel;
     std::unique_ptr<ZavDialog::TransparentCalloutLaf> calloutLookAndFeel;
     quor::ui::EphemeralOverlay bypassCover;
-    std::vector<juce::String> listenedParameterIds;
+    // The feedback window's deadline: kept here because the changes it holds back arrive on any thread.
     std::atomic<juce::uint32> suppressUntilMs { 0 };
+    // What changed, handed from the thread that changed it to the message thread's refresh.
     std::atomic<bool> pendingBypass { false }, pendingSafeMode { false }, pendingDualMono { false },
         pendingTrafo { false }, pendingSlotDirty { false }, pendingMode { false }, pendingDetector { false },
         pendingKnee { false }, pendingAutoRelease { false }, pendingScHpf { false };
-    std::atomic<float> bypassValue { 0.0f };
-    std::atomic<float> trafoValue { 0.0f };
 
-private:
     quor::InformationPanel infoPanel { processorRef };
     quor::V3Panel v3Panel { processorRef };
     quor::HelpPanel helpPanel { processorRef };
 
-public:
     quor::ui::EphemeralOverlay clickFlash;
-
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     std::unique_ptr<ZavDialog::InfoKeyListener> keyListener;
 
-private:
     /** Connects the header bar, the A/B menu and preset browsing to the rest of the editor. */
     void wireHeaderAndMenus();
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */

@@ -12,8 +12,6 @@ using quor::stepChoice;
 using quor::toggleSwitch;
 using quor::writeAsGesture;
 
-constexpr float flashIntensity = QuorAudioProcessorEditor::clickFlashIntensity;
-
 /** Lays a pulsing overlay over `control`, in `parent`: the control's parent or one of its ancestors. */
 void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, juce::Component& parent, float alpha,
                 int pulses)
@@ -48,7 +46,7 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
     pulseOver (clickFlash, control, *parent, intensity, 1);
 }
 
-void QuorAudioProcessorEditor::flashClicked (juce::Component& control) { flashControl (control, flashIntensity); }
+void QuorAudioProcessorEditor::flashClicked (juce::Component& control) { flashControl (control, clickFlashIntensity); }
 
 void QuorAudioProcessorEditor::showInfoPanel (bool shown)
 {
@@ -75,7 +73,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
     headerBar.onClickFlash = [this] (juce::Component& button)
     {
         if (! isClosing.load())
-            flashControl (button, flashIntensity);
+            flashControl (button, clickFlashIntensity);
     };
     headerBar.onInfoToggled = [this] (bool on)
     {

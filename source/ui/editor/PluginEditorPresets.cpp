@@ -8,7 +8,6 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
 
-    trafoValue = rawValue (quor::ParamIds::trafoOn) > 0.5f ? 1.0f : 0.0f;
     infoPanel.refreshFromParameters();
     compressorSection.updateAutoReleaseButton();
     compressorSection.updateModeButtonText();

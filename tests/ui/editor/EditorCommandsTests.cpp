@@ -1,6 +1,7 @@
 // The A/B state menu and clipboard, clicks on the editor's buttons and the keyboard commands,
 // driven through the editor without a window.
 #include "ui/components/MouseEvents.h"
+#include "ui/components/TransparentCalloutLaf.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/ZavStateMenu.h"
 #include "ui/editor/StateClipboard.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 using quor::test::EditorFixture;
 using quor::test::partOf;
@@ -101,6 +103,15 @@ struct Commands : EditorFixture
 
     void command (int id) { editor->handleCommandMessage (id); }
 
+    /** The white click flash; it enters the window with the first click that flashes. */
+    quor::ui::EphemeralOverlay& clickFlash() const { return part<quor::ui::EphemeralOverlay> ("clickFlash"); }
+    [[nodiscard]] bool clickFlashShows() const
+    {
+        auto* flash = quor::test::findById<quor::ui::EphemeralOverlay> (*editor, "clickFlash");
+        return flash != nullptr && flash->isVisible();
+    }
+    void quenchClickFlash() const;
+
     juce::StringArray openedUrls;
 };
 
@@ -119,7 +130,7 @@ TEST_F (Commands, RightClickOnAOpensItsMenuWithPasteDisabledBeforeAnyCopy)
 
     auto* box = shownStateMenuBox (*editor);
     EXPECT_EQ (box->getParentComponent(), editor.get());
-    EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
+    EXPECT_NE (dynamic_cast<ZavDialog::TransparentCalloutLaf*> (&box->getLookAndFeel()), nullptr);
     // No border and no arrow: the box is exactly the menu.
     EXPECT_EQ (box->getWidth(), 160);
     EXPECT_EQ (box->getHeight(), 128);
@@ -287,7 +298,7 @@ TEST_F (Commands, ClosingTheEditorRightAfterClosingTheMenuTakesTheFadingBoxOutOf
     ASSERT_NE (menu, nullptr);
     juce::Component::SafePointer<juce::CallOutBox> box (shownStateMenuBox (*editor));
 
-    const auto* calloutLookAndFeel = editor->calloutLookAndFeel.get();
+    const auto* calloutLookAndFeel = &box->getLookAndFeel(); // the editor's, which goes with it
 
     click (menu->copyStateButton); // a chosen row closes the menu
     ASSERT_NE (box, nullptr) << "the box fades out before it goes";
@@ -384,16 +395,21 @@ void quench (quor::ui::EphemeralOverlay& flash)
     flash.setVisible (false);
 }
 
+void Commands::quenchClickFlash() const
+{
+    if (auto* flash = quor::test::findById<quor::ui::EphemeralOverlay> (*editor, "clickFlash"))
+        quench (*flash);
+}
+
 TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
 {
-    auto& flash = editor->clickFlash;
-
-    quench (flash);
+    quenchClickFlash();
     click (part<quor::ui::BarButton> ("presetDisplay"));
-    EXPECT_FALSE (flash.isVisible());
+    EXPECT_FALSE (clickFlashShows());
 
     part<quor::ui::BarButton> ("bypassButton").setCornerRadii (0.0f, 12.0f, 12.0f, 0.0f);
     click (part<quor::ui::BarButton> ("bypassButton"));
+    auto& flash = clickFlash();
     EXPECT_TRUE (flash.isVisible());
     EXPECT_EQ (flash.getBounds(), part<quor::ui::BarButton> ("bypassButton").getBounds());
     EXPECT_EQ (flash.cornerRadii, part<quor::ui::BarButton> ("bypassButton").cornerRadii);
@@ -419,7 +435,6 @@ TEST_F (Commands, ClicksFlashTheControlExceptThePresetDisplay)
 
 TEST_F (Commands, PanelSwitchesFlashInsideTheirPanel)
 {
-    auto& flash = editor->clickFlash;
     const std::pair<const char*, const char*> panelSwitches[] = {
         { "infoPanel", "safeButton" },     { "infoPanel", "trafoButton" },     { "infoPanel", "dualMonoButton" },
         { "infoPanel", "autoGainButton" }, { "v3Panel", "v3Button" },          { "helpPanel", "manualButton" },
@@ -428,9 +443,10 @@ TEST_F (Commands, PanelSwitchesFlashInsideTheirPanel)
     for (const auto& [panel, id] : panelSwitches)
     {
         SCOPED_TRACE (id);
-        quench (flash);
+        quenchClickFlash();
         auto& button = part<quor::ui::BarButton> (id);
         click (button);
+        auto& flash = clickFlash();
         EXPECT_TRUE (flash.isVisible());
         EXPECT_EQ (flash.getParentComponent(), &part (panel));
         EXPECT_EQ (flash.getBounds(), button.getBounds());
@@ -468,11 +484,11 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
     {
         const char* name;
         std::function<void()> act;
-        quor::ui::EphemeralOverlay& flash;
+        std::function<quor::ui::EphemeralOverlay&()> flash;
         juce::Component& control;
     };
-    auto& white = editor->clickFlash;
-    auto& red = part<quor::ui::EphemeralOverlay> ("slotFlash");
+    const auto white = [this]() -> quor::ui::EphemeralOverlay& { return clickFlash(); };
+    const auto red = [this]() -> quor::ui::EphemeralOverlay& { return part<quor::ui::EphemeralOverlay> ("slotFlash"); };
     const Case cases[] = {
         { "+", [&] { click (part<quor::ui::BarButton> ("infoButton")); }, white,
           part<quor::ui::BarButton> ("infoButton") },
@@ -524,27 +540,28 @@ TEST_F (Commands, AFlashShowsOverWhatItFlashesThroughTheRefreshesThatFollow)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        quench (white);
-        quench (red);
+        quenchClickFlash();
+        quench (red());
         c.act();
         settle();
         // Host automation while the flash shows: the refresh it brings restacks the editor.
         setPlain (ids::trafoOn, raw (ids::trafoOn) > 0.5f ? 0.0f : 1.0f);
         ASSERT_TRUE (editor->isUpdatePending());
         settle();
-        ASSERT_TRUE (c.flash.isVisible());
-        ASSERT_EQ (c.flash.getBounds(),
-                   c.flash.getParentComponent()->getLocalArea (&c.control, c.control.getLocalBounds()));
+        auto& flash = c.flash();
+        ASSERT_TRUE (flash.isVisible());
+        ASSERT_EQ (flash.getBounds(),
+                   flash.getParentComponent()->getLocalArea (&c.control, c.control.getLocalBounds()));
 
         // Held at its brightest, and compared with the same moment without it.
-        c.flash.stopTimer();
-        c.flash.setAlpha (c.flash.targetAlpha);
+        flash.stopTimer();
+        flash.setAlpha (flash.targetAlpha);
         const auto flashed = editor->createComponentSnapshot (editor->getLocalBounds());
-        c.flash.setVisible (false);
+        flash.setVisible (false);
         const auto plain = editor->createComponentSnapshot (editor->getLocalBounds());
 
         const auto area = editor->getLocalArea (&c.control, c.control.getLocalBounds()).reduced (6);
-        EXPECT_NEAR (shareOfColour (plain, flashed, area, c.flash.fillColour), c.flash.targetAlpha, 0.1f);
+        EXPECT_NEAR (shareOfColour (plain, flashed, area, flash.fillColour), flash.targetAlpha, 0.1f);
     }
 }
 
@@ -572,7 +589,7 @@ TEST_F (Commands, AutoReleaseOnAndOff)
 
 TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
 {
-    quench (editor->clickFlash);
+    quenchClickFlash();
     std::vector<const char*> switches { ids::bypassOn, ids::autoGainOn };
     switches.insert (switches.end(), { ids::dualMono, ids::autoRelease });
     switches.push_back (ids::kneeHard);
@@ -581,7 +598,7 @@ TEST_F (Commands, AutomationOfABoundSwitchIsNotAClick)
         SCOPED_TRACE (id);
         auto* p = processor->apvts.getParameter (id);
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
-        EXPECT_FALSE (editor->clickFlash.isVisible());
+        EXPECT_FALSE (clickFlashShows());
     }
     // Automated auto release is shown at once by the refresh, not faded as after a click.
     settle();
@@ -695,8 +712,8 @@ TEST_F (Commands, InfoCommandShowsAndHidesThePanelAndStoresIt)
         EXPECT_EQ (part<quor::ui::BarButton> ("infoButton").getButtonText(), shown ? "-" : "+");
         EXPECT_EQ (part ("infoPanel").isVisible(), shown);
         EXPECT_EQ (static_cast<bool> (processor->apvts.state.getProperty ("uiInfoPanelVisible")), shown);
-        EXPECT_EQ (editor->clickFlash.getBounds(), part<quor::ui::BarButton> ("infoButton").getBounds());
-        EXPECT_TRUE (editor->clickFlash.isVisible());
+        EXPECT_EQ (clickFlash().getBounds(), part<quor::ui::BarButton> ("infoButton").getBounds());
+        EXPECT_TRUE (clickFlash().isVisible());
     }
 }
 
@@ -761,10 +778,10 @@ TEST_F (Commands, DualMonoCommandDoesNothingOnAMonoLayout)
     settle();
 
     const float before = raw (ids::dualMono);
-    quench (editor->clickFlash);
+    quenchClickFlash();
     command (65238);
     EXPECT_EQ (raw (ids::dualMono), before);
-    EXPECT_FALSE (editor->clickFlash.isVisible());
+    EXPECT_FALSE (clickFlashShows());
 }
 
 TEST_F (Commands, V3CommandTogglesThePanelWhichANewEditorStartsHidden)
@@ -785,39 +802,60 @@ TEST_F (Commands, V3CommandTogglesThePanelWhichANewEditorStartsHidden)
 
 TEST_F (Commands, NoCommandActsOnceTheEditorIsClosing)
 {
+    // A dialog that sends every command while the closing editor takes it out of the window.
+    struct Sender : juce::Component
+    {
+        std::function<void()> onRemoved;
+        void parentHierarchyChanged() override
+        {
+            if (getParentComponent() == nullptr && onRemoved)
+                std::exchange (onRemoved, nullptr)();
+        }
+    };
+    auto sender = std::make_unique<Sender>();
+    bool sent = false, v3Shown = true, infoOn = true;
+    sender->onRemoved = [&, e = editor.get()]
+    {
+        for (int id : { 65233, 65234, 65235, 65236, 65237, 65238, 65242, 65243, 65244, 65245 })
+            e->handleCommandMessage (id);
+        v3Shown = partOf (*e, "v3Panel").isVisible();
+        infoOn = partOf<quor::ui::BarButton> (*e, "infoButton").getToggleState();
+        sent = true;
+    };
+    editor->showEmbeddedDialog (std::move (sender));
+
     const auto before = snapshot (*processor);
-    editor->isClosing.store (true);
-    for (int id : { 65233, 65234, 65235, 65236, 65237, 65238, 65242, 65243, 65244, 65245 })
-        command (id);
+    editor.reset();
+    ASSERT_TRUE (sent);
     EXPECT_EQ (snapshot (*processor), before);
-    EXPECT_FALSE (part ("v3Panel").isVisible());
-    EXPECT_FALSE (part<quor::ui::BarButton> ("infoButton").getToggleState());
+    EXPECT_FALSE (v3Shown);
+    EXPECT_FALSE (infoOn);
     EXPECT_TRUE (processor->isActiveSlotA());
-    editor->isClosing.store (false);
 }
 
 TEST_F (Commands, KeysReachTheCommandsOnlyWhileShortcutsAreOnAndNoDialogIsOpen)
 {
-    auto& listener = *editor->keyListener;
     const juce::KeyPress lowerB ('b', {}, 'b');
     const juce::KeyPress upperB ('B', juce::ModifierKeys::shiftModifier, 'B');
 
-    EXPECT_TRUE (listener.keyPressed (lowerB, editor.get()));
+    EXPECT_TRUE (editor->keyPressed (lowerB));
     EXPECT_GT (raw (ids::bypassOn), 0.5f);
-    EXPECT_TRUE (listener.keyPressed (upperB, editor.get()));
+    EXPECT_TRUE (editor->keyPressed (upperB));
     EXPECT_LT (raw (ids::bypassOn), 0.5f);
 
-    EXPECT_FALSE (listener.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), editor.get()));
-    EXPECT_FALSE (listener.keyPressed (juce::KeyPress ('e', {}, 'e'), editor.get()));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('e', {}, 'e')));
 
     click (part<quor::ui::BarButton> ("shortcutsButton"));
-    EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));
+    EXPECT_FALSE (editor->keyPressed (lowerB));
     click (part<quor::ui::BarButton> ("shortcutsButton"));
 
-    editor->openDialogCount.store (1);
-    EXPECT_FALSE (listener.keyPressed (lowerB, editor.get()));
-    editor->openDialogCount.store (0);
+    auto* dialog = editor->showEmbeddedDialog (std::make_unique<juce::Component>());
+    EXPECT_FALSE (editor->keyPressed (lowerB));
+    editor->closeEmbeddedDialog (dialog);
     EXPECT_LT (raw (ids::bypassOn), 0.5f);
+    EXPECT_TRUE (editor->keyPressed (lowerB)) << "the keys come back once the dialog closed";
+    EXPECT_GT (raw (ids::bypassOn), 0.5f);
 }
 } // namespace
 
@@ -850,8 +888,7 @@ TEST_F (Commands, ShiftRightOnTheLastPresetWrapsToTheFirst)
     settle();
     ASSERT_EQ (processor->getSlotPresetPath (0), list.back().id);
 
-    EXPECT_TRUE (editor->keyListener->keyPressed (
-        juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0), editor.get()));
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0)));
     settle();
     EXPECT_EQ (processor->getSlotPresetPath (0), list.front().id);
 }

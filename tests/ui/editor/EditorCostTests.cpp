@@ -125,7 +125,7 @@ TEST_F (EditorFixture, SidechainPillFollowsAutomationWithoutPolling)
     {
         SCOPED_TRACE (row.text);
         if (row.insideFeedbackWindow)
-            editor->suppressParameterFeedback();
+            editor->handleCommandMessage (ZavDialog::cmdCopySlot); // copying a slot opens the window
         setPlain (ids::scHpf, row.index);
         settle();
         EXPECT_EQ (pill->getCurrentText(), row.text);

@@ -2,12 +2,14 @@
 
 #include "support/FindComponent.h"
 #include "support/MessagePump.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace quor::test
 {
@@ -19,6 +21,23 @@ T& partOf (juce::Component& root, const juce::String& id)
     if (found == nullptr)
         throw std::runtime_error (("no part with the id " + id).toStdString());
     return *found;
+}
+
+/** The dialogs open over `editor`, from the back. */
+inline std::vector<ZavDialog::EmbeddedDialogHost*> openDialogsOf (juce::Component& editor)
+{
+    std::vector<ZavDialog::EmbeddedDialogHost*> dialogs;
+    for (auto* child : editor.getChildren())
+        if (auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (child))
+            dialogs.push_back (host);
+    return dialogs;
+}
+
+/** The dialog in front, the one that takes the keys; null when none is open. */
+inline ZavDialog::EmbeddedDialogHost* frontDialogOf (juce::Component& editor)
+{
+    const auto dialogs = openDialogsOf (editor);
+    return dialogs.empty() ? nullptr : dialogs.back();
 }
 
 /** A processor with its editor; the editor goes first. */
@@ -47,11 +66,10 @@ struct EditorFixture : ::testing::Test
     [[nodiscard]] float raw (const char* id) const { return processor->apvts.getRawParameterValue (id)->load(); }
 
     /** Runs the editor's pending refresh and whatever the processor broadcast meanwhile. */
-    void settle()
-    {
-        pumpMessages (30);
-        editor->handleUpdateNowIfNeeded();
-    }
+    void settle() { pumpMessages (30); }
+
+    [[nodiscard]] std::vector<ZavDialog::EmbeddedDialogHost*> openDialogs() const { return openDialogsOf (*editor); }
+    [[nodiscard]] ZavDialog::EmbeddedDialogHost* frontDialog() const { return frontDialogOf (*editor); }
 
     /** The editor's part whose component id is `id`. */
     template <typename T = juce::Component>

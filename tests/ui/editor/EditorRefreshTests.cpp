@@ -58,7 +58,7 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
     open();
     settle();
     quor::ui::ManualUiClock clock (5000);
-    editor->suppressParameterFeedback();
+    editor->handleCommandMessage (ZavDialog::cmdCopySlot); // copying a slot opens the window
 
     setPlain (ids::mix, 0.3f);
     EXPECT_FALSE (editor->isUpdatePending());
@@ -66,7 +66,7 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
 
     setPlain (ids::kneeHard, 1.0f);
     EXPECT_TRUE (editor->isUpdatePending());
-    editor->handleUpdateNowIfNeeded();
+    settle();
     EXPECT_EQ (partOf<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
 
     clock.advance (251.0);
@@ -91,14 +91,13 @@ TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
         settle();
         auto& presets = editor->getPresetBrowser();
 
-        // A deadline that was never set must not look like one in the future.
-        editor->suppressUntilMs.store (0);
+        // A deadline that was never set (a fresh editor's) must not look like one in the future.
         EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.31f);
         EXPECT_TRUE (editor->isUpdatePending());
-        editor->handleUpdateNowIfNeeded();
+        settle();
 
-        editor->suppressParameterFeedback();
+        editor->handleCommandMessage (ZavDialog::cmdCopySlot); // copying a slot opens the window
         presets.startCalloutReopenLockout();
         setPlain (ids::mix, 0.32f);
         EXPECT_FALSE (editor->isUpdatePending());
@@ -108,14 +107,14 @@ TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)
         EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.33f);
         EXPECT_TRUE (editor->isUpdatePending());
-        editor->handleUpdateNowIfNeeded();
+        settle();
 
         // Weeks later the expired deadlines stay expired.
         clock.advance (30.0 * 24 * 3600 * 1000);
         EXPECT_FALSE (presets.isCalloutReopenLocked());
         setPlain (ids::mix, 0.34f);
         EXPECT_TRUE (editor->isUpdatePending());
-        editor->handleUpdateNowIfNeeded();
+        settle();
     }
 }
 
@@ -143,7 +142,9 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
         settle();
         EXPECT_EQ (partOf<juce::Button> (*editor, "modeButton").getButtonText(), row.text);
         for (int i = 0; i < 3; ++i)
-            EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].fade.to, row.targets[i]) << "entry " << i;
+            EXPECT_FLOAT_EQ (part<quor::ui::ImageFadeOverlay> ("modeBackground" + juce::String (i + 1)).fade.to,
+                             row.targets[i])
+                << "entry " << i;
     }
 }
 
@@ -169,7 +170,7 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), "AGGRO");
     EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), 2);
     EXPECT_FALSE (part<quor::ui::BarButton> ("trafoButton").getToggleState());
-    EXPECT_TRUE (editor->bypassCover.isVisible());
+    EXPECT_TRUE (part ("bypassCover").isVisible());
 
     setPlain (ids::autoRelease, 0.0f);
     settle();
@@ -194,10 +195,11 @@ TEST_F (EditorFixture, MonoBusesDisableTheDualMonoSwitch)
 TEST_F (EditorFixture, AutoGainReadoutOnlyWhileTheV3PanelShows)
 {
     open();
-    editor->timerCallback();
+    quor::test::pumpMessages (450); // two turns of the editor's refresh timer
     EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isEmpty());
-    part ("v3Panel").setVisible (true);
-    editor->timerCallback();
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    ASSERT_TRUE (part ("v3Panel").isVisible());
+    quor::test::pumpMessages (450);
     EXPECT_EQ (part<juce::Label> ("autoGainDebugLabel").getText(), processor->getAutoGainDebugText());
     EXPECT_TRUE (part<juce::Label> ("autoGainDebugLabel").getText().isNotEmpty());
 }
@@ -208,7 +210,7 @@ TEST_F (EditorFixture, ParameterChangedAllocatesNothing)
         GTEST_SKIP() << "allocation counting is unavailable under sanitizers";
     open();
     settle();
-    const std::vector<juce::String> listened = editor->listenedParameterIds;
+    const std::vector<juce::String> listened (quor::allParameterIds.begin(), quor::allParameterIds.end());
     editor->parameterChanged (listened.front(), 0.0f); // an update is now pending: no further message is posted
     ASSERT_TRUE (editor->isUpdatePending());
 

@@ -1,7 +1,10 @@
 #include "EditorFixture.h"
 
 #include "ui/components/UiClock.h"
+#include "ui/components/WindowBackground.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
+
+#include <BinaryData.h>
 
 #include <functional>
 
@@ -73,12 +76,15 @@ TEST_P (EditorOpening, ShowsTheProcessorsState)
     EXPECT_FALSE (part ("helpPanel").isVisible());
     EXPECT_FALSE (part ("v3Panel").isVisible());
 
-    EXPECT_EQ (editor->bypassCover.isVisible(), c.bypassed);
-    EXPECT_FLOAT_EQ (editor->bypassCover.getAlpha(), c.bypassed ? 0.8f : 0.0f);
-    EXPECT_EQ (editor->bypassCover.getBounds(), juce::Rectangle<int> (0, 64, 832, 416));
+    auto& bypassCover = part ("bypassCover");
+    EXPECT_EQ (bypassCover.isVisible(), c.bypassed);
+    EXPECT_FLOAT_EQ (bypassCover.getAlpha(), c.bypassed ? 0.8f : 0.0f);
+    EXPECT_EQ (bypassCover.getBounds(), juce::Rectangle<int> (0, 64, 832, 416));
 
     for (int i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ (editor->modeBackgrounds[i].opacity, i == c.modeBackground ? 1.0f : 0.0f) << "entry " << i;
+        EXPECT_FLOAT_EQ (part<quor::ui::ImageFadeOverlay> ("modeBackground" + juce::String (i + 1)).opacity,
+                         i == c.modeBackground ? 1.0f : 0.0f)
+            << "entry " << i;
 
     EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), c.safeText);
     EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), c.safeIndex);
@@ -224,12 +230,16 @@ TEST_F (EditorFixture, LaysOutEveryControl)
         { "levelMeter",
           [] (Editor& e) -> juce::Component& { return partOf (e, "levelMeter"); },
           { 728, 128, 48, 272 } },
-        { "bypassCover", [] (Editor& e) -> juce::Component& { return e.bypassCover; }, { 0, 64, 832, 416 } },
+        { "bypassCover",
+          [] (Editor& e) -> juce::Component& { return partOf (e, "bypassCover"); },
+          { 0, 64, 832, 416 } },
         { "helpCatcher",
           [] (Editor& e) -> juce::Component&
           { return quor::test::partOf<quor::ui::ClickDismissOverlay> (e, "helpDismissOverlay"); },
           { 0, 0, 832, 480 } },
-        { "modeBackground", [] (Editor& e) -> juce::Component& { return e.modeBackgrounds[2]; }, { 0, 0, 832, 480 } },
+        { "modeBackground",
+          [] (Editor& e) -> juce::Component& { return partOf (e, "modeBackground3"); },
+          { 0, 0, 832, 480 } },
         { "logo",
           [] (Editor& e) -> juce::Component& { return quor::test::partOf (e, "helpPanelToggle"); },
           { 32, 0, 128, 64 } },
@@ -310,9 +320,10 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     open();
 
     for (int i = 0; i < 3; ++i)
-        EXPECT_LT (indexOf (editor->modeBackgrounds[i]), 3) << "mode backgrounds lie below everything";
+        EXPECT_LT (indexOf (part ("modeBackground" + juce::String (i + 1))), 3)
+            << "mode backgrounds lie below everything";
 
-    const int cover = indexOf (editor->bypassCover);
+    const int cover = indexOf (part ("bypassCover"));
     auto& body = partOf (*editor, "compressorSection");
     EXPECT_LT (indexOf (body), cover);
     EXPECT_LT (body.getIndexOfChildComponent (&partOf (*editor, "releaseKnob")),
@@ -339,7 +350,8 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     // Info panel hidden, help panel shown: the meters move behind the help panel.
     part ("infoPanel").setVisible (false);
     part ("helpPanel").setVisible (true);
-    editor->updateZOrder();
+    setPlain (ids::threshold, -20.0f); // every refresh restacks the window
+    settle();
     const int help = indexOf (part ("helpPanel"));
     EXPECT_EQ (indexOf (meters), help - 1);
 }
@@ -354,17 +366,20 @@ TEST_F (EditorFixture, TheV3PanelStaysAboveTheBypassCoverThroughRefreshes)
     // Every refresh restacks the window; none may darken the shown panel.
     setPlain (ids::threshold, -20.0f);
     settle();
-    editor->updateZOrder();
-    EXPECT_GT (indexOf (part ("v3Panel")), indexOf (editor->bypassCover));
+    EXPECT_GT (indexOf (part ("v3Panel")), indexOf (part ("bypassCover")));
     EXPECT_LT (indexOf (part ("v3Panel")), indexOf (part ("headerBar"))) << "the header stays on top";
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)
 {
     open();
-    ASSERT_TRUE (editor->backgroundImage.isValid());
-    EXPECT_EQ (editor->backgroundImage.getWidth(), 1664);
-    EXPECT_EQ (editor->backgroundImage.getHeight(), 960);
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource ("Quor_BG_png", size);
+    ASSERT_NE (data, nullptr);
+    const auto backgroundImage = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
+    ASSERT_TRUE (backgroundImage.isValid());
+    EXPECT_EQ (backgroundImage.getWidth(), 1664);
+    EXPECT_EQ (backgroundImage.getHeight(), 960);
 
     juce::Image picture (juce::Image::ARGB, 832, 480, true);
     {
@@ -376,12 +391,11 @@ TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)
         EXPECT_EQ (picture.getPixelAt (x, y).getAlpha(), 255) << x << "," << y;
 
     // Without the image the darkened window colour fills the editor.
-    editor->backgroundImage = {};
     const auto base = editor->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
     juce::Image plain (juce::Image::ARGB, 832, 480, true);
     {
         juce::Graphics g (plain);
-        editor->paint (g);
+        quor::ui::paintWindowBackground (g, {}, editor->getLookAndFeel());
     }
     const auto filled = plain.getPixelAt (400, 300);
     EXPECT_EQ (filled.getRed(), static_cast<juce::uint8> (base.getRed() * 0.5555556f));
@@ -396,24 +410,25 @@ TEST_F (EditorFixture, TheNewestDialogCoversEverythingAndOlderOnesTakeOverWhenIt
 {
     open();
     EXPECT_EQ (editor->showEmbeddedDialog (nullptr), nullptr);
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (openDialogs().empty());
 
     auto* first = editor->showEmbeddedDialog (makeHost());
     auto* second = editor->showEmbeddedDialog (makeHost());
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
-    EXPECT_EQ (editor->openDialogCount.load(), 2);
-    EXPECT_EQ (editor->activeDialog.getComponent(), second);
+    EXPECT_EQ (openDialogs().size(), 2u);
+    EXPECT_EQ (frontDialog(), second);
 
     part<quor::ui::EphemeralOverlay> ("presetFlash").setVisible (true);
-    editor->updateZOrder();
+    setPlain (ids::threshold, -20.0f); // every refresh restacks the window
+    settle();
     EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
     EXPECT_EQ (second->getBounds(), juce::Rectangle<int> (0, 0, 832, 480));
 
     juce::Component::SafePointer<juce::Component> firstAlive (first);
     editor->closeEmbeddedDialog (first);
-    EXPECT_EQ (editor->openDialogCount.load(), 1);
-    EXPECT_EQ (editor->activeDialog.getComponent(), second);
+    EXPECT_EQ (openDialogs().size(), 1u);
+    EXPECT_EQ (frontDialog(), second);
     EXPECT_EQ (indexOf (*second), editor->getNumChildComponents() - 1);
     EXPECT_EQ (indexOf (*first), -1);
 
@@ -422,11 +437,11 @@ TEST_F (EditorFixture, TheNewestDialogCoversEverythingAndOlderOnesTakeOverWhenIt
     editor->closeEmbeddedDialog (nullptr);
     editor->closeEmbeddedDialog (first);
     editor->closeEmbeddedDialog (&foreign);
-    EXPECT_EQ (editor->openDialogCount.load(), 1);
+    EXPECT_EQ (openDialogs().size(), 1u);
 
     editor->closeEmbeddedDialog (second);
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
-    EXPECT_EQ (editor->activeDialog.getComponent(), nullptr);
+    EXPECT_TRUE (openDialogs().empty());
+    EXPECT_EQ (frontDialog(), nullptr);
 
     quor::test::pumpMessages (20);
     EXPECT_EQ (firstAlive.getComponent(), nullptr) << "closed hosts are deleted once the event is over";
@@ -453,7 +468,7 @@ TEST_F (EditorFixture, DialogClosedFromItsOwnResultHandlerOutlivesTheHandler)
     juce::Component::SafePointer<juce::Component> alive (embedded);
     EXPECT_TRUE (embedded->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (results, 1);
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (openDialogs().empty());
     quor::test::pumpMessages (20);
     EXPECT_EQ (alive.getComponent(), nullptr);
 }

@@ -102,7 +102,7 @@ struct PresetBrowser : testing::Test
     template <typename Content>
     Content* dialog() const
     {
-        auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());
+        auto* host = quor::test::frontDialogOf (*editor);
         return host != nullptr ? dynamic_cast<Content*> (host->getContent()) : nullptr;
     }
 
@@ -437,7 +437,7 @@ TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)
         EXPECT_EQ (nameDialog->textField.getText(), proposal);
         nameDialog->cancelButton.triggerClick();
         pumpMessages();
-        EXPECT_EQ (editor->openDialogCount.load(), 0);
+        EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
     }
 }
 
@@ -451,7 +451,7 @@ TEST_F (PresetBrowser, SavingLoadsTheNewPresetCleanAndListsIt)
     EXPECT_EQ (activeId(), "User/My Mix");
     EXPECT_EQ (processor->getSlotPresetPath (processor->activeSlot()), "User/My Mix");
     EXPECT_EQ (part ("presetDisplay").getButtonText(), " My Mix ");
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
 
     const auto ids = listedIds();
     EXPECT_NE (std::find (ids.begin(), ids.end(), "User/My Mix"), ids.end());
@@ -469,7 +469,7 @@ TEST_F (PresetBrowser, InvalidNamesShowTheInvalidNameNoticeAndWriteNothing)
         saveAs (name);
         EXPECT_EQ (shownQuestion(), expected);
         answerQuestion (true);
-        EXPECT_EQ (editor->openDialogCount.load(), 0);
+        EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
     }
 
     EXPECT_EQ (user().getNumberOfChildFiles (juce::File::findFiles), 0);
@@ -492,7 +492,7 @@ TEST_F (PresetBrowser, AnExistingNameAsksBeforeOverwriting)
     answerQuestion (true);
     EXPECT_EQ (activeId(), "User/Warm");
     EXPECT_NE (user().getChildFile ("Warm.zav").loadFileAsString(), before);
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
 }
 
 TEST_F (PresetBrowser, AFailedSaveShowsItsNotice)
@@ -554,7 +554,7 @@ TEST_F (PresetBrowser, DeletingTheCurrentUserPresetLoadsDefault)
     EXPECT_EQ (activeId(), "Factory/Default");
     const auto ids = listedIds();
     EXPECT_EQ (std::find (ids.begin(), ids.end(), "User/Warm"), ids.end());
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
 }
 
 TEST_F (PresetBrowser, AFailedDeleteSaysSoAndChangesNothing)

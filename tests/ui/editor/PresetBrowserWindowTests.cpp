@@ -88,7 +88,7 @@ TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
     editor->getPresetBrowser().requestSavePreset();
     pumpMessages (40);
 
-    auto* host = dynamic_cast<ZavDialog::EmbeddedDialogHost*> (editor->activeDialog.getComponent());
+    auto* host = quor::test::frontDialogOf (*editor);
     ASSERT_NE (host, nullptr);
     auto* nameDialog = dynamic_cast<ZavDialog::PresetNameContent*> (host->getContent());
     ASSERT_NE (nameDialog, nullptr);
@@ -116,7 +116,7 @@ TEST_F (EditorWindow, TheNameFieldTakesTheKeysAndReturnSavesOnce)
     pumpMessages (80);
 
     EXPECT_EQ (activeId(), "User/Bright Take");
-    EXPECT_EQ (editor->openDialogCount.load(), 0);
+    EXPECT_TRUE (quor::test::openDialogsOf (*editor).empty());
     EXPECT_TRUE (processor->presetManager->userFolder.getChildFile ("Bright Take.zav").existsAsFile());
     processor->presetManager->userFolder.getChildFile ("Bright Take.zav").deleteFile();
 }

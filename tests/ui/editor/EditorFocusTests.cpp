@@ -19,6 +19,11 @@ struct ShownEditor : EditorFixture
         ASSERT_TRUE (quor::test::showWithFocus (*editor, juce::ComponentPeer::windowIsTemporary));
         // The window manager may still move the X focus about; let that settle first.
         quor::test::pumpMessages (500);
+        // Asking the server whether the window has the focus can leave its focus event in Xlib's
+        // queue, where nothing wakes JUCE's reader until X traffic comes; an idle editor makes
+        // none. A round of automation repaints the window, so the event lands here and not in
+        // the middle of the test.
+        automateEverything();
     }
 
     void automateEverything()

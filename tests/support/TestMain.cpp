@@ -14,6 +14,7 @@
 #endif
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -48,6 +49,22 @@ std::string makePrivateHome()
 }
 
 void setVariable (const char* name, const std::string& value) { setenv (name, value.c_str(), 1); }
+
+/** The plug-in's JUCE leaves X errors to its host, whose handler notes them and carries on;
+    Xlib's own handler ends the process. The window tests meet such errors when the window
+    manager destroys a window of its own while JUCE walks the window tree, so they handle them
+    as a host does. */
+void handleXErrorsAsAHostDoes()
+{
+    auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (x11 == nullptr)
+        return;
+
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+        setHandler ([] (void*, void*) { return 0; });
+}
 #endif
 } // namespace
 
@@ -63,6 +80,8 @@ int main (int argc, char** argv)
                     stderr);
         return 1;
     }
+#else
+    handleXErrorsAsAHostDoes();
 #endif
     const auto home = makePrivateHome();
     setVariable ("HOME", home);

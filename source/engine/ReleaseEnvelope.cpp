@@ -37,6 +37,7 @@ void ReleaseEnvelope::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     cachedReleaseMs[0] = cachedReleaseMs[1] = -1.0f;
+    quickReleaseMs = -1.0f;
     value[0] = value[1] = 0.0f;
     linked = 0.0f;
     phases.prepare (sampleRate);

@@ -154,13 +154,11 @@ template <bool stereo, bool steady>
 void CompressionPath::runSubBlock (float* const* channels, int numSamples, const DriftRecord& drift,
                                    Accumulators& acc) noexcept
 {
-#if QUOR_STEREO_PAIR_SSE
     if (steady && ! plainFormsForTesting)
     {
         runSteadyInPasses<stereo> (channels, numSamples, drift, acc);
         return;
     }
-#endif
     using P = StereoPair;
     const int type = blockType;
     const P inputDrift (drift.inputGain[0], drift.inputGain[1]);
@@ -186,7 +184,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const float steadySidechain = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
     if (steady)
         updateDriveGain (steadyDrive);
-    TrafoShape shape = trafoShape (steadyDrive);
+    TrafoShape<P> shape = trafoShape (steadyDrive);
     P trafoAmount = P::both (steadyTrafo);
     const P steadyGainPair = P::both (steadyGain), steadySidechainPair = P::both (steadySidechain);
 

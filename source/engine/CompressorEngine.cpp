@@ -1,6 +1,6 @@
 #include "engine/CompressorEngine.h"
 
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 #include "parameters/ParameterValues.h"
 
 namespace quor
@@ -20,17 +20,12 @@ namespace
     void sanitise (float* samples, int numSamples) noexcept
     {
         int i = 0;
-#if QUOR_STEREO_PAIR_SSE
         // Nearly every sample is in range: check four at once and fix only groups with an outlier.
-        const __m128 limit = _mm_set1_ps (inputLimit), signBit = _mm_set1_ps (-0.0f);
+        const auto limit = simd::FourLanes::broadcast (inputLimit);
         for (; i + 4 <= numSamples; i += 4)
-        {
-            const __m128 magnitude = _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i));
-            if (_mm_movemask_ps (_mm_cmple_ps (magnitude, limit)) != 15)
+            if (! all (abs (simd::loadLanes (samples + i)) <= limit))
                 for (int k = i; k < i + 4; ++k)
                     sanitiseSample (samples[k]);
-        }
-#endif
         for (; i < numSamples; ++i)
             sanitiseSample (samples[i]);
     }

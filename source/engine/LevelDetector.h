@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/GainComputer.h"
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -29,7 +29,7 @@ public:
 
     /** Levels of one sample. `blend` is 0 for RMS, 1 for peak. In mono only L is computed and R
         copies it. */
-    forcedinline DetectedLevels detect (float vL, float vR, float blend, bool stereo, bool autoRelease) noexcept;
+    QUOR_ALWAYS_INLINE DetectedLevels detect (float vL, float vR, float blend, bool stereo, bool autoRelease) noexcept;
 
     /** Times and coefficients as they stand, for the tests of their glide. */
     float zeroCTimeMs() const noexcept { return t1Ms; }
@@ -68,7 +68,8 @@ private:
 };
 
 //==============================================================================
-forcedinline DetectedLevels LevelDetector::detect (float vL, float vR, float dp, bool stereo, bool autoRelease) noexcept
+inline QUOR_ALWAYS_INLINE DetectedLevels LevelDetector::detect (float vL, float vR, float dp, bool stereo,
+                                                                bool autoRelease) noexcept
 {
     DetectedLevels detected { { vL, vR }, {}, {} };
     float* const levels = detected.level;

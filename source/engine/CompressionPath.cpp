@@ -35,8 +35,7 @@ void CompressionPath::prepareSmoothers (double newSampleRate)
 
 void CompressionPath::prepareStages()
 {
-    driveLowPeak.setCoefficients (
-        juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f)));
+    driveLowPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, dbToGain (3.0f)));
     driveLowPeak.reset();
 
     detail.reset();
@@ -44,7 +43,8 @@ void CompressionPath::prepareStages()
 
     releaseSlowCoef = static_cast<float> (std::exp (-1.0 / (releaseSlowMs / 1000.0 * sampleRate)));
     releaseSlow = releaseSmoothed.getCurrentValue();
-    cachedDrive = cachedTrafoDrive = cachedTrafoAmount = -1.0f;
+    driveGainInput.forget();
+    trafoOutGainInputs.forget();
 }
 
 void CompressionPath::setTargets (const CompressionSettings& s) noexcept

@@ -213,22 +213,16 @@ private:
     // The drive's level factor, taken again only when the drive moved.
     void updateDriveGain (float drive) noexcept
     {
-        if (drive > 1.0e-6f && drive != cachedDrive)
-        {
-            cachedDrive = drive;
-            driveGain = std::pow (10.0f, 1.5f * drive / 20.0f);
-        }
+        if (drive > 1.0e-6f && driveGainInput.moved (drive))
+            driveGain = dbToGain (1.5f * drive);
     }
 
     void updateTrafoOutGain (float drive, float amount) noexcept
     {
-        if (drive == cachedTrafoDrive && amount == cachedTrafoAmount)
+        if (! trafoOutGainInputs.moved (drive, amount))
             return;
-        cachedTrafoDrive = drive;
-        cachedTrafoAmount = amount;
         const float z = 0.15f + 0.45f * drive;
-        trafoOutGain =
-            (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
+        trafoOutGain = (1.0f + (dbToGain (-0.3f * z) - 1.0f) * amount) * dbToGain (0.7f * amount);
     }
 
     // Per-sample values handed from the first loop of a sub-block to the second.
@@ -247,8 +241,10 @@ private:
     bool blockAutoRelease = false;
 
     // Level factors that only change with drive and transformer amounts.
-    float cachedDrive = -1.0f, driveGain = 1.0f;
-    float cachedTrafoDrive = -1.0f, cachedTrafoAmount = -1.0f, trafoOutGain = 1.0f;
+    InputMemo<1> driveGainInput;
+    float driveGain = 1.0f;
+    InputMemo<2> trafoOutGainInputs;
+    float trafoOutGain = 1.0f;
 };
 
 //==============================================================================

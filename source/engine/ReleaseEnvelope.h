@@ -150,12 +150,7 @@ private:
     // t60Coef of a release time, remembered per channel: the time only moves while it glides.
     QUOR_ALWAYS_INLINE float releaseCoef (int channel, float ms) noexcept
     {
-        if (ms != cachedReleaseMs[channel])
-        {
-            cachedReleaseMs[channel] = ms;
-            cachedReleaseCoef[channel] = t60Coef (sampleRate, ms);
-        }
-        return cachedReleaseCoef[channel];
+        return releaseCoefs[channel].of (ms, [this] (float t) noexcept { return t60Coef (sampleRate, t); });
     }
 
     float value[2] { 0.0f, 0.0f };
@@ -165,17 +160,16 @@ private:
     float attackCoef = 0.0f;
     int blockType = type3A;
 
-    float cachedReleaseMs[2] { -1.0f, -1.0f };
-    float cachedReleaseCoef[2] { 1.0f, 1.0f };
+    Memo<float> releaseCoefs[2];
 
     // Release time of quickProximityCoef, whether the proximity can take it outside the 10 to 1500 ms
     // bounds, and -ln(1000) over its length in samples.
-    float quickReleaseMs = -1.0f;
+    InputMemo<1> quickReleaseInput;
     bool quickReleaseInBounds = false;
     float quickReleaseExponent = 0.0f;
 
     // Linear bounds of the 6 dB window around the threshold, with 0.01 dB to spare for fastDb's error.
-    float cachedProximityThresholdDb = std::numeric_limits<float>::quiet_NaN();
+    InputMemo<1> proximityThreshold;
     float proximityLow = 0.0f, proximityHigh = 0.0f;
 
     double sampleRate = 44100.0;
@@ -200,9 +194,8 @@ inline void ReleaseEnvelope::releaseWithPhases (int channel, float level, float 
 // matters because the coefficient sits on the envelope's sample-to-sample chain.
 inline QUOR_ALWAYS_INLINE float ReleaseEnvelope::quickProximityCoef (float sum, const DetectorSample& s) noexcept
 {
-    if (s.releaseMs != quickReleaseMs)
+    if (quickReleaseInput.moved (s.releaseMs))
     {
-        quickReleaseMs = s.releaseMs;
         quickReleaseInBounds = s.releaseMs * 0.85f >= 10.01f && s.releaseMs <= 1500.0f;
         constexpr double ln1000 = 6.9077553749;
         quickReleaseExponent = static_cast<float> (-ln1000 / (static_cast<double> (s.releaseMs) * sampleRate * 0.001));
@@ -245,11 +238,10 @@ inline QUOR_ALWAYS_INLINE void ReleaseEnvelope::update (const float levels[2], f
     // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
     const auto releaseCoefL = [this, &s]() noexcept QUOR_ALWAYS_INLINE
     {
-        if (s.thresholdDb != cachedProximityThresholdDb)
+        if (proximityThreshold.moved (s.thresholdDb))
         {
-            cachedProximityThresholdDb = s.thresholdDb;
-            proximityLow = std::pow (10.0f, (s.thresholdDb - 6.01f) / 20.0f);
-            proximityHigh = std::pow (10.0f, (s.thresholdDb + 6.01f) / 20.0f);
+            proximityLow = dbToGain (s.thresholdDb - 6.01f);
+            proximityHigh = dbToGain (s.thresholdDb + 6.01f);
         }
         const float sum = value[0] + 1.0e-20f;
         if (sum < proximityLow || sum > proximityHigh)

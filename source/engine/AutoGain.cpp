@@ -182,9 +182,7 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
             float* const right = independent ? nullptr : (block.stereo ? channels[1] : nullptr);
 
             // The compensation stands still most of the time: its factor is recomputed only when it moved.
-            // 10^(dB/20) through fastExp2 (exact powers of two, so also above 0 dB), within 1e-6 dB.
-            Memo<float> compFactor;
-            const auto factorOf = [] (float c) noexcept { return fastDbToGain (juce::jlimit (-18.0f, 18.0f, c)); };
+            float factorComp = std::numeric_limits<float>::quiet_NaN(), compFactor = 1.0f;
             for (int i = 0; i < block.numSamples; ++i)
             {
                 // Close to its target the step falls below the float resolution (at 48 kHz about
@@ -196,7 +194,14 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
 
                 const float a = juce::jlimit (minGain, lift * maxGain, juce::jlimit (minGain, maxGain, gain) * lift);
 
-                const float total = juce::jlimit (totalMin, totalMax, a * compFactor.of (comp, factorOf));
+                // A plain comparison here: the memo helper measured slower in this loop.
+                if (comp != factorComp)
+                {
+                    factorComp = comp;
+                    // 10^(dB/20) through fastExp2 (exact powers of two, so also above 0 dB), within 1e-6 dB.
+                    compFactor = fastDbToGain (juce::jlimit (-18.0f, 18.0f, comp));
+                }
+                const float total = juce::jlimit (totalMin, totalMax, a * compFactor);
                 left[i] *= total;
                 if (right != nullptr)
                     right[i] *= total;

@@ -126,12 +126,7 @@ private:
     // t60Coef of the release floor, remembered while the release time stands.
     float releaseFloor (float ms) noexcept
     {
-        if (ms != cachedFloorMs)
-        {
-            cachedFloorMs = ms;
-            cachedFloorCoef = t60Coef (sampleRate, ms);
-        }
-        return cachedFloorCoef;
+        return floorCoef.of (ms, [this] (float t) noexcept { return t60Coef (sampleRate, t); });
     }
 
     // Level followers (40 ms and 8 ms) that tell steady tones from transients.
@@ -155,8 +150,7 @@ private:
     float phase2FloorLow = 0.35f;
     float phase2FloorHigh = 0.45f;
 
-    float cachedFloorMs = -1.0f;
-    float cachedFloorCoef = 1.0f;
+    Memo<float> floorCoef;
 
     double sampleRate = 44100.0;
 };

@@ -48,16 +48,18 @@ public:
     }
 
 private:
+    void followTimes() noexcept;
+
     float t1Ms = 1.0f;
     float t1SmoothCoef = 0.0f;
     float zeroCFollower[2] { 0.0f, 0.0f };
     float zeroCCoef = 0.0f;
-    float zeroCCoefMs = -1.0f; // the t1Ms that zeroCCoef was made for
+    InputMemo<1> zeroCTime; // the t1Ms that zeroCCoef was made for
 
     alignas (8) float rmsFirst[2] { 0.0f, 0.0f }; // first stage, L and R
     alignas (8) float rmsSecond[2] { 0.0f, 0.0f }; // second stage, L and R
     float t2Ms = 8.0f;
-    float rmsCoefMs = -1.0f; // the t2Ms that rmsCoef was made for
+    InputMemo<1> rmsTime; // the t2Ms that rmsCoef was made for
     float t2SmoothCoef = 0.0f;
     float rmsCoef[2] { 0.0f, 0.0f };
     alignas (8) float peakFollower[2] { 0.0f, 0.0f };

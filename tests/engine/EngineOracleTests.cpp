@@ -11,8 +11,6 @@
 #include <cmath>
 
 #if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
-
 namespace ids = quor::ParamIds;
 #define QUOR_TEST_HAS_MXCSR 1
 #else
@@ -244,8 +242,9 @@ TEST (EngineOracleAfterRatesChange, FastEngineFollowsThePlainFormsAfterPreparing
 #if QUOR_TEST_HAS_MXCSR
 TEST (EngineDenormals, DecayingTailIntoSilenceLeavesNoSubnormalNumbers)
 {
-    const unsigned previousMode = _mm_getcsr();
-    _mm_setcsr (previousMode & ~0x8040u); // flush-to-zero and denormals-are-zero off
+    // Keeps the caller's mode and gives it back at the end.
+    const juce::ScopedNoDenormals callersMode;
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false); // flush-to-zero and denormals-are-zero off
 
     EngineFixture f;
     activateEveryStage (f);
@@ -274,7 +273,6 @@ TEST (EngineDenormals, DecayingTailIntoSilenceLeavesNoSubnormalNumbers)
                               : 0;
         }
     }
-    _mm_setcsr (previousMode);
     EXPECT_EQ (subnormals, 0);
 }
 #endif

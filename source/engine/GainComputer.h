@@ -75,7 +75,7 @@ public:
     QUOR_ALWAYS_INLINE void setCurve (float newThresholdDb, int newType, float newHardness) noexcept
     {
         type = newType;
-        if (newThresholdDb == thresholdDb && newHardness == hardness)
+        if (! curveInputs.moved (newThresholdDb, newHardness))
             return;
         thresholdDb = newThresholdDb;
         hardness = newHardness;
@@ -90,7 +90,7 @@ public:
     /** Gain change in dB of an envelope on the curve. */
     QUOR_ALWAYS_INLINE float changeDb (float envelope) const noexcept
     {
-        if (envelope + 1.0e-20f < unityBelow)
+        if (envelope + levelFloor < unityBelow)
             return 0.0f;
         return computeGainChangeDb (envelope, thresholdDb, type, hardness);
     }
@@ -100,6 +100,7 @@ public:
     void changesDb (const float* envelopes, float* changes, float* gains, int n) const noexcept;
 
 private:
+    InputMemo<2> curveInputs;
     float thresholdDb = std::numeric_limits<float>::quiet_NaN();
     float hardness = std::numeric_limits<float>::quiet_NaN();
     int type = type3A;

@@ -23,8 +23,8 @@ namespace
     }
 
     // The combined factor never leaves -18 dB..+24 dB, whatever the limits and compensation.
-    const float totalMin = std::pow (10.0f, -0.9f);
-    const float totalMax = std::pow (10.0f, 1.2f);
+    const float totalMin = dbToGain (-18.0f);
+    const float totalMax = dbToGain (24.0f);
     constexpr float extraLift = 1.0592537f; // +0.5 dB
 } // namespace
 
@@ -107,8 +107,8 @@ void AutoGain::prepare (double newSampleRate, bool on) noexcept
     fastRiseCoef = coef (0.035);
     compFallCoef = coef (0.07);
     compRiseCoef = coef (0.18);
-    minGain = std::pow (10.0f, -0.15f);
-    maxGain = std::pow (10.0f, 0.9f);
+    minGain = dbToGain (-3.0f);
+    maxGain = dbToGain (18.0f);
     reset (on);
 }
 
@@ -157,7 +157,7 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
     }
 
     // Switched off, the target is unity; short blocks feel a library call per block.
-    const float target = juce::jlimit (minGain, maxGain, makeupDb == 0.0f ? 1.0f : std::pow (10.0f, makeupDb / 20.0f));
+    const float target = juce::jlimit (minGain, maxGain, makeupDb == 0.0f ? 1.0f : dbToGain (makeupDb));
     for (int ch = 0; ch < 2; ++ch)
     {
         targetLinear[ch] = target;
@@ -194,11 +194,12 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
 
                 const float a = juce::jlimit (minGain, lift * maxGain, juce::jlimit (minGain, maxGain, gain) * lift);
 
+                // A plain comparison here: the memo helper measured slower in this loop.
                 if (comp != factorComp)
                 {
                     factorComp = comp;
                     // 10^(dB/20) through fastExp2 (exact powers of two, so also above 0 dB), within 1e-6 dB.
-                    compFactor = fastExp2 (juce::jlimit (-18.0f, 18.0f, comp) * 0.16609640f);
+                    compFactor = fastDbToGain (juce::jlimit (-18.0f, 18.0f, comp));
                 }
                 const float total = juce::jlimit (totalMin, totalMax, a * compFactor);
                 left[i] *= total;

@@ -105,7 +105,7 @@ int releaseTimingTypeFor (int type) noexcept
 void AutoRelease::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    cachedFloorMs = -1.0f;
+    floorCoef.input.forget();
     for (int ch = 0; ch < 2; ++ch)
     {
         holdCounter[ch] = 0;

@@ -3,7 +3,7 @@
 #include "engine/EngineMath.h"
 #include "engine/LevelDetector.h"
 #include "engine/ReleaseEnvelope.h"
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -104,12 +104,12 @@ public:
     void handOver (float envelopeL, float envelopeR, float linkedEnvelope) noexcept;
 
     /** One sample of the envelope: L and R, or the linked one, towards the levels. */
-    forcedinline void update (const DetectedLevels& detected, const DetectorSample& s, bool stereo, bool linked,
-                              ReleaseEnvelope& envelope) noexcept;
+    QUOR_ALWAYS_INLINE void update (const DetectedLevels& detected, const DetectorSample& s, bool stereo, bool linked,
+                                    ReleaseEnvelope& envelope) noexcept;
 
     /** One sample of one channel's envelope towards `level`. */
-    forcedinline void stepEnvelope (int channel, float level, float& envelope, const AutoReleaseStep& step,
-                                    ReleasePhases& phases) noexcept;
+    QUOR_ALWAYS_INLINE void stepEnvelope (int channel, float level, float& envelope, const AutoReleaseStep& step,
+                                          ReleasePhases& phases) noexcept;
 
     const ReleaseTracker& tracker (int index) const noexcept { return trackers[index]; }
     int holdLeft (int channel) const noexcept { return holdCounter[channel]; }
@@ -126,12 +126,7 @@ private:
     // t60Coef of the release floor, remembered while the release time stands.
     float releaseFloor (float ms) noexcept
     {
-        if (ms != cachedFloorMs)
-        {
-            cachedFloorMs = ms;
-            cachedFloorCoef = t60Coef (sampleRate, ms);
-        }
-        return cachedFloorCoef;
+        return floorCoef.of (ms, [this] (float t) noexcept { return t60Coef (sampleRate, t); });
     }
 
     // Level followers (40 ms and 8 ms) that tell steady tones from transients.
@@ -155,15 +150,14 @@ private:
     float phase2FloorLow = 0.35f;
     float phase2FloorHigh = 0.45f;
 
-    float cachedFloorMs = -1.0f;
-    float cachedFloorCoef = 1.0f;
+    Memo<float> floorCoef;
 
     double sampleRate = 44100.0;
 };
 
 //==============================================================================
-forcedinline void AutoRelease::stepEnvelope (int channel, float x, float& env, const AutoReleaseStep& step,
-                                             ReleasePhases& phases) noexcept
+inline QUOR_ALWAYS_INLINE void AutoRelease::stepEnvelope (int channel, float x, float& env, const AutoReleaseStep& step,
+                                                          ReleasePhases& phases) noexcept
 {
     int& hold = holdCounter[channel];
     int& secondHold = secondHoldCounter[channel];
@@ -207,8 +201,8 @@ forcedinline void AutoRelease::stepEnvelope (int channel, float x, float& env, c
     phases.advance (channel);
 }
 
-forcedinline void AutoRelease::update (const DetectedLevels& detected, const DetectorSample& s, bool stereo,
-                                       bool linked, ReleaseEnvelope& envelope) noexcept
+inline QUOR_ALWAYS_INLINE void AutoRelease::update (const DetectedLevels& detected, const DetectorSample& s,
+                                                    bool stereo, bool linked, ReleaseEnvelope& envelope) noexcept
 {
     const float* const levels = detected.level;
     const float* const rms = detected.rms;
@@ -226,7 +220,7 @@ forcedinline void AutoRelease::update (const DetectedLevels& detected, const Det
 
     // One envelope: its timing slot, phase channel, level and envelope, with the crest and steadiness seen.
     const auto update = [this, relMs, h, &phases] (int slot, int channel, float x, float& env, float crest, float rho)
-                            QUOR_INLINE_LAMBDA
+                            QUOR_ALWAYS_INLINE
     {
         const float share1 = juce::jlimit (0.05f, 0.6f, 0.25f + 0.1f * crest);
         const float share2 = juce::jlimit (0.05f, 0.5f, 0.1f + 0.25f * crest);

@@ -35,8 +35,7 @@ void CompressionPath::prepareSmoothers (double newSampleRate)
 
 void CompressionPath::prepareStages()
 {
-    driveLowPeak.setCoefficients (
-        juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, std::pow (10.0f, 0.15f)));
+    driveLowPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 60.0, 0.707, dbToGain (3.0f)));
     driveLowPeak.reset();
 
     detail.reset();
@@ -44,7 +43,8 @@ void CompressionPath::prepareStages()
 
     releaseSlowCoef = static_cast<float> (std::exp (-1.0 / (releaseSlowMs / 1000.0 * sampleRate)));
     releaseSlow = releaseSmoothed.getCurrentValue();
-    cachedDrive = cachedTrafoDrive = cachedTrafoAmount = -1.0f;
+    driveGainInput.forget();
+    trafoOutGainInputs.forget();
 }
 
 void CompressionPath::setTargets (const CompressionSettings& s) noexcept
@@ -154,13 +154,11 @@ template <bool stereo, bool steady>
 void CompressionPath::runSubBlock (float* const* channels, int numSamples, const DriftRecord& drift,
                                    Accumulators& acc) noexcept
 {
-#if QUOR_STEREO_PAIR_SSE
     if (steady && ! plainFormsForTesting)
     {
         runSteadyInPasses<stereo> (channels, numSamples, drift, acc);
         return;
     }
-#endif
     using P = StereoPair;
     const int type = blockType;
     const P inputDrift (drift.inputGain[0], drift.inputGain[1]);
@@ -186,7 +184,7 @@ void CompressionPath::runSubBlock (float* const* channels, int numSamples, const
     const float steadySidechain = sidechainActive ? scHpfOnSmoothed.getCurrentValue() : 0.0f;
     if (steady)
         updateDriveGain (steadyDrive);
-    TrafoShape shape = trafoShape (steadyDrive);
+    TrafoShape<P> shape = trafoShape (steadyDrive);
     P trafoAmount = P::both (steadyTrafo);
     const P steadyGainPair = P::both (steadyGain), steadySidechainPair = P::both (steadySidechain);
 

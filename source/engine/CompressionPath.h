@@ -72,36 +72,42 @@ public:
     /** Waveshaper of the drive stage, before its gain and low peak. */
     static float driveShape (float x, float drive, float driftFactor) noexcept;
 
-    /** The same stages for both channels at once. */
-    static StereoPair driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept;
+    /** The same stages for both channels at once, or for four samples of one channel. */
+    template <typename Lanes>
+    static Lanes driveShape (Lanes x, float drive, Lanes driftFactor) noexcept;
 
     /** Constants of the transformer input stage for a drive amount. */
+    template <typename Lanes>
     struct TrafoShape
     {
-        StereoPair c, square, cube, cs; // bias, square and cubic terms, polynomial at the bias
+        Lanes c, square, cube, cs; // bias, square and cubic terms, polynomial at the bias
     };
-    TrafoShape trafoShape (float drive) const noexcept
+    template <typename Lanes = StereoPair>
+    TrafoShape<Lanes> trafoShape (float drive) const noexcept
     {
         const float shape = 0.5f + 0.5f * drive;
         const float c = shape * trafoBias;
         const float cube = shape * trafoCube;
-        return { StereoPair::both (c), StereoPair::both (trafoSquare), StereoPair::both (cube),
-                 StereoPair::both (c + trafoSquare * c * c + cube * c * c * c) };
+        return { Lanes::broadcast (c), Lanes::broadcast (trafoSquare), Lanes::broadcast (cube),
+                 Lanes::broadcast (c + trafoSquare * c * c + cube * c * c * c) };
     }
-    static StereoPair transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount,
-                                     StereoPair driftFactor) noexcept;
+    template <typename Lanes>
+    static Lanes transformerIn (Lanes x, const TrafoShape<Lanes>& s, Lanes amount, Lanes driftFactor) noexcept;
 
     /** Constants of the transformer output stage for a drive and transformer amount. */
+    template <typename Lanes>
     struct TrafoSoftShape
     {
-        StereoPair z, oneMinusZ, amount;
+        Lanes z, oneMinusZ, amount;
     };
-    static TrafoSoftShape trafoSoftShape (float drive, float amount) noexcept
+    template <typename Lanes = StereoPair>
+    static TrafoSoftShape<Lanes> trafoSoftShape (float drive, float amount) noexcept
     {
         const float z = 0.15f + 0.45f * drive;
-        return { StereoPair::both (z), StereoPair::both (1.0f - z), StereoPair::both (amount) };
+        return { Lanes::broadcast (z), Lanes::broadcast (1.0f - z), Lanes::broadcast (amount) };
     }
-    static StereoPair transformerSoft (StereoPair y, const TrafoSoftShape& s) noexcept;
+    template <typename Lanes>
+    static Lanes transformerSoft (Lanes y, const TrafoSoftShape<Lanes>& s) noexcept;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> inputGainSmoothed { 1.0f };
     juce::SmoothedValue<float> thresholdSmoothed { -18.0f };
@@ -155,8 +161,8 @@ private:
 
     /** After the detector's step on sample i: the gains of its envelope for "2A", which feeds them
         back (and returns them), and the levels that the program-dependent release reads. */
-    forcedinline StereoPair noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback, bool autoRelease,
-                                              Accumulators& acc) noexcept
+    QUOR_ALWAYS_INLINE StereoPair noteDetectorStep (int i, float thresholdDb, float hardness, bool feedback,
+                                                    bool autoRelease, Accumulators& acc) noexcept
     {
         StereoPair fedBack;
         if (feedback)
@@ -207,22 +213,16 @@ private:
     // The drive's level factor, taken again only when the drive moved.
     void updateDriveGain (float drive) noexcept
     {
-        if (drive > 1.0e-6f && drive != cachedDrive)
-        {
-            cachedDrive = drive;
-            driveGain = std::pow (10.0f, 1.5f * drive / 20.0f);
-        }
+        if (drive > 1.0e-6f && driveGainInput.moved (drive))
+            driveGain = dbToGain (1.5f * drive);
     }
 
     void updateTrafoOutGain (float drive, float amount) noexcept
     {
-        if (drive == cachedTrafoDrive && amount == cachedTrafoAmount)
+        if (! trafoOutGainInputs.moved (drive, amount))
             return;
-        cachedTrafoDrive = drive;
-        cachedTrafoAmount = amount;
         const float z = 0.15f + 0.45f * drive;
-        trafoOutGain =
-            (1.0f + (std::pow (10.0f, -0.3f * z / 20.0f) - 1.0f) * amount) * std::pow (10.0f, 0.7f * amount / 20.0f);
+        trafoOutGain = (1.0f + (dbToGain (-0.3f * z) - 1.0f) * amount) * dbToGain (0.7f * amount);
     }
 
     // Per-sample values handed from the first loop of a sub-block to the second.
@@ -241,8 +241,10 @@ private:
     bool blockAutoRelease = false;
 
     // Level factors that only change with drive and transformer amounts.
-    float cachedDrive = -1.0f, driveGain = 1.0f;
-    float cachedTrafoDrive = -1.0f, cachedTrafoAmount = -1.0f, trafoOutGain = 1.0f;
+    InputMemo<1> driveGainInput;
+    float driveGain = 1.0f;
+    InputMemo<2> trafoOutGainInputs;
+    float trafoOutGain = 1.0f;
 };
 
 //==============================================================================
@@ -276,36 +278,37 @@ inline float CompressionPath::driveShape (float x, float drive, float driftFacto
     return x + (w - x) * (drive * drive);
 }
 
-// The pair forms repeat the scalar ones operation for operation, so both give the same samples.
-inline StereoPair CompressionPath::transformerIn (StereoPair x, const TrafoShape& s, StereoPair amount,
-                                                  StereoPair driftFactor) noexcept
+// The lane forms repeat the scalar ones operation for operation, so both give the same samples.
+template <typename Lanes>
+inline Lanes CompressionPath::transformerIn (Lanes x, const TrafoShape<Lanes>& s, Lanes amount,
+                                             Lanes driftFactor) noexcept
 {
-    using P = StereoPair;
-    const P u = x * driftFactor;
-    const P w = u + s.c;
-    const P limit = abs (u) + P::both (1.0e-6f);
-    const P lower = P() - limit;
-    const P v = (w + s.square * w * w + s.cube * w * w * w) - s.cs;
+    const Lanes u = x * driftFactor;
+    const Lanes w = u + s.c;
+    const Lanes limit = abs (u) + Lanes::broadcast (1.0e-6f);
+    const Lanes lower = Lanes() - limit;
+    const Lanes v = (w + s.square * w * w + s.cube * w * w * w) - s.cs;
     // The same choice as jlimit (lower, limit, v).
-    const P y = min (max (v, lower), limit);
+    const Lanes y = min (max (v, lower), limit);
     return x + (y - x) * amount;
 }
 
-inline StereoPair CompressionPath::transformerSoft (StereoPair y, const TrafoSoftShape& s) noexcept
+template <typename Lanes>
+inline Lanes CompressionPath::transformerSoft (Lanes y, const TrafoSoftShape<Lanes>& s) noexcept
 {
-    using P = StereoPair;
-    const P biased = y + P::both (0.005f);
-    const P soft = biased / (abs (biased) + P::both (1.0f)) - P::both (0.0049751238f);
+    const Lanes biased = y + Lanes::broadcast (0.005f);
+    const Lanes soft = biased / (abs (biased) + Lanes::broadcast (1.0f)) - Lanes::broadcast (0.0049751238f);
     return y + ((s.z * soft + s.oneMinusZ * y) - y) * s.amount;
 }
 
-inline StereoPair CompressionPath::driveShape (StereoPair x, float drive, StereoPair driftFactor) noexcept
+template <typename Lanes>
+inline Lanes CompressionPath::driveShape (Lanes x, float drive, Lanes driftFactor) noexcept
 {
-    using P = StereoPair;
-    const P p = P::both (1.0f + 5.25f * drive * drive) * driftFactor;
-    const P s = p * x;
-    const P s2 = s * s;
-    const P w = s * (s2 + P::both (50.0f)) / (P::both (16.0f) * s2 + P::both (50.0f)) / (p + P::both (1.0e-9f));
-    return x + (w - x) * P::both (drive * drive);
+    const auto k = [] (float c) noexcept { return Lanes::broadcast (c); };
+    const Lanes p = k (1.0f + 5.25f * drive * drive) * driftFactor;
+    const Lanes s = p * x;
+    const Lanes s2 = s * s;
+    const Lanes w = s * (s2 + k (50.0f)) / (k (16.0f) * s2 + k (50.0f)) / (p + k (1.0e-9f));
+    return x + (w - x) * k (drive * drive);
 }
 } // namespace quor

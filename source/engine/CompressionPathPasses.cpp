@@ -1,15 +1,16 @@
 // The steady sub-block in passes: the stages without memory four samples of a channel at a time,
 // the recursions sample by sample.
 #include "engine/CompressionPath.h"
+#include "engine/simd/ChainedFilters.h"
 
 namespace quor
 {
-#if QUOR_STEREO_PAIR_SSE
 template <bool stereo>
 void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples, const DriftRecord& drift,
                                          Accumulators& acc) noexcept
 {
     using P = StereoPair;
+    using F = simd::FourLanes;
     constexpr int numChannels = stereo ? 2 : 1;
     const int type = blockType;
     const bool feedback = type == type2A;
@@ -30,24 +31,24 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     // Input gain, input drift, transformer input and the drive's shaper: no memory, so four samples
     // of a channel at a time. The drive's low peak follows in the sample loop.
     {
-        const TrafoShape shape = trafoShape (d);
-        const P gain = P::both (gainIn), amount = P::both (t), driveLevel = P::both (driveGain);
+        const auto shape = trafoShape<F> (d);
+        const F gain = F::broadcast (gainIn), amount = F::broadcast (t), driveLevel = F::broadcast (driveGain);
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* samples = channels[ch];
-            const P inputDrift = P::both (drift.inputGain[ch]), driveDrift = P::both (drift.drive[ch]);
-            const P trafoDrift = P::both (drift.transformer[ch]);
+            const F inputDrift = F::broadcast (drift.inputGain[ch]), driveDrift = F::broadcast (drift.drive[ch]);
+            const F trafoDrift = F::broadcast (drift.transformer[ch]);
             for (int i = 0; i < numSamples; i += 4)
             {
                 const int count = std::min (4, numSamples - i);
-                P x = loadFour (samples + i, count) * gain;
+                F x = simd::loadLanes (samples + i, count) * gain;
                 if (driveOn)
                     x = x * inputDrift;
                 if (trafoOn)
                     x = transformerIn (x, shape, amount, trafoDrift);
                 if (driveOn)
                     x = driveShape (x, d, driveDrift) * driveLevel;
-                storeFour (samples + i, x, count);
+                simd::storeLanes (samples + i, x, count);
             }
         }
     }
@@ -67,7 +68,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     // The drive's low peak on sample i, written back. Like the filters below it works on a local
     // copy, whose memories can stay in registers across the loop.
     StereoBiquad lowPeak = driveLowPeak;
-    const auto driven = [&] (int i) noexcept QUOR_INLINE_LAMBDA
+    const auto driven = [&] (int i) noexcept QUOR_ALWAYS_INLINE
     {
         P x (left[i], right[i]);
         if (driveOn)
@@ -86,7 +87,7 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     ds.releaseMs = releaseSlow * releaseDrift;
 
     // The detector on sample i, from the mode equaliser's output.
-    const auto detect = [&] (int i, P modeOut) noexcept QUOR_INLINE_LAMBDA
+    const auto detect = [&] (int i, P modeOut) noexcept QUOR_ALWAYS_INLINE
     {
         if (! releaseArrived)
         {
@@ -120,14 +121,14 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
         // The sidechain high-pass and the mode equaliser side by side, the equaliser one sample behind.
         P previous = driven (0);
         P previousHigh = sidechain.process (previous);
-        ChainedBiquads filters (sidechain.biquad(), modeEqualiser.modeEq);
+        simd::ChainedBiquads filters (sidechain.biquad(), modeEqualiser.modeEq);
         for (int i = 1; i < numSamples; ++i)
         {
             const P x = driven (i);
             const P modeIn = previous + (previousHigh - previous) * sidechainMix;
-            const __m128 out = filters.process (_mm_movelh_ps (x.v, modeIn.v));
-            previousHigh = P (out);
-            detect (i - 1, P (_mm_movehl_ps (out, out)));
+            const F out = filters.process (simd::joinPairs (x, modeIn));
+            previousHigh = simd::lowerPair (out);
+            detect (i - 1, simd::upperPair (out));
             previous = x;
         }
         filters.store();
@@ -162,22 +163,23 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
     if (trafoOn)
         updateTrafoOutGain (d, t);
     {
-        const auto soft = trafoSoftShape (d, t);
-        const P trafoLevel = P::both (trafoOutGain);
-        const P outputDrift = P::both (drift.output);
+        const auto soft = trafoSoftShape<F> (d, t);
+        const F trafoLevel = F::broadcast (trafoOutGain);
+        const F outputDrift = F::broadcast (drift.output);
         for (int ch = 0; ch < numChannels; ++ch)
         {
             float* samples = channels[ch];
             const float* g = gains[ch];
-            const P standingScale = P::both (detail.detailGain[ch]) * outputDrift;
+            const F standingScale = F::broadcast (detail.detailGain[ch]) * outputDrift;
             for (int i = 0; i < numSamples; i += 4)
             {
                 const int count = std::min (4, numSamples - i);
-                const P scale = detailActive ? loadFour (detailGainAt[ch] + i, count) * outputDrift : standingScale;
-                P y = loadFour (samples + i, count) * loadFour (g + i, count) * scale;
+                const F scale =
+                    detailActive ? simd::loadLanes (detailGainAt[ch] + i, count) * outputDrift : standingScale;
+                F y = simd::loadLanes (samples + i, count) * simd::loadLanes (g + i, count) * scale;
                 if (trafoOn)
                     y = transformerSoft (y, soft) * trafoLevel;
-                storeFour (samples + i, y, count);
+                simd::storeLanes (samples + i, y, count);
             }
         }
     }
@@ -208,5 +210,4 @@ void CompressionPath::runSteadyInPasses (float* const* channels, int numSamples,
 template void CompressionPath::runSteadyInPasses<true> (float* const*, int, const DriftRecord&, Accumulators&) noexcept;
 template void CompressionPath::runSteadyInPasses<false> (float* const*, int, const DriftRecord&,
                                                          Accumulators&) noexcept;
-#endif
 } // namespace quor

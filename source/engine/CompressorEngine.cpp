@@ -1,6 +1,6 @@
 #include "engine/CompressorEngine.h"
 
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 #include "parameters/ParameterValues.h"
 
 namespace quor
@@ -20,17 +20,12 @@ namespace
     void sanitise (float* samples, int numSamples) noexcept
     {
         int i = 0;
-#if QUOR_STEREO_PAIR_SSE
         // Nearly every sample is in range: check four at once and fix only groups with an outlier.
-        const __m128 limit = _mm_set1_ps (inputLimit), signBit = _mm_set1_ps (-0.0f);
+        const auto limit = simd::FourLanes::broadcast (inputLimit);
         for (; i + 4 <= numSamples; i += 4)
-        {
-            const __m128 magnitude = _mm_andnot_ps (signBit, _mm_loadu_ps (samples + i));
-            if (_mm_movemask_ps (_mm_cmple_ps (magnitude, limit)) != 15)
+            if (! all (abs (simd::loadLanes (samples + i)) <= limit))
                 for (int k = i; k < i + 4; ++k)
                     sanitiseSample (samples[k]);
-        }
-#endif
         for (; i < numSamples; ++i)
             sanitiseSample (samples[i]);
     }
@@ -55,6 +50,20 @@ namespace
         s.detectorPeak = p.detectorPeak;
         s.kneeHard = p.kneeHard;
         s.trafoOn = p.trafoOn;
+        return s;
+    }
+
+    // The output stage's settings of a snapshot, the output gain given linear.
+    OutputStage::Settings outputSettingsOf (const CompressorEngine::ParameterSnapshot& p, float outputGain,
+                                            double sampleRate) noexcept
+    {
+        OutputStage::Settings s;
+        s.gain = outputGain;
+        s.mix = p.mix;
+        s.highPassHz = outputHpfCutoffHz (p.outputHpf);
+        s.lowPassHz = outputLpfCutoffHz (p.outputLpf, sampleRate);
+        s.highPassOn = isOutputHpfOn (p.outputHpf);
+        s.lowPassOn = isOutputLpfOn (p.outputLpf);
         return s;
     }
 
@@ -111,20 +120,14 @@ CompressorEngine::ParameterSnapshot CompressorEngine::readParameters() const noe
 void CompressorEngine::snapSmoothers (const ParameterSnapshot& p)
 {
     compression.snapTo (compressionSettingsOf (p, dbToGainFloor (p.inputGainDb)));
-    output.outputGainSmoothed.setCurrentAndTargetValue (dbToGainFloor (p.outputGainDb));
-    output.mixSmoothed.setCurrentAndTargetValue (p.mix);
-
-    output.outHpfHzSmoothed.setCurrentAndTargetValue (outputHpfCutoffHz (p.outputHpf));
-    output.outLpfHzSmoothed.setCurrentAndTargetValue (outputLpfCutoffHz (p.outputLpf, sampleRate));
-    output.outHpfOnSmoothed.setCurrentAndTargetValue (isOutputHpfOn (p.outputHpf) ? 1.0f : 0.0f);
-    output.outLpfOnSmoothed.setCurrentAndTargetValue (isOutputLpfOn (p.outputLpf) ? 1.0f : 0.0f);
+    output.snapTo (outputSettingsOf (p, dbToGainFloor (p.outputGainDb), sampleRate));
 
     depthSmoothed.setCurrentAndTargetValue (p.depth);
     tiltSmoothed.setCurrentAndTargetValue (p.tilt);
     claritySmoothed.setCurrentAndTargetValue (p.clarity);
 
     bypassOn = p.bypassOn;
-    output.bypassMixSmoothed.setCurrentAndTargetValue (bypassOn ? 0.0f : 1.0f);
+    output.snapBypass (bypassOn);
 }
 
 void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
@@ -149,18 +152,14 @@ void CompressorEngine::prepare (double newSampleRate, int newMaxBlockSize)
 
     compression.sidechain.designAt (compression.scHpfHzSmoothed.getCurrentValue());
 
-    output.resetOutputFilters();
-    output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
-                                true);
+    output.restartOutputFilters();
 
     compression.prepareStages();
     compression.modeEqualiser.updateModeEq (p.mode, sampleRate);
     modeIndex = p.mode;
 
     limiterModeIndex = p.safeMode;
-    output.setLimiterMode (limiterModeIndex);
-    output.limiterOnSmoothed.setCurrentAndTargetValue (limiterModeIndex > 0 ? 1.0f : 0.0f);
-    output.limiterReleaseSmoothed.setCurrentAndTargetValue (output.limiterReleaseCoef);
+    output.snapLimiterMode (limiterModeIndex);
 
     dryBuffer.setSize (2, maxBlockSize);
     dryBuffer.clear();
@@ -178,9 +177,7 @@ void CompressorEngine::applyParametersNow()
 
     const auto p = readParameters();
 
-    output.resetFadeSmoothed.setCurrentAndTargetValue (1.0f);
-    output.resetFadeState = 0;
-    output.resetFadeCountdown = 0;
+    output.endResetFade();
 
     snapSmoothers (p);
     compression.toneEqualiser.designToneEqNow (p.tilt, p.clarity, p.depth);
@@ -188,15 +185,11 @@ void CompressorEngine::applyParametersNow()
     modeIndex = p.mode;
     compression.sidechain.design (compression.scHpfHzSmoothed.getCurrentValue());
 
-    output.resetOutputFilters();
-    output.updateOutputFilters (output.outHpfHzSmoothed.getCurrentValue(), output.outLpfHzSmoothed.getCurrentValue(),
-                                true);
+    output.restartOutputFilters();
 
     limiterModeIndex = p.safeMode;
-    output.setLimiterMode (limiterModeIndex);
-    output.limiterGain[0] = output.limiterGain[1] = 1.0f;
-    output.limiterOnSmoothed.setCurrentAndTargetValue (limiterModeIndex > 0 ? 1.0f : 0.0f);
-    output.limiterReleaseSmoothed.setCurrentAndTargetValue (output.limiterReleaseCoef);
+    output.snapLimiterMode (limiterModeIndex);
+    output.resetLimiter();
 
     compression.detector.snapDualMono (p.dualMono);
 
@@ -237,23 +230,12 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
 
     if (p.bypassOn != bypassOn)
     {
-        output.bypassMixSmoothed.setTargetValue (p.bypassOn ? 0.0f : 1.0f);
+        output.setBypass (p.bypassOn);
         bypassOn = p.bypassOn;
     }
 
     c.setTargets (compressionSettingsOf (p, intakeInputGain.of (p.inputGainDb)));
-    output.outputGainSmoothed.setTargetValue (intakeOutputGain.of (p.outputGainDb));
-    output.mixSmoothed.setTargetValue (p.mix);
-
-    // A filter being switched off keeps its last cut-off, so switching it on again ramps from there.
-    const bool hpOn = isOutputHpfOn (p.outputHpf);
-    const bool lpOn = isOutputLpfOn (p.outputLpf);
-    if (hpOn)
-        output.outHpfHzSmoothed.setTargetValue (outputHpfCutoffHz (p.outputHpf));
-    if (lpOn)
-        output.outLpfHzSmoothed.setTargetValue (outputLpfCutoffHz (p.outputLpf, sampleRate));
-    output.outHpfOnSmoothed.setTargetValue (hpOn ? 1.0f : 0.0f);
-    output.outLpfOnSmoothed.setTargetValue (lpOn ? 1.0f : 0.0f);
+    output.setTargets (outputSettingsOf (p, intakeOutputGain.of (p.outputGainDb), sampleRate));
 
     claritySmoothed.setTargetValue (p.clarity);
     tiltSmoothed.setTargetValue (p.tilt);
@@ -274,9 +256,7 @@ void CompressorEngine::takeParameters (const ParameterSnapshot& p, bool& blockAu
 
     if (p.safeMode != limiterModeIndex)
     {
-        output.setLimiterMode (p.safeMode);
-        output.limiterOnSmoothed.setTargetValue (p.safeMode > 0 ? 1.0f : 0.0f);
-        output.limiterReleaseSmoothed.setTargetValue (output.limiterReleaseCoef);
+        output.rampToLimiterMode (p.safeMode);
         output.startResetFade();
         limiterModeIndex = p.safeMode;
     }

@@ -143,18 +143,9 @@ private:
     // the power is taken again only then.
     struct GainOfDb
     {
-        float db = std::numeric_limits<float>::quiet_NaN();
-        float gain = 1.0f;
+        Memo<float> gain;
 
-        float of (float newDb) noexcept
-        {
-            if (! (newDb == db))
-            {
-                db = newDb;
-                gain = dbToGainFloor (newDb);
-            }
-            return gain;
-        }
+        float of (float db) noexcept { return gain.of (db, dbToGainFloor); }
     };
     GainOfDb intakeInputGain, intakeOutputGain;
 

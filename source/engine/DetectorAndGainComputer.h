@@ -5,7 +5,7 @@
 #include "engine/GainComputer.h"
 #include "engine/LevelDetector.h"
 #include "engine/ReleaseEnvelope.h"
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -63,8 +63,8 @@ public:
     /** Level detection and envelope for one sample, without the gains. `quick` takes the release
         coefficient near the threshold on a shorter chain. */
     template <bool quick = false>
-    forcedinline void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
-                                      bool autoRelease) noexcept;
+    QUOR_ALWAYS_INLINE void updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
+                                            bool autoRelease) noexcept;
 
     /** Gains of a pair of envelopes: R is computed only when its envelope differs from L's. */
     void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2]) noexcept
@@ -75,8 +75,8 @@ public:
 
     /** The same, with the gain changes in dB. A change stands in for fastDb of its gain: the two
         agree to within 1e-5 dB, and the change is there without another logarithm. */
-    forcedinline void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness, float gains[2],
-                               float changesDb[2]) noexcept
+    QUOR_ALWAYS_INLINE void gainsOf (float envelopeL, float envelopeR, float thresholdDb, float hardness,
+                                     float gains[2], float changesDb[2]) noexcept
     {
         gainComputer.setCurve (thresholdDb, blockType, hardness);
         changesDb[0] = gainComputer.changeDb (envelopeL);
@@ -142,8 +142,8 @@ inline void DetectorAndGainComputer::processSample (float vL, float vR, const De
 }
 
 template <bool quick>
-forcedinline void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s, bool stereo,
-                                                           bool autoRelease) noexcept
+inline QUOR_ALWAYS_INLINE void DetectorAndGainComputer::updateEnvelope (float vL, float vR, const DetectorSample& s,
+                                                                        bool stereo, bool autoRelease) noexcept
 {
     const DetectedLevels detected = level.detect (vL, vR, s.detectorBlend, stereo, autoRelease);
     lastLevel[0] = detected.level[0];

@@ -9,9 +9,6 @@
 #include <cstring>
 #include <limits>
 
-// Kept for the stages not yet moved onto the layer.
-#define QUOR_FORCE_INLINE inline QUOR_ALWAYS_INLINE
-
 namespace quor
 {
 /** log2(10) / 20: a level in dB times this is the base-2 exponent of its gain. */

@@ -14,12 +14,11 @@ void LevelDetector::prepare (double newSampleRate) noexcept
 
     t1Ms = 3.0f;
     t1SmoothCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.008)));
-    zeroCCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * t1Ms / 1000.0)));
     t2Ms = 12.0f;
     t2SmoothCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.012)));
-    rmsCoef[0] = rmsCoef[1] = static_cast<float> (std::exp (-1.0 / (sampleRate * t2Ms / 1000.0)));
-    zeroCCoefMs = t1Ms;
-    rmsCoefMs = t2Ms;
+    zeroCTime.forget();
+    rmsTime.forget();
+    followTimes();
     peakCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * 0.002)));
 }
 
@@ -29,19 +28,17 @@ void LevelDetector::prepareBlock (int type, float releaseTargetMs, float release
 
     const float targetT1 = juce::jlimit (1.0f, 3.0f, 0.5f * releaseTargetMs);
     t1Ms = targetT1 + (t1Ms - targetT1) * t1SmoothCoef;
-    // The times glide to their targets and then stand: the coefficients follow only when they move.
-    if (t1Ms != zeroCCoefMs)
-    {
-        zeroCCoefMs = t1Ms;
-        zeroCCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * t1Ms / 1000.0)));
-    }
-
     const float targetT2 = juce::jlimit (3.0f, 24.0f, 0.12f * releaseCurrentMs);
     t2Ms = targetT2 + (t2Ms - targetT2) * t2SmoothCoef;
-    if (t2Ms != rmsCoefMs)
-    {
-        rmsCoefMs = t2Ms;
+    followTimes();
+}
+
+void LevelDetector::followTimes() noexcept
+{
+    // The times glide to their targets and then stand: the coefficients follow only when they move.
+    if (zeroCTime.moved (t1Ms))
+        zeroCCoef = static_cast<float> (std::exp (-1.0 / (sampleRate * t1Ms / 1000.0)));
+    if (rmsTime.moved (t2Ms))
         rmsCoef[0] = rmsCoef[1] = static_cast<float> (std::exp (-1.0 / (sampleRate * t2Ms / 1000.0)));
-    }
 }
 } // namespace quor

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/GainComputer.h"
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -29,7 +29,7 @@ public:
 
     /** Levels of one sample. `blend` is 0 for RMS, 1 for peak. In mono only L is computed and R
         copies it. */
-    forcedinline DetectedLevels detect (float vL, float vR, float blend, bool stereo, bool autoRelease) noexcept;
+    QUOR_ALWAYS_INLINE DetectedLevels detect (float vL, float vR, float blend, bool stereo, bool autoRelease) noexcept;
 
     /** Times and coefficients as they stand, for the tests of their glide. */
     float zeroCTimeMs() const noexcept { return t1Ms; }
@@ -48,16 +48,18 @@ public:
     }
 
 private:
+    void followTimes() noexcept;
+
     float t1Ms = 1.0f;
     float t1SmoothCoef = 0.0f;
     float zeroCFollower[2] { 0.0f, 0.0f };
     float zeroCCoef = 0.0f;
-    float zeroCCoefMs = -1.0f; // the t1Ms that zeroCCoef was made for
+    InputMemo<1> zeroCTime; // the t1Ms that zeroCCoef was made for
 
     alignas (8) float rmsFirst[2] { 0.0f, 0.0f }; // first stage, L and R
     alignas (8) float rmsSecond[2] { 0.0f, 0.0f }; // second stage, L and R
     float t2Ms = 8.0f;
-    float rmsCoefMs = -1.0f; // the t2Ms that rmsCoef was made for
+    InputMemo<1> rmsTime; // the t2Ms that rmsCoef was made for
     float t2SmoothCoef = 0.0f;
     float rmsCoef[2] { 0.0f, 0.0f };
     alignas (8) float peakFollower[2] { 0.0f, 0.0f };
@@ -68,7 +70,8 @@ private:
 };
 
 //==============================================================================
-forcedinline DetectedLevels LevelDetector::detect (float vL, float vR, float dp, bool stereo, bool autoRelease) noexcept
+inline QUOR_ALWAYS_INLINE DetectedLevels LevelDetector::detect (float vL, float vR, float dp, bool stereo,
+                                                                bool autoRelease) noexcept
 {
     DetectedLevels detected { { vL, vR }, {}, {} };
     float* const levels = detected.level;

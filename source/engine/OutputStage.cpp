@@ -34,9 +34,7 @@ void OutputStage::prepare (double newSampleRate, int maxBlockSize)
     limiterOnSmoothed.reset (sampleRate, 0.023);
     limiterReleaseSmoothed.reset (sampleRate, 0.023);
 
-    resetFadeSmoothed.setCurrentAndTargetValue (1.0f);
-    resetFadeState = 0;
-    resetFadeCountdown = 0;
+    endResetFade();
 
     outputHpf.prepare (sampleRate);
     outputHpf.setType (StereoStateVariableFilter::Type::highpass);
@@ -44,12 +42,56 @@ void OutputStage::prepare (double newSampleRate, int maxBlockSize)
     outputLpf.prepare (sampleRate);
     outputLpf.setType (StereoStateVariableFilter::Type::lowpass);
     outputLpf.setResonance (0.707f);
-    limiterGain[0] = limiterGain[1] = 1.0f;
-    resetOutputFilters();
-    updateOutputFilters (outHpfHzSmoothed.getCurrentValue(), outLpfHzSmoothed.getCurrentValue(), true);
+    resetLimiter();
+    restartOutputFilters();
 
     outputGainRamp.assign ((size_t) juce::jmax (1, maxBlockSize), 1.0f);
 }
+
+void OutputStage::snapTo (const Settings& settings) noexcept
+{
+    outputGainSmoothed.setCurrentAndTargetValue (settings.gain);
+    mixSmoothed.setCurrentAndTargetValue (settings.mix);
+    outHpfHzSmoothed.setCurrentAndTargetValue (settings.highPassHz);
+    outLpfHzSmoothed.setCurrentAndTargetValue (settings.lowPassHz);
+    outHpfOnSmoothed.setCurrentAndTargetValue (settings.highPassOn ? 1.0f : 0.0f);
+    outLpfOnSmoothed.setCurrentAndTargetValue (settings.lowPassOn ? 1.0f : 0.0f);
+}
+
+void OutputStage::setTargets (const Settings& settings) noexcept
+{
+    outputGainSmoothed.setTargetValue (settings.gain);
+    mixSmoothed.setTargetValue (settings.mix);
+    if (settings.highPassOn)
+        outHpfHzSmoothed.setTargetValue (settings.highPassHz);
+    if (settings.lowPassOn)
+        outLpfHzSmoothed.setTargetValue (settings.lowPassHz);
+    outHpfOnSmoothed.setTargetValue (settings.highPassOn ? 1.0f : 0.0f);
+    outLpfOnSmoothed.setTargetValue (settings.lowPassOn ? 1.0f : 0.0f);
+}
+
+void OutputStage::snapBypass (bool bypassed) noexcept
+{
+    bypassMixSmoothed.setCurrentAndTargetValue (bypassed ? 0.0f : 1.0f);
+}
+
+void OutputStage::setBypass (bool bypassed) noexcept { bypassMixSmoothed.setTargetValue (bypassed ? 0.0f : 1.0f); }
+
+void OutputStage::snapLimiterMode (int modeIndex) noexcept
+{
+    setLimiterMode (modeIndex);
+    limiterOnSmoothed.setCurrentAndTargetValue (modeIndex > 0 ? 1.0f : 0.0f);
+    limiterReleaseSmoothed.setCurrentAndTargetValue (limiterReleaseCoef);
+}
+
+void OutputStage::rampToLimiterMode (int modeIndex) noexcept
+{
+    setLimiterMode (modeIndex);
+    limiterOnSmoothed.setTargetValue (modeIndex > 0 ? 1.0f : 0.0f);
+    limiterReleaseSmoothed.setTargetValue (limiterReleaseCoef);
+}
+
+void OutputStage::resetLimiter() noexcept { limiterGain[0] = limiterGain[1] = 1.0f; }
 
 void OutputStage::setLimiterMode (int modeIndex) noexcept
 {
@@ -81,12 +123,15 @@ void OutputStage::advanceResetFade (float value) noexcept
     else if (resetFadeState == 2)
     {
         if (--resetFadeCountdown <= 0 || value >= 0.999f)
-        {
-            resetFadeSmoothed.setCurrentAndTargetValue (1.0f);
-            resetFadeState = 0;
-            resetFadeCountdown = 0;
-        }
+            endResetFade();
     }
+}
+
+void OutputStage::endResetFade() noexcept
+{
+    resetFadeSmoothed.setCurrentAndTargetValue (1.0f);
+    resetFadeState = 0;
+    resetFadeCountdown = 0;
 }
 
 float OutputStage::boundedHighPassHz (float hpHz) const noexcept
@@ -114,6 +159,12 @@ void OutputStage::updateOutputFilters (float hpHz, float lpHz, bool force) noexc
 
     outputHpf.setCutoffFrequency (h);
     outputLpf.setCutoffFrequency (l);
+}
+
+void OutputStage::restartOutputFilters() noexcept
+{
+    resetOutputFilters();
+    updateOutputFilters (outHpfHzSmoothed.getCurrentValue(), outLpfHzSmoothed.getCurrentValue(), true);
 }
 
 void OutputStage::resetOutputFilters() noexcept

@@ -22,8 +22,36 @@ public:
     /** Ramp lengths, filter preparation and the gain ramp buffer (the only allocation). */
     void prepare (double newSampleRate, int maxBlockSize);
 
+    /** What the stage follows from the settings: the output gain (linear), the dry/wet mix and the
+        output filters' cut-offs and switches. */
+    struct Settings
+    {
+        float gain = 1.0f;
+        float mix = 1.0f;
+        float highPassHz = 10.0f, lowPassHz = 20000.0f;
+        bool highPassOn = false, lowPassOn = false;
+    };
+
+    /** Takes the settings at once, without a ramp. */
+    void snapTo (const Settings& settings) noexcept;
+
+    /** Ramps towards the settings. A filter being switched off keeps its last cut-off, so that
+        switching it on again ramps from there. */
+    void setTargets (const Settings& settings) noexcept;
+
+    /** The crossfade to the unprocessed signal: taken at once, or over 20 ms. */
+    void snapBypass (bool bypassed) noexcept;
+    void setBypass (bool bypassed) noexcept;
+
     /** Release time, ceiling and clip level of a limiter mode (0 "Off", 1 "Safe", 2 "Aggro"). */
     void setLimiterMode (int modeIndex) noexcept;
+
+    /** Moves to a limiter mode: at once, or switching the limiter and its release over 23 ms. */
+    void snapLimiterMode (int modeIndex) noexcept;
+    void rampToLimiterMode (int modeIndex) noexcept;
+
+    /** The limiter lets go of its reduction at once. */
+    void resetLimiter() noexcept;
 
     /** Fades the wet signal out over 10 ms and back in over the next 10 ms. */
     void startResetFade() noexcept;
@@ -31,11 +59,17 @@ public:
     /** One step of the reset fade, given the value just taken from its smoother. */
     void advanceResetFade (float value) noexcept;
 
+    /** Ends the reset fade at once, the wet signal at full level. */
+    void endResetFade() noexcept;
+
     /** Retunes the output filters when a cut-off moved by more than 0.05 Hz, or always when forced. */
     void updateOutputFilters (float hpHz, float lpHz, bool force) noexcept;
 
     /** Clears the states of all four output filters. */
     void resetOutputFilters() noexcept;
+
+    /** Clears the output filters and tunes them to their cut-offs' current values. */
+    void restartOutputFilters() noexcept;
 
     /** Between the compression pass and the automatic gain: the output gain of every sample. */
     void prepareGainRamp (int numSamples) noexcept;

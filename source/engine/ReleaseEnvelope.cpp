@@ -36,7 +36,9 @@ void ReleasePhases::start (int channel, float relMs, float firstShare, float sec
 void ReleaseEnvelope::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    cachedReleaseMs[0] = cachedReleaseMs[1] = -1.0f;
+    releaseCoefs[0].input.forget();
+    releaseCoefs[1].input.forget();
+    quickReleaseInput.forget();
     value[0] = value[1] = 0.0f;
     linked = 0.0f;
     phases.prepare (sampleRate);

@@ -2,7 +2,7 @@
 
 #include "engine/EngineMath.h"
 #include "engine/GainComputer.h"
-#include "engine/StereoPair.h"
+#include "engine/simd/Lanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -57,7 +57,7 @@ public:
     }
 
     /** Counts the first and second phases down and moves on to the next. */
-    forcedinline void advance (int channel) noexcept
+    QUOR_ALWAYS_INLINE void advance (int channel) noexcept
     {
         if (phase[channel] != 1 && phase[channel] != 2)
             return;
@@ -114,7 +114,7 @@ public:
     }
 
     /** The attack coefficient of a sample: the block's, or the blend's own while the blend ramps. */
-    forcedinline float attackOf (const DetectorSample& s) const noexcept
+    QUOR_ALWAYS_INLINE float attackOf (const DetectorSample& s) const noexcept
     {
         return s.detectorBlendRamping ? timeCoef (sampleRate, attackTimeMs (blockType, s.detectorBlend)) : attackCoef;
     }
@@ -122,8 +122,8 @@ public:
     /** One sample of the standard attack and release towards the levels. `quick` takes the release
         coefficient near the threshold on a shorter chain (see quickProximityCoef). */
     template <bool quick>
-    forcedinline void update (const float levels[2], float attack, const DetectorSample& s, bool stereo,
-                              bool linked) noexcept;
+    QUOR_ALWAYS_INLINE void update (const float levels[2], float attack, const DetectorSample& s, bool stereo,
+                                    bool linked) noexcept;
 
     float valueOf (int channel) const noexcept { return value[channel]; }
     float linkedValue() const noexcept { return linked; }
@@ -140,22 +140,17 @@ private:
     inline void releaseWithPhases (int channel, float level, float coef, float relMs) noexcept;
 
     /** Release coefficient of L for an envelope sum within the 6 dB window around the threshold. */
-    forcedinline float proximityCoef (float sum, const DetectorSample& s) noexcept
+    QUOR_ALWAYS_INLINE float proximityCoef (float sum, const DetectorSample& s) noexcept
     {
         const float p = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (fastDb (sum) - s.thresholdDb) / 6.0f);
         return releaseCoef (0, juce::jlimit (10.0f, 1500.0f, s.releaseMs * (1.0f - 0.15f * p)));
     }
-    forcedinline float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
+    QUOR_ALWAYS_INLINE float quickProximityCoef (float sum, const DetectorSample& s) noexcept;
 
     // t60Coef of a release time, remembered per channel: the time only moves while it glides.
-    forcedinline float releaseCoef (int channel, float ms) noexcept
+    QUOR_ALWAYS_INLINE float releaseCoef (int channel, float ms) noexcept
     {
-        if (ms != cachedReleaseMs[channel])
-        {
-            cachedReleaseMs[channel] = ms;
-            cachedReleaseCoef[channel] = t60Coef (sampleRate, ms);
-        }
-        return cachedReleaseCoef[channel];
+        return releaseCoefs[channel].of (ms, [this] (float t) noexcept { return t60Coef (sampleRate, t); });
     }
 
     float value[2] { 0.0f, 0.0f };
@@ -165,17 +160,16 @@ private:
     float attackCoef = 0.0f;
     int blockType = type3A;
 
-    float cachedReleaseMs[2] { -1.0f, -1.0f };
-    float cachedReleaseCoef[2] { 1.0f, 1.0f };
+    Memo<float> releaseCoefs[2];
 
     // Release time of quickProximityCoef, whether the proximity can take it outside the 10 to 1500 ms
     // bounds, and -ln(1000) over its length in samples.
-    float quickReleaseMs = -1.0f;
+    InputMemo<1> quickReleaseInput;
     bool quickReleaseInBounds = false;
     float quickReleaseExponent = 0.0f;
 
     // Linear bounds of the 6 dB window around the threshold, with 0.01 dB to spare for fastDb's error.
-    float cachedProximityThresholdDb = std::numeric_limits<float>::quiet_NaN();
+    InputMemo<1> proximityThreshold;
     float proximityLow = 0.0f, proximityHigh = 0.0f;
 
     double sampleRate = 44100.0;
@@ -198,11 +192,10 @@ inline void ReleaseEnvelope::releaseWithPhases (int channel, float level, float 
 // one float division for the release time's length in samples. The coefficient itself comes from the
 // same padeExp, so it lands on the plain form's value but for a rare difference in the last bit. This
 // matters because the coefficient sits on the envelope's sample-to-sample chain.
-forcedinline float ReleaseEnvelope::quickProximityCoef (float sum, const DetectorSample& s) noexcept
+inline QUOR_ALWAYS_INLINE float ReleaseEnvelope::quickProximityCoef (float sum, const DetectorSample& s) noexcept
 {
-    if (s.releaseMs != quickReleaseMs)
+    if (quickReleaseInput.moved (s.releaseMs))
     {
-        quickReleaseMs = s.releaseMs;
         quickReleaseInBounds = s.releaseMs * 0.85f >= 10.01f && s.releaseMs <= 1500.0f;
         constexpr double ln1000 = 6.9077553749;
         quickReleaseExponent = static_cast<float> (-ln1000 / (static_cast<double> (s.releaseMs) * sampleRate * 0.001));
@@ -232,10 +225,10 @@ forcedinline float ReleaseEnvelope::quickProximityCoef (float sum, const Detecto
 }
 
 template <bool quick>
-forcedinline void ReleaseEnvelope::update (const float levels[2], float attack, const DetectorSample& s, bool stereo,
-                                           bool isLinked) noexcept
+inline QUOR_ALWAYS_INLINE void ReleaseEnvelope::update (const float levels[2], float attack, const DetectorSample& s,
+                                                        bool stereo, bool isLinked) noexcept
 {
-    const auto attackStep = [attack] (float env, float level) noexcept QUOR_INLINE_LAMBDA
+    const auto attackStep = [attack] (float env, float level) noexcept QUOR_ALWAYS_INLINE
     {
         // Large jumps attack faster than the nominal time.
         const float k = 0.1f + 1.8f * (level - env);
@@ -243,13 +236,12 @@ forcedinline void ReleaseEnvelope::update (const float levels[2], float attack, 
     };
 
     // Release of L, up to 15 % faster while the envelope is within 6 dB of the threshold.
-    const auto releaseCoefL = [this, &s]() noexcept QUOR_INLINE_LAMBDA
+    const auto releaseCoefL = [this, &s]() noexcept QUOR_ALWAYS_INLINE
     {
-        if (s.thresholdDb != cachedProximityThresholdDb)
+        if (proximityThreshold.moved (s.thresholdDb))
         {
-            cachedProximityThresholdDb = s.thresholdDb;
-            proximityLow = std::pow (10.0f, (s.thresholdDb - 6.01f) / 20.0f);
-            proximityHigh = std::pow (10.0f, (s.thresholdDb + 6.01f) / 20.0f);
+            proximityLow = dbToGain (s.thresholdDb - 6.01f);
+            proximityHigh = dbToGain (s.thresholdDb + 6.01f);
         }
         const float sum = value[0] + 1.0e-20f;
         if (sum < proximityLow || sum > proximityHigh)

@@ -40,7 +40,7 @@ public:
     }
 
     /** One sample of both channels. */
-    forcedinline StereoPair process (StereoPair x) noexcept { return filter.process (x); }
+    QUOR_ALWAYS_INLINE StereoPair process (StereoPair x) noexcept { return filter.process (x); }
 
     /** The filter itself, for loops that run it on a local copy. */
     StereoBiquad& biquad() noexcept { return filter; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/simd/ChainedFilters.h" // Kept for the stages not yet moved onto the layer.
 
 #include <array>
 #include <limits>

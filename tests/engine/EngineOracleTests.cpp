@@ -11,8 +11,6 @@
 #include <cmath>
 
 #if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
-
 namespace ids = quor::ParamIds;
 #define QUOR_TEST_HAS_MXCSR 1
 #else
@@ -211,14 +209,42 @@ INSTANTIATE_TEST_SUITE_P (Defaults, EngineOracle,
                                            OracleCase { 0, false, false, 1500.0f }),
                           caseName);
 
+// A second prepare at another rate with the same release time: the fast forms take the new rate's
+// release coefficients as the plain forms do, not the old rate's kept from before.
+TEST (EngineOracleAfterRatesChange, FastEngineFollowsThePlainFormsAfterPreparingAgain)
+{
+    static const unsigned seed = testSeed();
+    const OracleCase c { 0, true, false };
+    EngineFixture fast, plain;
+    configure (fast, c, Layout::linked, seed, false);
+    configure (plain, c, Layout::linked, seed, true);
+
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        fast.processor.prepareToPlay (rate, 512);
+        plain.processor.prepareToPlay (rate, 512);
+        const auto input = variedSignal (rate, 2, seed);
+        const auto fastOut = fast.runThroughProcessor (input, 512);
+        const auto plainOut = plain.runThroughProcessor (input, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < fastOut.getNumSamples(); ++i)
+            {
+                const float a = fastOut.getSample (ch, i), b = plainOut.getSample (ch, i);
+                ASSERT_TRUE (agrees (a, b)) << "channel " << ch << " sample " << i << ": " << a << " against " << b;
+            }
+    }
+}
+
 // The processing call flushes denormals itself: a loud passage followed by a long silence with every
 // stage on leaves no subnormal number in the output or in the detector, even when the caller's thread
 // has flushing switched off. (Its cost is measured by the engineDecayingTail benchmark.)
 #if QUOR_TEST_HAS_MXCSR
 TEST (EngineDenormals, DecayingTailIntoSilenceLeavesNoSubnormalNumbers)
 {
-    const unsigned previousMode = _mm_getcsr();
-    _mm_setcsr (previousMode & ~0x8040u); // flush-to-zero and denormals-are-zero off
+    // Keeps the caller's mode and gives it back at the end.
+    const juce::ScopedNoDenormals callersMode;
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false); // flush-to-zero and denormals-are-zero off
 
     EngineFixture f;
     activateEveryStage (f);
@@ -247,7 +273,6 @@ TEST (EngineDenormals, DecayingTailIntoSilenceLeavesNoSubnormalNumbers)
                               : 0;
         }
     }
-    _mm_setcsr (previousMode);
     EXPECT_EQ (subnormals, 0);
 }
 #endif

@@ -302,7 +302,6 @@ TEST (FastPaths, FlatToneBankPassesThroughExactlyLikeItsFilters)
     }
 }
 
-#if QUOR_STEREO_PAIR_SSE
 // The pipelined run of a standing bank against the bank sample by sample, bit for bit: runs shorter
 // than the pipeline, runs that fill it exactly, long ones, one after another on the same memories,
 // mono (one pointer twice) and stereo, and both banks.
@@ -357,7 +356,6 @@ TEST (FastPaths, PipelinedToneBankGivesExactlyTheSampleBySampleResult)
             }
         }
 }
-#endif
 
 // The standard envelope written plainly: release proximity from fastDb and t60Coef on every sample.
 TEST (FastPaths, EnvelopeShortcutsFollowThePlainReleaseExactly)

@@ -26,9 +26,6 @@ public:
     /** `x` holds the first filter's input in lanes 0-1 and the second's in lanes 2-3. */
     FourLanes process (FourLanes x) noexcept { return biquadStep (c, x, v1, v2); }
 
-    // Kept for the stages not yet moved onto the layer.
-    native::Floats process (native::Floats x) noexcept { return process (FourLanes (x)).v; }
-
     void store() noexcept
     {
         storePair (first.v1, lowerPair (v1));
@@ -78,9 +75,3 @@ private:
     FourLanes s1, s2;
 };
 } // namespace quor::simd
-
-namespace quor
-{
-// Kept for the stages not yet moved onto the layer.
-using simd::ChainedBiquads;
-} // namespace quor

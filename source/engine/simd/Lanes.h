@@ -195,17 +195,4 @@ inline StereoPair pairOf (float left, float right) noexcept
 }
 /** Lanes 2 and 3 of four to two adjacent floats. */
 inline void storeUpperPair (float* p, simd::FourLanes x) noexcept { simd::native::storeUpperTwo (p, x.v); }
-
-// Kept for the stages not yet moved onto the layer.
-#define QUOR_INLINE_LAMBDA QUOR_ALWAYS_INLINE
-// Kept for the stages not yet moved onto the layer.
-inline StereoPair loadFour (const float* p, int count = 4) noexcept
-{
-    return StereoPair (simd::loadLanes (p, count).v);
-}
-// Kept for the stages not yet moved onto the layer.
-inline void storeFour (float* p, StereoPair x, int count = 4) noexcept
-{
-    simd::storeLanes (p, simd::FourLanes (x.v), count);
-}
 } // namespace quor

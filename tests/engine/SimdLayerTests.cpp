@@ -138,6 +138,30 @@ TEST (SimdLanes, PairsAreTheFirstTwoLanesAndMasksCountOnlyTheirOwnLanes)
     EXPECT_TRUE (any (FourLanes (0.0f, 0.0f, 0.0f, 1.0f) > FourLanes()));
 }
 
+TEST (SimdLanes, PairsLoadAndStoreAtAnyFloatAlignment)
+{
+    // A pair of floats in a stage's state is only 4-byte aligned; the pair moves must not assume
+    // more (the sanitizer build reports a misaligned 8-byte access).
+    alignas (16) float memory[8] { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f };
+    for (int offset = 0; offset < 4; ++offset)
+    {
+        SCOPED_TRACE (offset);
+        float* at = memory + offset + 1;
+        const auto pair = loadPair (at);
+        EXPECT_EQ (pair.left(), at[0]);
+        EXPECT_EQ (pair.right(), at[1]);
+
+        float out[5] { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        storePair (out + (offset & 1), pair);
+        EXPECT_EQ (out[offset & 1], at[0]);
+        EXPECT_EQ (out[(offset & 1) + 1], at[1]);
+
+        storeUpperPair (out + (offset & 1) + 2, FourLanes (0.0f, 0.0f, at[0], at[1]));
+        EXPECT_EQ (out[(offset & 1) + 2], at[0]);
+        EXPECT_EQ (out[(offset & 1) + 3], at[1]);
+    }
+}
+
 TEST (SimdLanes, LoadsStoresAndShufflesPutEachValueWhereTheirNamesSay)
 {
     const float in[8] { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f };

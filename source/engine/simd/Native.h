@@ -70,13 +70,26 @@ inline Floats loadAligned (const float* p) noexcept { return _mm_load_ps (p); }
 inline void store (float* p, Floats a) noexcept { _mm_storeu_ps (p, a); }
 inline void storeAligned (float* p, Floats a) noexcept { _mm_store_ps (p, a); }
 /** Two floats into lanes 0 and 1, zero above. */
+// The pairs go through memcpy: a pair of floats is only 4-byte aligned, and the compiler still
+// emits the single 8-byte move.
 inline Floats loadTwo (const float* p) noexcept
 {
-    return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (p)));
+    double pair;
+    std::memcpy (&pair, p, sizeof pair);
+    return _mm_castpd_ps (_mm_set_sd (pair));
 }
-inline void storeTwo (float* p, Floats a) noexcept { _mm_store_sd (reinterpret_cast<double*> (p), _mm_castps_pd (a)); }
+inline void storeTwo (float* p, Floats a) noexcept
+{
+    const double pair = _mm_cvtsd_f64 (_mm_castps_pd (a));
+    std::memcpy (p, &pair, sizeof pair);
+}
 /** Lanes 2 and 3 to two floats. */
-inline void storeUpperTwo (float* p, Floats a) noexcept { _mm_storeh_pi (reinterpret_cast<__m64*> (p), a); }
+inline void storeUpperTwo (float* p, Floats a) noexcept
+{
+    const auto halves = _mm_castps_pd (a);
+    const double pair = _mm_cvtsd_f64 (_mm_unpackhi_pd (halves, halves));
+    std::memcpy (p, &pair, sizeof pair);
+}
 
 /** { a0, a1, b0, b1 }. */
 inline Floats lowHalves (Floats a, Floats b) noexcept { return _mm_movelh_ps (a, b); }

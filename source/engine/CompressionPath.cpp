@@ -47,32 +47,29 @@ void CompressionPath::prepareStages()
     trafoOutGainInputs.forget();
 }
 
+template <typename Set>
+void CompressionPath::applySettings (const CompressionSettings& s, Set&& set) noexcept
+{
+    set (inputGainSmoothed, s.inputGain);
+    set (thresholdSmoothed, s.thresholdDb);
+    set (releaseSmoothed, s.releaseMs);
+    set (scHpfHzSmoothed, s.sidechainCutoffHz);
+    set (scHpfOnSmoothed, s.sidechainOn ? 1.0f : 0.0f);
+    set (detailSmoothed, s.detail);
+    set (driveSmoothed, s.drive);
+    set (detectorPeakSmoothed, s.detectorPeak ? 1.0f : 0.0f);
+    set (kneeHardnessSmoothed, s.kneeHard ? 0.0f : 1.0f);
+    set (trafoSmoothed, s.trafoOn ? 1.0f : 0.0f);
+}
+
 void CompressionPath::setTargets (const CompressionSettings& s) noexcept
 {
-    inputGainSmoothed.setTargetValue (s.inputGain);
-    thresholdSmoothed.setTargetValue (s.thresholdDb);
-    releaseSmoothed.setTargetValue (s.releaseMs);
-    scHpfHzSmoothed.setTargetValue (s.sidechainCutoffHz);
-    scHpfOnSmoothed.setTargetValue (s.sidechainOn ? 1.0f : 0.0f);
-    detailSmoothed.setTargetValue (s.detail);
-    driveSmoothed.setTargetValue (s.drive);
-    detectorPeakSmoothed.setTargetValue (s.detectorPeak ? 1.0f : 0.0f);
-    kneeHardnessSmoothed.setTargetValue (s.kneeHard ? 0.0f : 1.0f);
-    trafoSmoothed.setTargetValue (s.trafoOn ? 1.0f : 0.0f);
+    applySettings (s, [] (auto& smoothed, float value) { smoothed.setTargetValue (value); });
 }
 
 void CompressionPath::snapTo (const CompressionSettings& s) noexcept
 {
-    inputGainSmoothed.setCurrentAndTargetValue (s.inputGain);
-    thresholdSmoothed.setCurrentAndTargetValue (s.thresholdDb);
-    releaseSmoothed.setCurrentAndTargetValue (s.releaseMs);
-    scHpfHzSmoothed.setCurrentAndTargetValue (s.sidechainCutoffHz);
-    scHpfOnSmoothed.setCurrentAndTargetValue (s.sidechainOn ? 1.0f : 0.0f);
-    detailSmoothed.setCurrentAndTargetValue (s.detail);
-    driveSmoothed.setCurrentAndTargetValue (s.drive);
-    detectorPeakSmoothed.setCurrentAndTargetValue (s.detectorPeak ? 1.0f : 0.0f);
-    kneeHardnessSmoothed.setCurrentAndTargetValue (s.kneeHard ? 0.0f : 1.0f);
-    trafoSmoothed.setCurrentAndTargetValue (s.trafoOn ? 1.0f : 0.0f);
+    applySettings (s, [] (auto& smoothed, float value) { smoothed.setCurrentAndTargetValue (value); });
 }
 
 void CompressionPath::prepareBlock (int numSamples, int type, bool autoRelease)

@@ -147,6 +147,10 @@ protected:
     bool plainFormsForTesting = false;
 
 private:
+    /** Hands each smoother its value of `s` through `set`: the one list for gliding and snapping. */
+    template <typename Set>
+    void applySettings (const CompressionSettings& s, Set&& set) noexcept;
+
     static constexpr int subBlockSize = 256;
 
     struct Accumulators

@@ -2,6 +2,7 @@
 
 #include "ui/components/EmbeddedPictures.h"
 #include "ui/components/Palette.h"
+#include "ui/components/ScreenRefresh.h"
 #include "ui/components/UiClock.h"
 #include "ui/components/WindowBackground.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
@@ -47,9 +48,9 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     , outputKnobs (p.apvts)
     , scHpfControl (p.apvts)
 {
-    // The first editor of the process decodes its pictures side by side while it builds the rest.
-    const quor::ui::EmbeddedPicturePreload picturePreload { "Quor_BG_png", "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
-                                                            "Quor_BG_PURPLE_png", "Quor_SLIDER_png" };
+    // Windows opened from here on flush their repaints at the screen's rate, or at the common one
+    // where the screen reports none.
+    quor::ui::assumeRefreshRateWhereUnreported();
 
     // Look-and-feels and typefaces.
     setLookAndFeel (&editorLookAndFeel);
@@ -59,17 +60,12 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     stateMenu.setBoxLookAndFeel (calloutLookAndFeel.get());
     presetBrowser.setListLookAndFeel (calloutLookAndFeel.get());
 
-    // Backgrounds.
-    backgroundImage = imageFromResource ("Quor_BG_png");
-    modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
-    modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");
-    modeImages[2] = imageFromResource ("Quor_BG_PURPLE_png");
+    // Backgrounds; their pictures come last.
     for (int i = 0; i < 3; ++i)
     {
         addAndMakeVisible (modeBackgrounds[i]);
         modeBackgrounds[i].setComponentID ("modeBackground" + juce::String (i + 1));
         modeBackgrounds[i].setInterceptsMouseClicks (false, false);
-        modeBackgrounds[i].setImage (modeImages[i]);
         modeBackgrounds[i].hideInstantly();
     }
 
@@ -126,6 +122,14 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
+
+    // The background pictures, taken last so that their decoding overlaps all of the above.
+    backgroundImage = imageFromResource ("Quor_BG_png");
+    modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
+    modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");
+    modeImages[2] = imageFromResource ("Quor_BG_PURPLE_png");
+    for (int i = 0; i < 3; ++i)
+        modeBackgrounds[i].setImage (modeImages[i]);
 
     // Every child exists; lay them out and stack them.
     setSize (editorWidth, editorHeight);

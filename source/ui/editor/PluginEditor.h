@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/components/BarButton.h"
+#include "ui/components/EmbeddedPictures.h"
 #include "ui/components/EphemeralOverlay.h"
 #include "ui/components/ImageFadeOverlay.h"
 #include "ui/components/ScopedGlobalLookAndFeel.h"
@@ -97,6 +98,12 @@ private:
 
     //==============================================================================
     // Members, in construction order.
+
+    // The first editor of the process decodes its pictures side by side while it builds the rest;
+    // first of all, so that the look-and-feels and sections below find theirs under way.
+    quor::ui::EmbeddedPicturePreload picturePreload { "Quor_BG_png",        "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png",
+                                                      "Quor_BG_PURPLE_png", "Quor_SLIDER_png",     "Quor_KNOB_BLUE_png",
+                                                      "Quor_KNOB_WHITR_png" };
 
     // Makes the kit's global look-and-feel the default while an editor exists.
     quor::ui::ScopedGlobalLookAndFeel globalLookAndFeel;

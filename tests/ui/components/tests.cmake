@@ -38,6 +38,7 @@ quor_add_test(quor_ui_lookandfeel_tests
     ${CMAKE_CURRENT_LIST_DIR}/TypefaceTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalLookAndFeelTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LookAndFeelDrawingTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenRefreshTests.cpp
     LIBS quor_ui)
 
 # The pictures kept for the process, decoded on worker threads: the ThreadSanitizer run covers it.

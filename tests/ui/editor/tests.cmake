@@ -11,8 +11,11 @@ quor_add_test(quor_editor_threading_tests
     LABELS threading
     LIBS quor_editor)
 
-# Focus and keys in a real window.
-quor_add_window_test(quor_editor_window_tests ${CMAKE_CURRENT_LIST_DIR}/EditorFocusTests.cpp LIBS quor_editor)
+# Focus, keys and the screen refresh in a real window.
+quor_add_window_test(quor_editor_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/EditorFocusTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorScreenRefreshWindowTests.cpp
+    LIBS quor_editor)
 
 # Pictures of the editor's views and its CPU cost in a real window (a tool, not a test):
 #   tests/support/run-in-display.sh "$PWD"/build/release/tests/quor_editor_shots <folder>

@@ -1,5 +1,7 @@
 #include "ui/components/LedLadderMeter.h"
 
+#include "ui/components/UiClock.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,8 +87,27 @@ void LedLadderMeter::timerCallback()
     if (moving == watching)
     {
         watching = ! moving;
-        startTimer (watching ? idleWatchMs : movingTickMs);
+        if (watching)
+        {
+            stopTimer();
+            lastWatchMs = UiClock::millisecondCounter();
+        }
+        else
+        {
+            startTimer (movingTickMs);
+        }
     }
+}
+
+void LedLadderMeter::screenRefreshed()
+{
+    if (! watching)
+        return;
+    const auto now = UiClock::millisecondCounter();
+    if (UiClock::elapsedMs (lastWatchMs, now) < static_cast<juce::uint32> (idleWatchMs))
+        return;
+    lastWatchMs = now;
+    timerCallback();
 }
 
 juce::Rectangle<float> LedLadderMeter::ledCircle (int channel, int led) const noexcept

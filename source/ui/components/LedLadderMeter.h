@@ -9,9 +9,9 @@ namespace quor::ui
 {
 /** A two-column ladder of round LEDs that polls a MeterSource every 16 ms, applies its own
     ballistics, falls back to silence when no new block arrives, and repaints only when an LED
-    visibly changed. Once nothing moves it only watches the source, every idleWatchMs, and goes
-    back to 16 ms ticks at the first change. VULedBar and GRLedBar set the direction, thresholds
-    and colours. */
+    visibly changed. Once nothing moves its timer stops and it only watches the source, every
+    idleWatchMs, at a refresh of the screen it is on; it goes back to 16 ms ticks at the first
+    change. VULedBar and GRLedBar set the direction, thresholds and colours. */
 class LedLadderMeter : public juce::Component, public juce::Timer
 {
 public:
@@ -44,6 +44,11 @@ public:
     /** True while nothing moves and the meter only watches its source. */
     [[nodiscard]] bool isWatching() const noexcept { return watching; }
 
+    /** Called at each refresh of the screen while the meter watches: reads the source once
+        idleWatchMs have gone by since the last look. The screen's refresh wakes the window
+        anyway, so watching costs no wake-up of its own. */
+    void screenRefreshed();
+
     /** Centre of LED `led` of channel 0 or 1 in component coordinates, as paint places it. */
     [[nodiscard]] juce::Point<float> getLedCentre (int channel, int led) const noexcept;
 
@@ -75,6 +80,9 @@ private:
     int lastUpdateCount = 0;
     int staleTicks = 0;
     bool watching = false;
+    juce::uint32 lastWatchMs = 0;
+    // Attached for the meter's whole life: a refresh while it moves is ignored.
+    juce::VBlankAttachment watchOnRefresh { this, [this] { screenRefreshed(); } };
     float shownLevelLeft;
     float shownLevelRight;
 

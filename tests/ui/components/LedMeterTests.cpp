@@ -2,6 +2,7 @@
 #include "ui/components/GRLedBar.h"
 #include "ui/components/LedLevels.h"
 #include "ui/components/Palette.h"
+#include "ui/components/UiClock.h"
 #include "ui/components/VULedBar.h"
 
 #include <gtest/gtest.h>
@@ -366,9 +367,9 @@ TEST (LedMeters, TickFastOnlyWhileSomethingMovesThenWatchTheSource)
         for (auto* meter : meters)
         {
             EXPECT_EQ (meter->isWatching(), ! phase.movingAtEnd);
-            EXPECT_TRUE (meter->isTimerRunning()) << "the source cannot wake a stopped meter";
-            EXPECT_EQ (meter->getTimerInterval(),
-                       phase.movingAtEnd ? LedLadderMeter::movingTickMs : LedLadderMeter::idleWatchMs);
+            EXPECT_EQ (meter->isTimerRunning(), phase.movingAtEnd) << "no timer of its own while it watches";
+            if (phase.movingAtEnd)
+                EXPECT_EQ (meter->getTimerInterval(), LedLadderMeter::movingTickMs);
         }
     }
 
@@ -376,4 +377,54 @@ TEST (LedMeters, TickFastOnlyWhileSomethingMovesThenWatchTheSource)
     EXPECT_EQ (reduction.getShownLevel (0), 0.0f);
     for (int led = 0; led < ledCount; ++led)
         EXPECT_EQ (level.getLedBrightness (0, led), 0.0f) << led;
+}
+
+TEST (LedMeters, AWatchingMeterLooksAtTheSourceOnScreenRefreshesEveryIdleWatch)
+{
+    // The audio thread cannot wake a still meter; the screen's refreshes, which come anyway, let
+    // it look at the source, but no more often than every idleWatchMs.
+    ManualUiClock clock;
+    FakeMeterSource source;
+    source.block (-20.0f, -3.0f);
+    VULedBar level (source);
+    GRLedBar reduction (source);
+    LedLadderMeter* meters[] = { &level, &reduction };
+
+    auto tick = [&]
+    {
+        source.block (-20.0f, -3.0f);
+        for (auto* meter : meters)
+            meter->timerCallback();
+    };
+    for (int i = 0; i < 200 && ! (level.isWatching() && reduction.isWatching()); ++i)
+        tick();
+    ASSERT_TRUE (level.isWatching() && reduction.isWatching()) << "steady blocks come to rest";
+
+    // A louder block arrives while the meters are still.
+    source.block (-6.0f, -10.0f);
+    clock.advance (LedLadderMeter::idleWatchMs - 1);
+    for (auto* meter : meters)
+    {
+        meter->screenRefreshed();
+        EXPECT_TRUE (meter->isWatching()) << "too soon after the last look";
+        EXPECT_FALSE (meter->isTimerRunning());
+    }
+
+    clock.advance (1);
+    for (auto* meter : meters)
+    {
+        meter->screenRefreshed();
+        EXPECT_FALSE (meter->isWatching()) << "the change wakes it";
+        EXPECT_TRUE (meter->isTimerRunning());
+        EXPECT_EQ (meter->getTimerInterval(), LedLadderMeter::movingTickMs);
+    }
+    EXPECT_EQ (level.getShownLevel (0), -6.0f) << "rises at once";
+    EXPECT_EQ (reduction.getShownLevel (0), -10.0f);
+
+    // While a meter moves, its timer drives it and a refresh changes nothing.
+    const auto shown = level.getShownLevel (0);
+    clock.advance (LedLadderMeter::idleWatchMs * 2);
+    source.block (-30.0f, -1.0f);
+    level.screenRefreshed();
+    EXPECT_EQ (level.getShownLevel (0), shown);
 }

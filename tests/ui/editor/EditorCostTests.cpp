@@ -1,6 +1,6 @@
 // What an open editor costs: with nothing moving it runs no animation timer (every part's 16 ms
-// timer stops once its animation ends, and only the meters keep a slow watch on the engine), and a
-// second editor decodes no picture.
+// timer stops once its animation ends, and the meters watch the engine on the screen's
+// refreshes), and a second editor decodes no picture.
 #include "EditorFixture.h"
 
 #include "ui/components/EmbeddedPictures.h"
@@ -25,7 +25,7 @@ void collectRunningTimers (juce::Component& root, juce::Array<juce::Component::S
         collectRunningTimers (*child, found);
 }
 
-/** What still runs once nothing moves, besides the meters' watch. */
+/** What still runs once nothing moves; the meters watch on the screen's refreshes, not a timer. */
 juce::StringArray animationTimers (juce::Component& root)
 {
     juce::Array<juce::Component::SafePointer<juce::Component>> running;
@@ -33,10 +33,6 @@ juce::StringArray animationTimers (juce::Component& root)
     juce::StringArray names;
     for (auto& component : running)
     {
-        auto* meter = dynamic_cast<quor::ui::LedLadderMeter*> (component.getComponent());
-        if (meter != nullptr && meter->isWatching()
-            && meter->getTimerInterval() == quor::ui::LedLadderMeter::idleWatchMs)
-            continue;
         auto* timer = dynamic_cast<juce::Timer*> (component.getComponent());
         names.add (juce::String (typeid (*component).name()) + " '" + component->getComponentID() + "' every "
                    + juce::String (timer->getTimerInterval()) + " ms");
@@ -91,6 +87,17 @@ TEST_P (EditorIdle, RunsNoAnimationTimerOnceItsAnimationsEnd)
     quor::test::pumpMessages (5);
 
     EXPECT_EQ (animationTimers (*editor).joinIntoString ("; "), juce::String()) << "still running";
+
+    int watchingMeters = 0;
+    std::function<void (juce::Component&)> countWatching = [&] (juce::Component& c)
+    {
+        if (auto* meter = dynamic_cast<quor::ui::LedLadderMeter*> (&c); meter != nullptr && meter->isWatching())
+            ++watchingMeters;
+        for (auto* child : c.getChildren())
+            countWatching (*child);
+    };
+    countWatching (*editor);
+    EXPECT_EQ (watchingMeters, 2) << "both meters come to rest and watch their source";
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -9,18 +9,7 @@ namespace quor
 ChangeTracker::ChangeTracker (juce::AudioProcessorValueTreeState& tree)
 {
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
-    {
-        ids[i] = trackedParameterIdList[i];
-        parameters[i] = tree.getParameter (ids[i]);
-    }
-}
-
-bool ChangeTracker::tracks (const juce::String& parameterId) const noexcept
-{
-    for (const auto& id : ids)
-        if (id == parameterId)
-            return true;
-    return false;
+        parameters[i] = tree.getParameter (trackedParameterIdList[i]);
 }
 
 bool ChangeTracker::isDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
@@ -114,15 +103,15 @@ juce::String ChangeTracker::takeLiveBaseline (int slot)
     }
     baselineSet[slot] = true;
     dirtyFlags[slot] = false;
-    return makeSignature (values, trackedParameterIdList.data());
+    return makeSignature (values);
 }
 
-juce::String ChangeTracker::makeSignature (const float* values, const char* const* trackedIdList)
+juce::String ChangeTracker::makeSignature (const float* values)
 {
     juce::String signature;
     signature.preallocateBytes (numTrackedParameters * 28);
     for (int i = 0; i < numTrackedParameters; ++i)
-        signature << trackedIdList[i] << "=" << juce::String ((double) values[i], 9) << ";";
+        signature << trackedParameterIdList[(size_t) i] << "=" << juce::String ((double) values[i], 9) << ";";
     return signature;
 }
 
@@ -131,7 +120,7 @@ juce::String ChangeTracker::signatureOf (const std::vector<float>& values)
     float clamped[numTrackedParameters] {};
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
         clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-    return makeSignature (clamped, trackedParameterIdList.data());
+    return makeSignature (clamped);
 }
 
 void ChangeTracker::suppress()

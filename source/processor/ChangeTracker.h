@@ -4,7 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 #include <vector>
 
@@ -19,10 +18,6 @@ public:
 
     /** Finds the tracked parameters in the tree, in signature order. */
     explicit ChangeTracker (juce::AudioProcessorValueTreeState& parameters);
-
-    /** The tracked parameters' ids, in signature order. */
-    const std::array<juce::String, numTrackedParameters>& trackedIds() const noexcept { return ids; }
-    bool tracks (const juce::String& parameterId) const noexcept;
 
     bool isDirty (int slot) const noexcept;
     void setDirty (int slot, bool dirty) noexcept;
@@ -39,8 +34,6 @@ public:
     /** Takes the live values as the slot's baseline, marks it clean and gives its signature. */
     juce::String takeLiveBaseline (int slot);
 
-    /** "id=value;" for each tracked parameter, in signature order. */
-    static juce::String makeSignature (const float* values, const char* const* trackedIdList);
     /** The signature of normalised values; a missing or non-finite one counts as 0, the rest are kept to 0..1. */
     static juce::String signatureOf (const std::vector<float>& values);
 
@@ -52,7 +45,9 @@ public:
     void setClockForTesting (Clock counter) noexcept { millisecondCounter = counter; }
 
 private:
-    std::array<juce::String, numTrackedParameters> ids;
+    /** "id=value;" for each tracked parameter, in signature order. */
+    static juce::String makeSignature (const float* values);
+
     juce::RangedAudioParameter* parameters[numTrackedParameters] {};
 
     std::atomic<bool> dirtyFlags[2] { { false }, { false } };

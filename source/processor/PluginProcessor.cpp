@@ -16,7 +16,7 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
-    for (const auto& id : changes.trackedIds())
+    for (const auto* id : quor::trackedParameterIdList)
         if (apvts.getParameter (id) != nullptr)
             apvts.addParameterListener (id, this);
 
@@ -36,9 +36,8 @@ QuorAudioProcessor::~QuorAudioProcessor()
 {
     cancelPendingUpdate();
     changeNotificationPending = false;
-    for (const auto& id : changes.trackedIds())
-        if (id.isNotEmpty())
-            apvts.removeParameterListener (id, this);
+    for (const auto* id : quor::trackedParameterIdList)
+        apvts.removeParameterListener (id, this);
 }
 
 void QuorAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)

@@ -88,8 +88,6 @@ public:
     float getBaselineValue (int slot, int index) const noexcept;
     juce::String getBaselineSignature (int slot) const;
     void setBaselineSignature (int slot, const juce::String& text);
-    static juce::String makeBaselineSignature (const float* values, const char* const* ids);
-    void parseBaselineSignature (int slot, const juce::String& text);
     void updateDirtyFlag (int slot);
     void ensureBaseline (int slot);
     void captureBaseline (int slot);

@@ -35,16 +35,6 @@ void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& tex
     changes.readBaseline (slot, text);
 }
 
-juce::String QuorAudioProcessor::makeBaselineSignature (const float* values, const char* const* ids)
-{
-    return quor::ChangeTracker::makeSignature (values, ids);
-}
-
-void QuorAudioProcessor::parseBaselineSignature (int slot, const juce::String& text)
-{
-    changes.readBaseline (slot, text);
-}
-
 void QuorAudioProcessor::updateDirtyFlag (int slot)
 {
     if (changes.refresh (slot))
@@ -95,7 +85,7 @@ void QuorAudioProcessor::handleAsyncUpdate()
 
 void QuorAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (! isDirtyTrackingSuppressed() && changes.tracks (parameterID))
+    if (! isDirtyTrackingSuppressed() && quor::trackedParameterIndex (parameterID) >= 0)
         updateDirtyFlag (activeSlot());
 }
 

@@ -11,6 +11,9 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/StateClipboard.h"
 
+// Built with the tests: it finds the editor's parts as they do.
+#include "../../tests/support/FindComponent.h"
+
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -156,36 +159,6 @@ juce::Image drawKnobsAndThumbs()
     return sheet;
 }
 
-/** The editor's part whose component id is `id`. */
-juce::Component& part (juce::Component& root, const juce::String& id)
-{
-    std::function<juce::Component*(juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
-    {
-        if (c.getComponentID() == id)
-            return &c;
-        for (auto* child : c.getChildren())
-            if (auto* found = find (*child))
-                return found;
-        return nullptr;
-    };
-    auto* found = find (root);
-    jassert (found != nullptr);
-    return *found;
-}
-
-/** The editor's part with component id `id`, searched depth first. */
-template <typename T>
-T* partById (juce::Component& root, const juce::String& id)
-{
-    if (root.getComponentID() == id)
-        if (auto* typed = dynamic_cast<T*> (&root))
-            return typed;
-    for (auto* child : root.getChildren())
-        if (auto* found = partById<T> (*child, id))
-            return found;
-    return nullptr;
-}
-
 /** What a right-click on `button` asks for, without the highlight the press would start. */
 void rightClick (quor::ui::BarButton& button)
 {
@@ -222,7 +195,8 @@ int writePictures (const juce::File& folder)
         { "default", [] (auto&, auto&) {} },
         { "info-panel", [] (auto&, auto&) {},
           [] (auto& p) { p.apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr); } },
-        { "help-panel", [] (auto&, auto& e) { partById<juce::Button> (e, "helpPanelToggle")->triggerClick(); } },
+        { "help-panel",
+          [] (auto&, auto& e) { quor::test::findById<juce::Button> (e, "helpPanelToggle")->triggerClick(); } },
         { "bypass", [] (auto& p, auto&) { setPlain (p, ids::bypassOn, 1.0f); } },
         { "auto-release",
           [] (auto& p, auto&)
@@ -239,7 +213,7 @@ int writePictures (const juce::File& folder)
           {
               // A copied state first, so that every row shows enabled.
               getStateClipboard().copyFrom (p, 1);
-              rightClick (*partById<quor::ui::BarButton> (e, "slotAButton"));
+              rightClick (*quor::test::findById<quor::ui::BarButton> (e, "slotAButton"));
           } },
         { "v3-panel",
           [] (auto&, auto& e)

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,17 +19,29 @@ QuorAudioProcessor& processor()
     return instance;
 }
 
-/** Builds the editor at its size and paints all of it once, as the first paint of a window does. */
-void openAndPaint (std::unique_ptr<QuorAudioProcessorEditor>& editor, juce::Image& image)
-{
-    editor = std::make_unique<QuorAudioProcessorEditor> (processor());
-    juce::Graphics g (image);
-    editor->paintEntireComponent (g, true);
-}
-
 juce::Image makeImage (float scale)
 {
     return { juce::Image::ARGB, juce::roundToInt (832 * scale), juce::roundToInt (480 * scale), true };
+}
+
+/** Per iteration, builds the editor at its size and paints all of it once, as the first paint of a
+    window does; closing it (and letting the image cache go, when asked) is not timed. */
+void openAndPaintEach (benchmark::State& state, bool releaseUnusedImages)
+{
+    auto image = makeImage (1.0f);
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<QuorAudioProcessorEditor> (processor());
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+        }
+        state.PauseTiming();
+        editor.reset();
+        if (releaseUnusedImages)
+            juce::ImageCache::releaseUnusedImages();
+        state.ResumeTiming();
+    }
 }
 
 // The first editor of the process: pictures, typefaces and shadows are not made yet. It counts as
@@ -38,32 +49,12 @@ juce::Image makeImage (float scale)
 void editorFirstOpen (benchmark::State& state)
 {
     processor();
-    auto image = makeImage (1.0f);
-    for (auto _ : state)
-    {
-        std::unique_ptr<QuorAudioProcessorEditor> editor;
-        openAndPaint (editor, image);
-        state.PauseTiming();
-        editor.reset();
-        state.ResumeTiming();
-    }
+    openAndPaintEach (state, false);
 }
 
 // Every later editor of the process, opened a while after the last one closed: JUCE's image cache
 // has let go of the pictures nothing uses any more by then (5 s after their last use).
-void editorReopen (benchmark::State& state)
-{
-    auto image = makeImage (1.0f);
-    for (auto _ : state)
-    {
-        std::unique_ptr<QuorAudioProcessorEditor> editor;
-        openAndPaint (editor, image);
-        state.PauseTiming();
-        editor.reset();
-        juce::ImageCache::releaseUnusedImages();
-        state.ResumeTiming();
-    }
-}
+void editorReopen (benchmark::State& state) { openAndPaintEach (state, true); }
 
 // A whole repaint of the open editor with nothing moving (a window uncovered, say), at 1x and 2x.
 void editorIdlePaint (benchmark::State& state)
@@ -94,7 +85,6 @@ int main (int argc, char** argv)
     setenv ("HOME", home.c_str(), 1);
     setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
 
-    int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize (&argc, argv);
@@ -104,5 +94,5 @@ int main (int argc, char** argv)
         benchmark::Shutdown();
     }
     juce::File (home).deleteRecursively();
-    return result;
+    return 0;
 }

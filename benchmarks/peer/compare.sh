@@ -18,18 +18,8 @@ rounds=${3:-3}
 rate=${4:-48000}
 channels=${5:-2}
 
-packages=(zam-plugins lsp-plugins-lv2 x42-plugins)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-    echo "compare: installing ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$repo/benchmarks/peer/common.sh"
+peer_install compare zam-plugins lsp-plugins-lv2 x42-plugins
 
 # ZamCompX2 is stereo only; a mono run takes its mono twin, ZamComp.
 zamName=$([ "$channels" -eq 1 ] && echo ZamComp || echo ZamCompX2)
@@ -42,20 +32,8 @@ suffix=$([ "$channels" -eq 1 ] && echo mono || echo stereo)
 lsp="http://lsp-plug.in/plugins/lv2/compressor_$suffix"
 darc="http://gareus.org/oss/lv2/darc#$suffix"
 
-source "$repo/scripts/steps.sh"
-"$repo/scripts/setup.sh"
-# shellcheck disable=SC2046
-cmake -S "$repo" --preset release $(quor_release_switches) >/dev/null
-cmake --build "$repo/build/release" -j "$(nproc)" --target Quor_VST3 quor-host >/dev/null
-host="$repo/build/release/tools/quor-host/quor-host_artefacts/Release/quor-host"
-# QUOR_VST3 names another build of Quor to time, an older one say, in place of this tree's.
-quor=${QUOR_VST3:-"$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Keep the modules' preset folders and the like out of the real home folder.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
+peer_build "$(nproc)"
+peer_scratch_home
 
 # Quor runs at its defaults (threshold -18 dB); the peers get the same threshold, since their own
 # defaults would leave much of this signal untouched (darc's default ratio compresses nothing).

@@ -14,17 +14,8 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-10}
 rounds=${2:-3}
 
-missing=()
-for package in zam-plugins xvfb xauth openbox x11-utils; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-    echo "editor-idle: installing ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$repo/benchmarks/peer/common.sh"
+peer_install editor-idle zam-plugins xvfb xauth openbox x11-utils
 
 zam=$(dpkg -L zam-plugins | grep -E '/ZamCompX2\.vst3$' | head -n 1 || true)
 if [ -z "$zam" ]; then
@@ -32,20 +23,8 @@ if [ -z "$zam" ]; then
     exit 1
 fi
 
-source "$repo/scripts/steps.sh"
-"$repo/scripts/setup.sh"
-# shellcheck disable=SC2046
-cmake -S "$repo" --preset release $(quor_release_switches) >/dev/null
-cmake --build "$repo/build/release" -j 3 --target Quor_VST3 quor-host >/dev/null
-host="$repo/build/release/tools/quor-host/quor-host_artefacts/Release/quor-host"
-# QUOR_VST3 names another build of Quor to measure, an older one say, in place of this tree's.
-quor=${QUOR_VST3:-"$repo/build/release/Quor_artefacts/Release/VST3/Quor.vst3"}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Keep the modules' preset folders and the like out of the real home folder.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
+peer_build 3
+peer_scratch_home
 
 # Everything runs inside one display, so both modules see the same server and window manager.
 cat >"$work/rounds.sh" <<'EOF'

@@ -9,8 +9,9 @@ namespace
     // Deeper than any preset folder a user makes; stops runaway nesting.
     constexpr int maxPresetFolderDepth = 16;
 
-    void scanPresetFolderAtDepth (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids,
-                                  int depth)
+    /** Adds the preset ids of every .zav file below `folder`, relative to `root`, to `ids`. */
+    void scanPresetFolder (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids,
+                           int depth = 0)
     {
         if (folder.getFullPathName().isEmpty() || ! folder.isDirectory() || depth > maxPresetFolderDepth)
             return;
@@ -21,7 +22,7 @@ namespace
             {
                 // A link to a folder may lead back up the tree: never follow one.
                 if (! child.isSymbolicLink())
-                    scanPresetFolderAtDepth (child, root, ids, depth + 1);
+                    scanPresetFolder (child, root, ids, depth + 1);
             }
             else if (child.getFileName().endsWith (".zav"))
             {
@@ -36,11 +37,6 @@ namespace
 
     bool isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
 } // namespace
-
-void scanPresetFolder (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids)
-{
-    scanPresetFolderAtDepth (folder, root, ids, 0);
-}
 
 bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name)
 {

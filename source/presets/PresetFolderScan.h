@@ -7,9 +7,6 @@
 
 namespace quor
 {
-/** Adds the preset ids of every .zav file below `folder`, relative to `root`, to `ids`. */
-void scanPresetFolder (const juce::File& folder, const juce::File& root, std::vector<juce::String>& ids);
-
 /** Splits an id at its first "/" and last "/" into a folder and a name; true when both exist. */
 bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name);
 

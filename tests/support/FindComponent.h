@@ -20,19 +20,4 @@ T* findById (juce::Component& root, const juce::String& id)
 
     return nullptr;
 }
-
-/** The first button below `root` whose text is `text`; null when there is none. */
-template <typename T = juce::Button>
-T* findByText (juce::Component& root, const juce::String& text)
-{
-    if (auto* typed = dynamic_cast<T*> (&root))
-        if (typed->getButtonText() == text)
-            return typed;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findByText<T> (*child, text))
-            return found;
-
-    return nullptr;
-}
 } // namespace quor::test

@@ -9,28 +9,22 @@
 
 namespace
 {
-const juce::String defaultPresetId { "Factory/Default" };
-
 constexpr int calloutRowHeight = 28;
 constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
 int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
 
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
-
-/** True while `now` lies before `deadline` in a window of at most `lengthMs`. Deadlines compare on
-    the wrapping counter, so an expired deadline does not come back after the counter wraps. */
-bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengthMs) noexcept
-{
-    const auto left = static_cast<juce::uint32> (deadline - nowMs);
-    return left != 0 && left <= lengthMs;
-}
-
-bool existsAsRegularFile (const juce::File& file) { return file.getFullPathName().isNotEmpty() && file.existsAsFile(); }
-
-bool isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
-
 } // namespace
+
+const juce::String PresetBrowser::defaultPresetId { "Factory/Default" };
+
+bool PresetBrowser::isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
+
+bool PresetBrowser::existsAsRegularFile (const juce::File& file)
+{
+    return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+}
 
 PresetBrowser::PresetBrowser (QuorAudioProcessor& p, juce::Component& e, quor::HeaderBar& bar,
                               juce::ComponentListener& listener, const std::atomic<bool>& editorClosing)
@@ -141,7 +135,8 @@ void PresetBrowser::startCalloutReopenLockout() { calloutReopenNotBefore = now()
 
 bool PresetBrowser::isCalloutReopenLocked() const
 {
-    return calloutReopenNotBefore.has_value() && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
+    return calloutReopenNotBefore.has_value()
+           && quor::ui::UiClock::isInsideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
 }
 
 void PresetBrowser::openPresetCallout()

@@ -104,18 +104,8 @@ void PresetBrowser::togglePresetCallout()
 
 void PresetBrowser::presetDisplayClicked()
 {
-    if (isClosing || presetLoadBusy)
-        return;
-
-    if (presetCallout != nullptr)
-    {
-        closePresetCallout();
-        startCalloutReopenLockout();
-    }
-    else if (! isCalloutReopenLocked())
-    {
-        openPresetCallout();
-    }
+    if (! presetLoadBusy)
+        togglePresetCallout();
 }
 
 void PresetBrowser::forget (juce::Component& component) noexcept

@@ -72,7 +72,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // The compressor's knobs, sliders and switches.
     auto& tree = processorRef.apvts;
     addAndMakeVisible (compressorSection);
-    compressorSection.onClickFlash = [this] (juce::Component& control) { flashControl (control, clickFlashIntensity); };
+    compressorSection.onClickFlash = [this] (juce::Component& control) { flashClicked (control); };
 
     // Header bar.
     addAndMakeVisible (headerBar);

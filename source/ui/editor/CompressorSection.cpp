@@ -154,12 +154,12 @@ void CompressorSection::resized()
 
 void CompressorSection::updateKneeButtonText()
 {
-    kneeButton.setButtonText (rawValue (ids::kneeHard) > 0.5f ? "hard" : "soft");
+    kneeButton.setButtonText (rawParameterValue (tree, ids::kneeHard) > 0.5f ? "hard" : "soft");
 }
 
 void CompressorSection::updateDetectorButtonText()
 {
-    detectorButton.setButtonText (rawValue (ids::detectorPeak, 1.0f) <= 0.5f ? "rms" : "peak");
+    detectorButton.setButtonText (rawParameterValue (tree, ids::detectorPeak, 1.0f) <= 0.5f ? "rms" : "peak");
 }
 
 void CompressorSection::updateModeButtonText()
@@ -174,7 +174,7 @@ void CompressorSection::updateModeButtonText()
 
 void CompressorSection::updateAutoReleaseButton()
 {
-    const bool on = rawValue (ids::autoRelease) > 0.5f;
+    const bool on = rawParameterValue (tree, ids::autoRelease) > 0.5f;
     autoReleaseButton.setToggleState (on, juce::dontSendNotification);
     autoReleaseButton.setButtonText (on ? "auto" : "man");
     setReleaseKnobAuto (on, false);
@@ -183,7 +183,7 @@ void CompressorSection::updateAutoReleaseButton()
 
 void CompressorSection::autoReleaseParameterChanged()
 {
-    const bool on = rawValue (ids::autoRelease) > 0.5f;
+    const bool on = rawParameterValue (tree, ids::autoRelease) > 0.5f;
     const auto now = ui::UiClock::millisecondCounter();
     if (! ui::UiClock::isInsideWindow (now, autoReleaseHoldUntilMs, autoReleaseHoldMs) || on != autoReleaseExpected)
     {
@@ -289,11 +289,4 @@ void CompressorSection::flash (juce::Component& control)
 }
 
 juce::RangedAudioParameter* CompressorSection::parameter (const char* id) const { return tree.getParameter (id); }
-
-float CompressorSection::rawValue (const char* id, float fallback) const
-{
-    if (auto* raw = tree.getRawParameterValue (id))
-        return raw->load();
-    return fallback;
-}
 } // namespace quor

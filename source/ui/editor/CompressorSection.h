@@ -52,7 +52,6 @@ private:
     void modeClicked();
     void flash (juce::Component& control);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
-    [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;
 
     juce::AudioProcessorValueTreeState& tree;
 

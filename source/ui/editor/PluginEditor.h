@@ -141,7 +141,6 @@ private:
     bool refreshActiveSlotDirty();
     void bringToFrontWithFocus (juce::Component& component);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
-    [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;
 
     // The processor broadcasts a change once its own listener has settled a slot's dirty flag;
     // on JUCE 7 that listener runs after ours, so the flag is read again here.

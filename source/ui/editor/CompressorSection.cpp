@@ -40,7 +40,8 @@ CompressorSection::CompressorSection (QuorAudioProcessor& processor)
     setComponentID ("compressorSection");
     setInterceptsMouseClicks (false, true);
 
-    // Big knobs, with the release cover between release and output.
+    // Big knobs, with the release cover between release and output: it overlaps the release knob
+    // alone, so being added after it is all the stacking it needs.
     auto bigKnob = [this] (ui::InteractiveSlider& slider, const char* componentId, const char* id,
                            std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText)
     {
@@ -137,8 +138,6 @@ void CompressorSection::resized()
     releaseCover.setBounds (releaseKnob.getBounds());
     releaseCover.setCornerRadii ({ 56.0f, 56.0f, 56.0f, 56.0f });
     releaseCover.repaint();
-    if (releaseCover.isVisible())
-        releaseCover.toFront (false);
 
     inputKnob.setBounds (0, 168, 112, 112);
     outputKnob.setBounds (128, 168, 112, 112);
@@ -211,7 +210,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
             releaseKnob.disableOnMouseUp = false;
             releaseKnob.setEnabled (false);
         }
-        releaseKnob.repaint();
         if (animated)
         {
             releaseKnob.refreshValueDisplay();
@@ -227,7 +225,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
         releaseKnob.inputBlocked = false;
         releaseKnob.disableOnMouseUp = false;
         releaseKnob.setEnabled (true);
-        releaseKnob.repaint();
         if (animated)
             releaseCover.fadeOutAndHide();
         else
@@ -238,7 +235,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
 
     releaseKnob.repaint();
     releaseCover.repaint();
-    releaseCover.toFront (false);
     if (onStackingChanged)
         onStackingChanged();
 }

@@ -12,8 +12,6 @@ namespace
 constexpr int calloutRowHeight = 28;
 constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
-int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 } // namespace
 
@@ -362,19 +360,19 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
 
 bool PresetBrowser::noteDirty (int slot, bool dirty) noexcept
 {
-    return shownDirty[clampSlot (slot)].exchange (dirty) != dirty;
+    return shownDirty[quor::clampSlot (slot)].exchange (dirty) != dirty;
 }
 
 void PresetBrowser::refreshSlot (int slot)
 {
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
     shownDirty[s].store (processor.isSlotDirty (s));
     updatePresetDisplay();
 }
 
 juce::String PresetBrowser::shownPresetId (int slot) const
 {
-    const auto id = processor.getSlotPresetPath (clampSlot (slot));
+    const auto id = processor.getSlotPresetPath (quor::clampSlot (slot));
     if (presetList.empty())
         return id;
 

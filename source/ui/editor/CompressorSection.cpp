@@ -40,7 +40,8 @@ CompressorSection::CompressorSection (QuorAudioProcessor& processor)
     setComponentID ("compressorSection");
     setInterceptsMouseClicks (false, true);
 
-    // Big knobs, with the release cover between release and output.
+    // Big knobs, with the release cover between release and output: it overlaps the release knob
+    // alone, so being added after it is all the stacking it needs.
     auto bigKnob = [this] (ui::InteractiveSlider& slider, const char* componentId, const char* id,
                            std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText)
     {
@@ -137,8 +138,6 @@ void CompressorSection::resized()
     releaseCover.setBounds (releaseKnob.getBounds());
     releaseCover.setCornerRadii ({ 56.0f, 56.0f, 56.0f, 56.0f });
     releaseCover.repaint();
-    if (releaseCover.isVisible())
-        releaseCover.toFront (false);
 
     inputKnob.setBounds (0, 168, 112, 112);
     outputKnob.setBounds (128, 168, 112, 112);
@@ -154,12 +153,12 @@ void CompressorSection::resized()
 
 void CompressorSection::updateKneeButtonText()
 {
-    kneeButton.setButtonText (rawValue (ids::kneeHard) > 0.5f ? "hard" : "soft");
+    kneeButton.setButtonText (rawParameterValue (tree, ids::kneeHard) > 0.5f ? "hard" : "soft");
 }
 
 void CompressorSection::updateDetectorButtonText()
 {
-    detectorButton.setButtonText (rawValue (ids::detectorPeak, 1.0f) <= 0.5f ? "rms" : "peak");
+    detectorButton.setButtonText (rawParameterValue (tree, ids::detectorPeak, 1.0f) <= 0.5f ? "rms" : "peak");
 }
 
 void CompressorSection::updateModeButtonText()
@@ -174,7 +173,7 @@ void CompressorSection::updateModeButtonText()
 
 void CompressorSection::updateAutoReleaseButton()
 {
-    const bool on = rawValue (ids::autoRelease) > 0.5f;
+    const bool on = rawParameterValue (tree, ids::autoRelease) > 0.5f;
     autoReleaseButton.setToggleState (on, juce::dontSendNotification);
     autoReleaseButton.setButtonText (on ? "auto" : "man");
     setReleaseKnobAuto (on, false);
@@ -183,7 +182,7 @@ void CompressorSection::updateAutoReleaseButton()
 
 void CompressorSection::autoReleaseParameterChanged()
 {
-    const bool on = rawValue (ids::autoRelease) > 0.5f;
+    const bool on = rawParameterValue (tree, ids::autoRelease) > 0.5f;
     const auto now = ui::UiClock::millisecondCounter();
     if (! ui::UiClock::isInsideWindow (now, autoReleaseHoldUntilMs, autoReleaseHoldMs) || on != autoReleaseExpected)
     {
@@ -211,7 +210,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
             releaseKnob.disableOnMouseUp = false;
             releaseKnob.setEnabled (false);
         }
-        releaseKnob.repaint();
         if (animated)
         {
             releaseKnob.refreshValueDisplay();
@@ -227,7 +225,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
         releaseKnob.inputBlocked = false;
         releaseKnob.disableOnMouseUp = false;
         releaseKnob.setEnabled (true);
-        releaseKnob.repaint();
         if (animated)
             releaseCover.fadeOutAndHide();
         else
@@ -238,7 +235,6 @@ void CompressorSection::setReleaseKnobAuto (bool on, bool animated)
 
     releaseKnob.repaint();
     releaseCover.repaint();
-    releaseCover.toFront (false);
     if (onStackingChanged)
         onStackingChanged();
 }
@@ -289,11 +285,4 @@ void CompressorSection::flash (juce::Component& control)
 }
 
 juce::RangedAudioParameter* CompressorSection::parameter (const char* id) const { return tree.getParameter (id); }
-
-float CompressorSection::rawValue (const char* id, float fallback) const
-{
-    if (auto* raw = tree.getRawParameterValue (id))
-        return raw->load();
-    return fallback;
-}
 } // namespace quor

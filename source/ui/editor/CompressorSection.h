@@ -36,7 +36,7 @@ public:
 
     /** Flashes a clicked switch; the editor owns the flash. */
     std::function<void (juce::Component& control)> onClickFlash;
-    /** Asks the editor to restack its panels after the release cover moved. */
+    /** Asks the editor to restack its panels after the release knob turned automatic or manual. */
     std::function<void()> onStackingChanged;
 
 private:
@@ -52,7 +52,6 @@ private:
     void modeClicked();
     void flash (juce::Component& control);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
-    [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;
 
     juce::AudioProcessorValueTreeState& tree;
 

@@ -80,10 +80,7 @@ void DetailDriveSliders::setUpSlider (juce::AudioProcessorValueTreeState& tree, 
     label.setEditable (false, true, true);
     slider.attachValueLabel (&label);
     label.onEditorShow = [this, &label] { prepareValueLabelEditor (label); };
-    if (isDetail)
-        label.onEditorHide = [this] { applyDetailLabelText(); };
-    else
-        label.onEditorHide = [this] { applyDriveLabelText(); };
+    label.onEditorHide = [this, &slider, &label] { applyLabelText (slider, label); };
 }
 
 void DetailDriveSliders::resized()
@@ -169,23 +166,13 @@ void DetailDriveSliders::prepareValueLabelEditor (juce::Label& label)
     editor->setIndents (0, top);
 }
 
-void DetailDriveSliders::applyDetailLabelText()
+void DetailDriveSliders::applyLabelText (ui::InteractiveSlider& slider, juce::Label& label)
 {
-    const auto text = detailValueLabel.getText().trim();
-    const double current = detailSlider.getValue();
-    const double v = parseDetailText (text, current);
+    const auto text = label.getText().trim();
+    const double current = slider.getValue();
+    const double v = &slider == &detailSlider ? parseDetailText (text, current) : parseDriveText (text, current);
     if (v != current || std::isnan (v) || std::isnan (current))
-        gestureWrappedSliderCommit (detailSlider, v);
-    detailSlider.showValueWithHold();
-}
-
-void DetailDriveSliders::applyDriveLabelText()
-{
-    const auto text = driveValueLabel.getText().trim();
-    const double current = driveSlider.getValue();
-    const double v = parseDriveText (text, current);
-    if (v != current || std::isnan (v) || std::isnan (current))
-        gestureWrappedSliderCommit (driveSlider, v);
-    driveSlider.showValueWithHold();
+        gestureWrappedSliderCommit (slider, v);
+    slider.showValueWithHold();
 }
 } // namespace quor

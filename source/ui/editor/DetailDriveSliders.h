@@ -31,8 +31,8 @@ private:
     [[nodiscard]] double parseDetailText (const juce::String& text, double current);
     [[nodiscard]] double parseDriveText (const juce::String& text, double current);
     void prepareValueLabelEditor (juce::Label& label);
-    void applyDetailLabelText();
-    void applyDriveLabelText();
+    /** Moves `slider` to the value typed into its label, as one gesture. */
+    void applyLabelText (ui::InteractiveSlider& slider, juce::Label& label);
 
     juce::Image sliderThumbImage;
     std::unique_ptr<ui::VerticalSliderLookAndFeel> verticalSliderLookAndFeel;

@@ -2,18 +2,13 @@
 
 #include "parameters/ParameterTable.h"
 #include "ui/components/Palette.h"
+#include "ui/editor/ParameterGestures.h"
 
 namespace quor
 {
 namespace
 {
     constexpr float flashIntensity = 0.4f;
-    const juce::Colour slotFlashColour { 0xffb84444 };
-
-    /** JUCE 7's button attachments announce every parameter change, host automation included, as a
-        click. A click by the user leaves the button pressed or under the mouse; a change from the
-        parameter finds it at rest. */
-    bool isUserClick (const juce::Button& button) noexcept { return button.getState() != juce::Button::buttonNormal; }
 } // namespace
 
 HeaderBar::HeaderBar (juce::AudioProcessorValueTreeState& tree)
@@ -195,7 +190,7 @@ void HeaderBar::flashPresetDisplay()
 void HeaderBar::flashSlot (int slot)
 {
     auto& button = slotButton (slot);
-    slotFlash.setFillColour (slotFlashColour);
+    slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);
     slotFlash.setCornerRadii (button.cornerRadii);
     slotFlash.setBounds (button.getBounds());
     slotFlash.startPulses (flashIntensity, 60, 260, 2);

@@ -36,13 +36,14 @@ InformationPanel::InformationPanel (QuorAudioProcessor& processor)
     trafoButton.lightText = true;
     trafoButton.setClickingTogglesState (true);
     trafoButton.setFont (juce::Font (ui::montserratFont (15.0f)));
-    showTrafo (rawValue (ids::trafoOn) > 0.5f);
+    showTrafo (rawParameterValue (processorRef.apvts, ids::trafoOn) > 0.5f);
 
     setupPanelToggle (dualMonoButton, ids::dualMono, "DUAL MONO", &dualMonoAttachment);
     dualMonoButton.setComponentID ("dualMonoButton");
     dualMonoButton.setFont (juce::Font (ui::montserratFont (15.0f)));
     if (processorRef.apvts.getParameter (ids::dualMono) != nullptr)
-        dualMonoButton.setButtonText (rawValue (ids::dualMono) > 0.5f ? "DUAL MONO" : "STEREO");
+        dualMonoButton.setButtonText (rawParameterValue (processorRef.apvts, ids::dualMono) > 0.5f ? "DUAL MONO"
+                                                                                                   : "STEREO");
     updateDualMonoButton();
 
     setupPanelToggle (autoGainButton, ids::autoGainOn, "AUTO GAIN", &autoGainOnAttachment);
@@ -108,13 +109,6 @@ void InformationPanel::setShown (bool shown)
     processorRef.apvts.state.setProperty ("uiInfoPanelVisible", shown, nullptr);
 }
 
-float InformationPanel::rawValue (const char* id) const
-{
-    if (auto* raw = processorRef.apvts.getRawParameterValue (id))
-        return raw->load();
-    return 0.0f;
-}
-
 bool InformationPanel::isStereoInOut() const
 {
     auto* in = processorRef.getBus (true, 0);
@@ -130,7 +124,7 @@ void InformationPanel::updateDualMonoButton()
         if (! dualMonoButton.isEnabled())
             dualMonoButton.setEnabled (true);
         dualMonoButton.animateHighlightTo (highlight);
-        const bool on = rawValue (ids::dualMono) > 0.5f;
+        const bool on = rawParameterValue (processorRef.apvts, ids::dualMono) > 0.5f;
         dualMonoButton.setToggleState (on, juce::dontSendNotification);
         const juce::String text = on ? "DUAL MONO" : "STEREO";
         if (dualMonoButton.getButtonText() != text)
@@ -157,7 +151,7 @@ void InformationPanel::updateSafeButton()
         else
         {
             // A plain float parameter holds the mode as 0..1 or as the index itself.
-            auto v = rawValue (ids::safeMode);
+            auto v = rawParameterValue (processorRef.apvts, ids::safeMode);
             if (v >= 0.0f && v <= 1.001f)
                 v *= 2.0f;
             index = juce::jlimit (0, 2, static_cast<int> (std::lround (v)));
@@ -173,11 +167,12 @@ void InformationPanel::showTrafo (bool on) { trafoButton.setToggleState (on, juc
 void InformationPanel::refreshFromParameters()
 {
     updateSafeButton();
-    showTrafo (rawValue (ids::trafoOn) > 0.5f);
+    showTrafo (rawParameterValue (processorRef.apvts, ids::trafoOn) > 0.5f);
     trafoButton.repaint();
     if (processorRef.apvts.getParameter (ids::autoGainOn) != nullptr)
     {
-        autoGainButton.setToggleState (rawValue (ids::autoGainOn) > 0.5f, juce::dontSendNotification);
+        autoGainButton.setToggleState (rawParameterValue (processorRef.apvts, ids::autoGainOn) > 0.5f,
+                                       juce::dontSendNotification);
         autoGainButton.repaint();
     }
     updateDualMonoButton();

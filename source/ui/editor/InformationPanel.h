@@ -42,7 +42,6 @@ private:
     void setupPanelToggle (ui::BarButton& button, const juce::String& parameterId, const juce::String& text,
                            std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>* attachment);
     [[nodiscard]] bool isStereoInOut() const;
-    [[nodiscard]] float rawValue (const char* id) const;
 
     QuorAudioProcessor& processorRef;
     ui::BarButton safeButton { "SAFE", ui::montserratFont (15.0f) },

@@ -2,6 +2,13 @@
 
 namespace quor
 {
+float rawParameterValue (const juce::AudioProcessorValueTreeState& tree, const char* id, float fallback)
+{
+    if (auto* raw = tree.getRawParameterValue (id))
+        return raw->load();
+    return fallback;
+}
+
 void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised)
 {
     parameter.beginChangeGesture();

@@ -4,6 +4,11 @@
 
 namespace quor
 {
+/** The parameter's current value in its own range, or `fallback` when the tree has no such
+    parameter. */
+[[nodiscard]] float rawParameterValue (const juce::AudioProcessorValueTreeState& tree, const char* id,
+                                       float fallback = 0.0f);
+
 /** One host-visible edit: a gesture around a single normalised write. */
 void writeAsGesture (juce::RangedAudioParameter& parameter, float normalised);
 

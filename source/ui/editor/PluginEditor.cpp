@@ -6,6 +6,7 @@
 #include "ui/components/UiClock.h"
 #include "ui/components/WindowBackground.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/editor/ParameterGestures.h"
 
 #include <cmath>
 
@@ -72,7 +73,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // The compressor's knobs, sliders and switches.
     auto& tree = processorRef.apvts;
     addAndMakeVisible (compressorSection);
-    compressorSection.onClickFlash = [this] (juce::Component& control) { flashControl (control, clickFlashIntensity); };
+    compressorSection.onClickFlash = [this] (juce::Component& control) { flashClicked (control); };
 
     // Header bar.
     addAndMakeVisible (headerBar);
@@ -118,7 +119,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassCover.setInterceptsMouseClicks (false, false);
     bypassCover.setFillColour (juce::Colours::black);
     bypassCover.setCornerRadius (0.0f);
-    const bool bypassed = rawValue (ids::bypassOn) > 0.5f;
+    const bool bypassed = quor::rawParameterValue (processorRef.apvts, ids::bypassOn) > 0.5f;
     bypassCover.setAlpha (bypassed ? 0.8f : 0.0f);
     bypassCover.setVisible (bypassed);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
@@ -142,7 +143,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
         if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (modeParameter))
             m = choice->getIndex();
         else
-            m = static_cast<int> (std::lround (rawValue (ids::mode) * 3.0f));
+            m = static_cast<int> (std::lround (quor::rawParameterValue (processorRef.apvts, ids::mode) * 3.0f));
     }
     m = juce::jlimit (0, 3, m);
     for (int i = 0; i < 3; ++i)
@@ -428,7 +429,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
 
     if (pendingBypass.exchange (false))
     {
-        if (rawValue (ids::bypassOn) > 0.5f)
+        if (quor::rawParameterValue (processorRef.apvts, ids::bypassOn) > 0.5f)
             bypassCover.fadeInAndHold (0.8f);
         else
             bypassCover.fadeOutAndHide();
@@ -438,7 +439,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     if (pendingDualMono.exchange (false))
         infoPanel.updateDualMonoButton();
     if (pendingTrafo.exchange (false))
-        infoPanel.showTrafo (rawValue (ids::trafoOn) > 0.5f);
+        infoPanel.showTrafo (quor::rawParameterValue (processorRef.apvts, ids::trafoOn) > 0.5f);
     if (pendingMode.exchange (false))
     {
         compressorSection.updateModeButtonText();
@@ -506,11 +507,4 @@ void QuorAudioProcessorEditor::componentBeingDeleted (juce::Component& component
 juce::RangedAudioParameter* QuorAudioProcessorEditor::parameter (const char* id) const
 {
     return processorRef.apvts.getParameter (id);
-}
-
-float QuorAudioProcessorEditor::rawValue (const char* id, float fallback) const
-{
-    if (auto* raw = processorRef.apvts.getRawParameterValue (id))
-        return raw->load();
-    return fallback;
 }

@@ -90,7 +90,8 @@ private:
 
     //==============================================================================
     // Clicks and control callbacks.
-    void flashControl (juce::Component& control, float intensity);
+    /** Flashes a control the user clicked, white, over the control. */
+    void flashClicked (juce::Component& control);
     /** How bright a click's white flash gets. */
     static constexpr float clickFlashIntensity = 0.4f;
     /** Fades the information panel in or out, as "+" and the I key ask. */
@@ -138,11 +139,8 @@ private:
     void wireHeaderAndMenus();
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
-    /** Flashes a control the user clicked. */
-    void flashClicked (juce::Component& control);
     void bringToFrontWithFocus (juce::Component& component);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
-    [[nodiscard]] float rawValue (const char* id, float fallback = 0.0f) const;
 
     // The processor broadcasts a change once its own listener has settled a slot's dirty flag;
     // on JUCE 7 that listener runs after ours, so the flag is read again here.

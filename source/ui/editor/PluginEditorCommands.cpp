@@ -31,7 +31,7 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
 //==============================================================================
 // Clicks and control callbacks.
 
-void QuorAudioProcessorEditor::flashControl (juce::Component& control, float intensity)
+void QuorAudioProcessorEditor::flashClicked (juce::Component& control)
 {
     clickFlash.setFillColour (juce::Colours::white);
     if (auto* bar = dynamic_cast<quor::ui::BarButton*> (&control))
@@ -43,10 +43,8 @@ void QuorAudioProcessorEditor::flashControl (juce::Component& control, float int
     auto* parent = control.getParentComponent();
     if (parent == nullptr || parent == &compressorSection)
         parent = this;
-    pulseOver (clickFlash, control, *parent, intensity, 1);
+    pulseOver (clickFlash, control, *parent, clickFlashIntensity, 1);
 }
-
-void QuorAudioProcessorEditor::flashClicked (juce::Component& control) { flashControl (control, clickFlashIntensity); }
 
 void QuorAudioProcessorEditor::showInfoPanel (bool shown)
 {
@@ -73,7 +71,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
     headerBar.onClickFlash = [this] (juce::Component& button)
     {
         if (! isClosing.load())
-            flashControl (button, clickFlashIntensity);
+            flashClicked (button);
     };
     headerBar.onInfoToggled = [this] (bool on)
     {

@@ -1,5 +1,7 @@
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/editor/ParameterGestures.h"
+
 // The controls' refresh after a preset or a slot state changed every parameter at once.
 
 void QuorAudioProcessorEditor::refreshControlsFromParameters()
@@ -12,7 +14,8 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     compressorSection.updateAutoReleaseButton();
     compressorSection.updateModeButtonText();
 
-    const auto mode = juce::jlimit (0, 3, static_cast<int> (std::lround (rawValue (quor::ParamIds::mode))));
+    const auto mode = juce::jlimit (
+        0, 3, static_cast<int> (std::lround (quor::rawParameterValue (processorRef.apvts, quor::ParamIds::mode))));
 
     for (int i = 0; i < 3; ++i)
         modeBackgrounds[i].fadeTo (mode == i + 1 ? 1.0f : 0.0f);

@@ -9,28 +9,20 @@
 
 namespace
 {
-const juce::String defaultPresetId { "Factory/Default" };
-
 constexpr int calloutRowHeight = 28;
 constexpr juce::uint32 calloutReopenLockoutMs = 220;
 
-int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
-
-/** True while `now` lies before `deadline` in a window of at most `lengthMs`. Deadlines compare on
-    the wrapping counter, so an expired deadline does not come back after the counter wraps. */
-bool insideWindow (juce::uint32 nowMs, juce::uint32 deadline, juce::uint32 lengthMs) noexcept
-{
-    const auto left = static_cast<juce::uint32> (deadline - nowMs);
-    return left != 0 && left <= lengthMs;
-}
-
-bool existsAsRegularFile (const juce::File& file) { return file.getFullPathName().isNotEmpty() && file.existsAsFile(); }
-
-bool isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
-
 } // namespace
+
+const juce::String PresetBrowser::defaultPresetId { "Factory/Default" };
+
+bool PresetBrowser::isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
+
+bool PresetBrowser::existsAsRegularFile (const juce::File& file)
+{
+    return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+}
 
 PresetBrowser::PresetBrowser (QuorAudioProcessor& p, juce::Component& e, quor::HeaderBar& bar,
                               juce::ComponentListener& listener, const std::atomic<bool>& editorClosing)
@@ -110,18 +102,8 @@ void PresetBrowser::togglePresetCallout()
 
 void PresetBrowser::presetDisplayClicked()
 {
-    if (isClosing || presetLoadBusy)
-        return;
-
-    if (presetCallout != nullptr)
-    {
-        closePresetCallout();
-        startCalloutReopenLockout();
-    }
-    else if (! isCalloutReopenLocked())
-    {
-        openPresetCallout();
-    }
+    if (! presetLoadBusy)
+        togglePresetCallout();
 }
 
 void PresetBrowser::forget (juce::Component& component) noexcept
@@ -141,7 +123,8 @@ void PresetBrowser::startCalloutReopenLockout() { calloutReopenNotBefore = now()
 
 bool PresetBrowser::isCalloutReopenLocked() const
 {
-    return calloutReopenNotBefore.has_value() && insideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
+    return calloutReopenNotBefore.has_value()
+           && quor::ui::UiClock::isInsideWindow (now(), *calloutReopenNotBefore, calloutReopenLockoutMs);
 }
 
 void PresetBrowser::openPresetCallout()
@@ -377,19 +360,19 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
 
 bool PresetBrowser::noteDirty (int slot, bool dirty) noexcept
 {
-    return shownDirty[clampSlot (slot)].exchange (dirty) != dirty;
+    return shownDirty[quor::clampSlot (slot)].exchange (dirty) != dirty;
 }
 
 void PresetBrowser::refreshSlot (int slot)
 {
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
     shownDirty[s].store (processor.isSlotDirty (s));
     updatePresetDisplay();
 }
 
 juce::String PresetBrowser::shownPresetId (int slot) const
 {
-    const auto id = processor.getSlotPresetPath (clampSlot (slot));
+    const auto id = processor.getSlotPresetPath (quor::clampSlot (slot));
     if (presetList.empty())
         return id;
 

@@ -7,11 +7,8 @@
 
 namespace
 {
-const juce::String defaultPresetId { "Factory/Default" };
-
-bool existsAsRegularFile (const juce::File& file) { return file.getFullPathName().isNotEmpty() && file.existsAsFile(); }
-
-bool isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
+const char* const invalidNameText =
+    "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.";
 
 struct SaveFailureText
 {
@@ -24,10 +21,7 @@ SaveFailureText saveFailureText (quor::PresetSaveStatus status)
     switch (status)
     {
         case quor::PresetSaveStatus::invalidName:
-            return {
-                "Invalid Name",
-                "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces."
-            };
+            return { "Invalid Name", invalidNameText };
         case quor::PresetSaveStatus::presetFolderError:
             return { "Preset Folder Error", "The preset folder could not be created." };
         case quor::PresetSaveStatus::noWriteAccess:
@@ -45,9 +39,6 @@ SaveFailureText saveFailureText (quor::PresetSaveStatus status)
             return { "Save Failed", "" };
     }
 }
-
-const char* const invalidNameText =
-    "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.";
 } // namespace
 
 void PresetBrowser::requestSavePreset()

@@ -11,8 +11,6 @@ constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
 constexpr int calloutFadeMs = 150;
 
-int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-
 /** Takes a call-out box out of use at once: no look-and-feel of ours, no modal state. */
 void dismissNow (juce::CallOutBox& box)
 {
@@ -38,7 +36,7 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
     if (isClosing.load())
         return;
 
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
 
     // Any live box, shown or not: two menus must never be open at once.
     if (box != nullptr)
@@ -175,14 +173,14 @@ void SlotStateMenu::copySlotToOther (int from, int to)
     if (processor.copySlot (from, to))
     {
         if (onSlotChanged)
-            onSlotChanged (clampSlot (to));
-        headerBar.flashSlot (clampSlot (to));
+            onSlotChanged (quor::clampSlot (to));
+        headerBar.flashSlot (quor::clampSlot (to));
     }
 }
 
 void SlotStateMenu::resetSlot (int slot)
 {
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
     if (processor.resetSlotToDefault (s))
     {
         if (onSlotChanged)

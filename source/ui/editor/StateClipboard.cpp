@@ -4,8 +4,6 @@
 
 namespace
 {
-int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
-
 juce::String orDefaultPreset (const juce::String& id)
 {
     const auto trimmed = id.trim();
@@ -54,7 +52,7 @@ StateClipboard::Entry StateClipboard::get() const
 
 bool StateClipboard::copyFrom (QuorAudioProcessor& processor, int slot)
 {
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
 
     Entry entry;
     if (! processor.getSlotState (s, entry.state))
@@ -70,7 +68,7 @@ bool StateClipboard::copyFrom (QuorAudioProcessor& processor, int slot)
 
 bool StateClipboard::pasteInto (QuorAudioProcessor& processor, int slot) const
 {
-    const int s = clampSlot (slot);
+    const int s = quor::clampSlot (slot);
     const auto entry = get();
 
     // Checked here, not when the menu opened: another editor may have changed the clipboard since.

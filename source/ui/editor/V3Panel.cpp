@@ -34,11 +34,7 @@ void V3Panel::resized()
     autoGainDebugLabel.setBounds (12, 57, 137, 80);
 }
 
-void V3Panel::toggleShown()
-{
-    v3PanelVisible = ! v3PanelVisible;
-    setVisible (v3PanelVisible);
-}
+void V3Panel::toggleShown() { setVisible (! isVisible()); }
 
 void V3Panel::updateV3Button()
 {

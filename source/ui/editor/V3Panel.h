@@ -33,7 +33,6 @@ private:
     void buttonClicked (juce::Button* button) override;
 
     QuorAudioProcessor& processorRef;
-    bool v3PanelVisible = false;
     ui::BarButton v3Button { "v3 OFF", ui::montserratFont (15.0f) };
     juce::Label autoGainDebugLabel;
 

@@ -68,10 +68,15 @@ TEST_F (EditorFixture, FeedbackWindowHoldsBackContinuousChangesButNotSwitches)
     EXPECT_TRUE (editor->isUpdatePending());
     settle();
     EXPECT_EQ (partOf<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
+    // The slot did change, yet the refresh that showed the switch left the dirty mark alone.
+    ASSERT_TRUE (processor->isSlotDirty (0));
+    EXPECT_FALSE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().contains ("*"));
 
     clock.advance (251.0);
     setPlain (ids::mix, 0.6f);
     EXPECT_TRUE (editor->isUpdatePending());
+    settle();
+    EXPECT_TRUE (part<quor::ui::BarButton> ("presetDisplay").getButtonText().contains ("*"));
 }
 
 TEST_F (EditorFixture, DeadlinesSurviveTheCounterWrap)

@@ -35,7 +35,6 @@ namespace
         }
     }
 
-    bool isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
 } // namespace
 
 bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name)
@@ -65,7 +64,7 @@ std::vector<PresetListEntry> listLoadablePresets (const PresetManager& manager)
     // name the loader cleans into another file's) would load something else when stepped onto.
     for (const auto& id : ids)
         if (manager.resolvePresetFile (id).getRelativePathFrom (root).replace ("\\", "/") == id + ".zav")
-            list.push_back ({ id, id, isFactoryId (id) });
+            list.push_back ({ id, id, isFactoryPresetId (id) });
 
     std::sort (list.begin(), list.end(), presetEntryIdNaturalLess);
     return list;
@@ -98,7 +97,7 @@ PresetFolderGroups groupPresetsByFolder (const std::vector<PresetListEntry>& ent
     std::sort (groups.looseEntries.begin(), groups.looseEntries.end(), presetEntryIdLess);
 
     if (groups.folders.empty() && groups.looseEntries.empty())
-        groups.looseEntries.push_back ({ "Factory/Default", "Default", true });
+        groups.looseEntries.push_back ({ defaultPresetId, "Default", true });
 
     return groups;
 }

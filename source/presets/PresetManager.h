@@ -6,6 +6,12 @@
 
 namespace quor
 {
+/** The preset every slot starts with and falls back to. */
+inline constexpr const char* defaultPresetId = "Factory/Default";
+
+/** True for the ids of the presets that ship with the plug-in, which are never deleted. */
+[[nodiscard]] inline bool isFactoryPresetId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
+
 /** Outcome of a save. The numbers are stable: the editor maps each to its own wording. */
 enum class PresetSaveStatus : int
 {

@@ -127,7 +127,7 @@ juce::String QuorAudioProcessor::validatedPresetId (const juce::String& id) cons
         return id;
     if (presetManager->resolvePresetFile (id).existsAsFile())
         return id;
-    if (presetManager->resolvePresetFile ("Factory/Default").existsAsFile())
-        return "Factory/Default";
+    if (presetManager->resolvePresetFile (quor::defaultPresetId).existsAsFile())
+        return quor::defaultPresetId;
     return "Default";
 }

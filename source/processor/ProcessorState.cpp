@@ -7,7 +7,6 @@
 namespace
 {
 const juce::Identifier isStateAProperty ("isStateA");
-const char* const defaultPresetId = "Factory/Default";
 
 juce::String flagText (bool on) { return on ? "1" : "0"; }
 } // namespace
@@ -232,7 +231,7 @@ bool QuorAudioProcessor::resetSlotToDefault (int slot)
     else
         setBaselineSignature (slot, {});
 
-    setSlotPresetPath (slot, defaultPresetId);
+    setSlotPresetPath (slot, quor::defaultPresetId);
     changes.setDirty (slot, false);
     notifyStateChanged();
     return true;
@@ -245,7 +244,7 @@ void QuorAudioProcessor::setSlotPresetInfo (int slot, const juce::String& preset
 
     auto id = presetId.trim();
     if (id.isEmpty())
-        id = defaultPresetId;
+        id = quor::defaultPresetId;
     id = validatedPresetId (id);
 
     setSlotPresetPath (slot, id);
@@ -326,7 +325,7 @@ void QuorAudioProcessor::restoreHostState (const void* data, int sizeInBytes)
             return document->getStringAttribute (pathName);
         if (document->hasAttribute (shortName))
             return document->getStringAttribute (shortName);
-        return juce::String (defaultPresetId);
+        return juce::String (quor::defaultPresetId);
     };
     setSlotPresetPath (0, presetId ("presetAPath", "presetA"));
     setSlotPresetPath (1, presetId ("presetBPath", "presetB"));

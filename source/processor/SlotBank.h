@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/PresetManager.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -54,7 +56,7 @@ private:
 
     // Written on the message thread, read by host state saves that some hosts make from other threads.
     juce::CriticalSection infoLock;
-    Info slotInfo { { "Factory/Default", "Factory/Default" }, {} };
+    Info slotInfo { { defaultPresetId, defaultPresetId }, {} };
 
     JUCE_DECLARE_NON_COPYABLE (SlotBank)
 };

@@ -15,10 +15,6 @@ constexpr juce::uint32 calloutReopenLockoutMs = 220;
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 } // namespace
 
-const juce::String PresetBrowser::defaultPresetId { "Factory/Default" };
-
-bool PresetBrowser::isFactoryId (const juce::String& id) { return id.startsWithIgnoreCase ("Factory/"); }
-
 bool PresetBrowser::existsAsRegularFile (const juce::File& file)
 {
     return file.getFullPathName().isNotEmpty() && file.existsAsFile();
@@ -176,7 +172,8 @@ void PresetBrowser::openPresetCallout()
 
         for (const auto& entry : groups.folders[folder])
         {
-            rows.push_back ({ Row::preset, entry.id, entry.name, entry.id == activeId, isFactoryId (entry.id) });
+            rows.push_back (
+                { Row::preset, entry.id, entry.name, entry.id == activeId, quor::isFactoryPresetId (entry.id) });
 
             if (expanded)
                 ++visibleRows;
@@ -188,7 +185,7 @@ void PresetBrowser::openPresetCallout()
     rows.push_back ({ Row::deleteCurrentPreset, {}, {}, false, false });
     visibleRows += 3;
 
-    const auto deleteEnabled = ! isFactoryId (activeId);
+    const auto deleteEnabled = ! quor::isFactoryPresetId (activeId);
     const juce::WeakReference<PresetBrowser> safeThis (this);
 
     auto content = std::make_unique<ZavDialog::PresetCalloutContent> (
@@ -314,11 +311,11 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
 
     if (! existsAsRegularFile (file))
     {
-        const auto fallback = presetManager->resolvePresetFile (defaultPresetId);
+        const auto fallback = presetManager->resolvePresetFile (quor::defaultPresetId);
 
         if (existsAsRegularFile (fallback))
         {
-            id = defaultPresetId;
+            id = quor::defaultPresetId;
             file = fallback;
         }
     }
@@ -327,7 +324,7 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
     {
         // Nothing loaded, not even the default: the slot shows "Default", as the display does
         // for any id it cannot find.
-        processor.setSlotPresetPath (slot, defaultPresetId);
+        processor.setSlotPresetPath (slot, quor::defaultPresetId);
         updatePresetDisplay();
         return;
     }
@@ -384,7 +381,7 @@ juce::String PresetBrowser::shownPresetId (int slot) const
 
     if (id.isNotEmpty() && listed (id))
         return id;
-    return listed (defaultPresetId) ? defaultPresetId : presetList.front().id;
+    return listed (quor::defaultPresetId) ? juce::String (quor::defaultPresetId) : presetList.front().id;
 }
 
 void PresetBrowser::updatePresetDisplay()

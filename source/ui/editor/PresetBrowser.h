@@ -85,9 +85,6 @@ public:
     void requestDeleteCurrentPreset();
 
 private:
-    /** The preset a missing one falls back to. */
-    static const juce::String defaultPresetId;
-    [[nodiscard]] static bool isFactoryId (const juce::String& id);
     [[nodiscard]] static bool existsAsRegularFile (const juce::File& file);
 
     void savePresetNameEntered (int result, const juce::String& text);

@@ -65,7 +65,7 @@ void PresetBrowser::showSavePresetDialog()
     const auto id = shownPresetId (processor.activeSlot());
     juce::String proposal = "My Preset";
 
-    if (id.isNotEmpty() && ! id.equalsIgnoreCase (defaultPresetId))
+    if (id.isNotEmpty() && ! id.equalsIgnoreCase (quor::defaultPresetId))
         proposal = id.containsChar ('/') ? id.fromLastOccurrenceOf ("/", false, false) : id;
 
     const juce::WeakReference<PresetBrowser> safeThis (this);
@@ -169,7 +169,7 @@ void PresetBrowser::requestDeleteCurrentPreset()
         return;
     }
 
-    if (isFactoryId (id))
+    if (quor::isFactoryPresetId (id))
     {
         postNotice ("Factory presets cannot be deleted.");
         return;
@@ -217,7 +217,7 @@ void PresetBrowser::deletePresetConfirmed (int result, const juce::String& id)
         }
 
         rescanPresets();
-        loadPreset (defaultPresetId);
+        loadPreset (quor::defaultPresetId);
     }
 
     editor.repaint();

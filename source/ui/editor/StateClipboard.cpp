@@ -1,5 +1,7 @@
 #include "ui/editor/StateClipboard.h"
 
+#include "presets/PresetManager.h"
+
 #include <limits>
 
 namespace
@@ -7,7 +9,7 @@ namespace
 juce::String orDefaultPreset (const juce::String& id)
 {
     const auto trimmed = id.trim();
-    return trimmed.isEmpty() ? juce::String ("Factory/Default") : trimmed;
+    return trimmed.isEmpty() ? juce::String (quor::defaultPresetId) : trimmed;
 }
 
 /** True when `blob` holds a parameter state of the given tree type. */

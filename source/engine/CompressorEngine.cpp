@@ -3,6 +3,8 @@
 #include "engine/simd/Lanes.h"
 #include "parameters/ParameterValues.h"
 
+#include <limits>
+
 namespace quor
 {
 namespace

@@ -7,7 +7,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace quor

@@ -52,6 +52,26 @@ std::vector<float> testValues (std::mt19937& rng, int count)
     std::shuffle (values.begin(), values.end(), rng);
     return values;
 }
+
+// Operands a (the first four floats) and b (the last four) for operations of two: first the values
+// where a choice between equal or unordered operands shows, in the same lanes of both, then
+// testValues.
+std::vector<std::array<float, 8>> operandRows (std::mt19937& rng)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::array<float, 8>> rows {
+        { 0.0f, -0.0f, nan, 1.0f, -0.0f, 0.0f, 1.0f, nan },
+        { inf, -inf, 3.0f, 1.0e-40f, inf, inf, 3.0f, -1.0e-40f },
+        { -1.0f, 2.0f, -0.0f, nan, -1.0f, -2.0f, -0.0f, nan },
+    };
+    const auto values = testValues (rng, 400);
+    for (size_t i = 0; i + 8 <= values.size(); i += 4)
+    {
+        rows.emplace_back();
+        std::copy (values.begin() + (std::ptrdiff_t) i, values.begin() + (std::ptrdiff_t) i + 8, rows.back().begin());
+    }
+    return rows;
+}
 } // namespace
 
 TEST (SimdLanes, EveryOperationGivesTheFloatOperationsBitsInEveryLane)
@@ -59,7 +79,7 @@ TEST (SimdLanes, EveryOperationGivesTheFloatOperationsBitsInEveryLane)
     const auto seed = test::testSeed();
     SCOPED_TRACE (testing::Message() << "seed " << seed);
     std::mt19937 rng (seed);
-    const auto values = testValues (rng, 400);
+    const auto operands = operandRows (rng);
 
     using LaneOp = std::function<FourLanes (FourLanes, FourLanes)>;
     using FloatOp = std::function<float (float, float)>;
@@ -106,10 +126,10 @@ TEST (SimdLanes, EveryOperationGivesTheFloatOperationsBitsInEveryLane)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        for (size_t i = 0; i + 8 <= values.size(); i += 8)
+        for (const auto& row : operands)
         {
-            const std::array<float, 4> a { values[i], values[i + 1], values[i + 2], values[i + 3] };
-            const std::array<float, 4> b { values[i + 4], values[i + 5], values[i + 6], values[i + 7] };
+            const std::array<float, 4> a { row[0], row[1], row[2], row[3] };
+            const std::array<float, 4> b { row[4], row[5], row[6], row[7] };
             const auto out = lanesOf (c.lanes (fourOf (a), fourOf (b)));
             for (size_t k = 0; k < 4; ++k)
                 ASSERT_EQ (bitsOf (out[k]), bitsOf (c.plain (a[k], b[k]))) << "a " << a[k] << ", b " << b[k];
@@ -197,6 +217,121 @@ TEST (SimdLanes, LoadsStoresAndShufflesPutEachValueWhereTheirNamesSay)
     EXPECT_EQ (upper[0], 3.0f);
     EXPECT_EQ (upper[1], 4.0f);
 }
+
+#if QUOR_STEREO_PAIR_SSE
+// The plain arrays stand in for the vector instructions on processors without them, where no build
+// of ours runs: every operation of both forms, held against each other lane for lane, bit for bit.
+TEST (SimdPortable, PlainArraysGiveTheVectorInstructionsBitsInEveryLane)
+{
+    namespace vector = simd::native;
+    namespace plain = simd::portable;
+    const auto seed = test::testSeed();
+    SCOPED_TRACE (testing::Message() << "seed " << seed);
+    std::mt19937 rng (seed);
+    const auto operands = operandRows (rng);
+
+    const auto bitsOfFour = [] (const float* x) {
+        return std::array<std::uint32_t, 4> { bitsOf (x[0]), bitsOf (x[1]), bitsOf (x[2]), bitsOf (x[3]) };
+    };
+
+    struct Case
+    {
+        const char* name;
+        vector::Floats (*vectorForm) (vector::Floats, vector::Floats);
+        plain::Floats (*plainForm) (plain::Floats, plain::Floats);
+    };
+    // One expression, written once, compiled against each form's operations.
+    // clang-format off
+#define QUOR_BOTH_FORMS(name, ...)                                                                                     \
+    Case {                                                                                                             \
+        name,                                                                                                          \
+        [] (vector::Floats a, vector::Floats b) -> vector::Floats                                                      \
+        {                                                                                                              \
+            using namespace vector;                                                                                    \
+            static_cast<void> (a);                                                                                     \
+            static_cast<void> (b);                                                                                     \
+            return __VA_ARGS__;                                                                                        \
+        },                                                                                                             \
+        [] (plain::Floats a, plain::Floats b) -> plain::Floats                                                         \
+        {                                                                                                              \
+            using namespace plain;                                                                                     \
+            static_cast<void> (a);                                                                                     \
+            static_cast<void> (b);                                                                                     \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    }
+    const Case cases[] {
+        QUOR_BOTH_FORMS ("add", add (a, b)),
+        QUOR_BOTH_FORMS ("sub", sub (a, b)),
+        QUOR_BOTH_FORMS ("mul", mul (a, b)),
+        QUOR_BOTH_FORMS ("div", div (a, b)),
+        QUOR_BOTH_FORMS ("min", min (a, b)),
+        QUOR_BOTH_FORMS ("max", max (a, b)),
+        QUOR_BOTH_FORMS ("sqrt of |a|", sqrt (bitAndNot (fill (-0.0f), a))),
+        QUOR_BOTH_FORMS ("bitAnd", bitAnd (a, b)),
+        QUOR_BOTH_FORMS ("bitAndNot", bitAndNot (a, b)),
+        QUOR_BOTH_FORMS ("bitOr", bitOr (a, b)),
+        QUOR_BOTH_FORMS ("bitXor", bitXor (a, b)),
+        QUOR_BOTH_FORMS ("less", less (a, b)),
+        QUOR_BOTH_FORMS ("greater", greater (a, b)),
+        QUOR_BOTH_FORMS ("lessOrEqual", lessOrEqual (a, b)),
+        QUOR_BOTH_FORMS ("greaterOrEqual", greaterOrEqual (a, b)),
+        QUOR_BOTH_FORMS ("equal", equal (a, b)),
+        QUOR_BOTH_FORMS ("notEqual", notEqual (a, b)),
+        QUOR_BOTH_FORMS ("laneBits", fill (static_cast<float> (laneBits (less (a, b))))),
+        QUOR_BOTH_FORMS ("zero, fill", bitOr (fill (second (b)), zero())),
+        QUOR_BOTH_FORMS ("lanes, first, second", lanes (first (a), second (b), second (a), first (b))),
+        QUOR_BOTH_FORMS ("twoLanes", twoLanes (second (a), first (b))),
+        QUOR_BOTH_FORMS ("stores and loads", [&] {
+            alignas (16) float m[6] { 9.0f, 9.0f, 9.0f, 9.0f, 9.0f, 9.0f };
+            store (m + 1, a);
+            storeTwo (m, b);
+            storeUpperTwo (m + 4, b);
+            const auto whole = load (m + 1);
+            storeAligned (m, lanes (m[0], m[3], m[4], m[5]));
+            return lowHalves (loadTwo (m + 1), bitOr (loadAligned (m), whole));
+        }()),
+        QUOR_BOTH_FORMS ("lowHalves", lowHalves (a, b)),
+        QUOR_BOTH_FORMS ("upperHalfDown", upperHalfDown (a)),
+        QUOR_BOTH_FORMS ("interleaveLow", interleaveLow (a, b)),
+        QUOR_BOTH_FORMS ("interleaveHigh", interleaveHigh (a, b)),
+        QUOR_BOTH_FORMS ("evenLanes", evenLanes (a, b)),
+        QUOR_BOTH_FORMS ("oddLanes", oddLanes (a, b)),
+        // Sums and differences within int: the plain forms overflow there as int does.
+        QUOR_BOTH_FORMS ("addInt", floatsOf (addInt (shiftRight<2> (bitsOf (a)), shiftRight<2> (bitsOf (b))))),
+        QUOR_BOTH_FORMS ("subInt", floatsOf (subInt (shiftRight<1> (bitsOf (a)), shiftRight<1> (bitsOf (b))))),
+        QUOR_BOTH_FORMS ("bitAndInt", floatsOf (bitAndInt (bitsOf (a), bitsOf (b)))),
+        QUOR_BOTH_FORMS ("bitOrInt", floatsOf (bitOrInt (bitsOf (a), fillInt (0x00ff0000)))),
+        QUOR_BOTH_FORMS ("equalInt", floatsOf (equalInt (bitsOf (a), bitsOf (b)))),
+        QUOR_BOTH_FORMS ("shiftRight", floatsOf (shiftRight<23> (bitsOf (a)))),
+        QUOR_BOTH_FORMS ("shiftLeft", floatsOf (shiftLeft<9> (bitsOf (a)))),
+        QUOR_BOTH_FORMS ("anyBitSet", lanes (anyBitSet (bitsOf (a)) ? 1.0f : 0.0f,
+                                             anyBitSet (bitAndInt (bitsOf (a), zeroInt())) ? 1.0f : 0.0f,
+                                             anyBitSet (equalInt (bitsOf (a), bitsOf (b))) ? 1.0f : 0.0f, 0.0f)),
+        QUOR_BOTH_FORMS ("toFloat", toFloat (bitsOf (a))),
+        // Within the range of int: outside it the plain conversion is undefined.
+        QUOR_BOTH_FORMS ("truncateToInt", floatsOf (truncateToInt (min (max (a, fill (-2.0e9f)), fill (2.0e9f))))),
+    };
+    // clang-format on
+#undef QUOR_BOTH_FORMS
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto& row : operands)
+        {
+            const float* a = row.data();
+            const float* b = row.data() + 4;
+            float fromVector[4], fromPlain[4];
+            vector::store (fromVector, c.vectorForm (vector::load (a), vector::load (b)));
+            plain::store (fromPlain, c.plainForm (plain::load (a), plain::load (b)));
+            ASSERT_EQ (bitsOfFour (fromVector), bitsOfFour (fromPlain))
+                << "a " << a[0] << " " << a[1] << " " << a[2] << " " << a[3] << ", b " << b[0] << " " << b[1] << " "
+                << b[2] << " " << b[3];
+        }
+    }
+}
+#endif
 
 TEST (SimdMaths, FourLaneLog2Exp2AndDbGiveTheScalarFormsBitForBit)
 {

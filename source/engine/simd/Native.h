@@ -25,9 +25,9 @@
 #define QUOR_ALWAYS_INLINE
 #endif
 
+#if QUOR_STEREO_PAIR_SSE
 namespace quor::simd::native
 {
-#if QUOR_STEREO_PAIR_SSE
 using Floats = __m128;
 using Ints = __m128i;
 
@@ -128,7 +128,13 @@ inline bool anyBitSet (Ints a) noexcept { return _mm_movemask_epi8 (a) != 0; }
 inline Floats toFloat (Ints a) noexcept { return _mm_cvtepi32_ps (a); }
 /** Towards zero. */
 inline Ints truncateToInt (Floats a) noexcept { return _mm_cvttps_epi32 (a); }
-#else
+} // namespace quor::simd::native
+#endif
+
+// The plain arrays are compiled everywhere, so that the tests can hold them against the vector
+// instructions on a processor that has both.
+namespace quor::simd::portable
+{
 struct Floats
 {
     float f[4];
@@ -326,5 +332,11 @@ inline Ints truncateToInt (Floats a) noexcept
     return { { static_cast<std::int32_t> (a.f[0]), static_cast<std::int32_t> (a.f[1]),
                static_cast<std::int32_t> (a.f[2]), static_cast<std::int32_t> (a.f[3]) } };
 }
+} // namespace quor::simd::portable
+
+#if ! QUOR_STEREO_PAIR_SSE
+namespace quor::simd
+{
+namespace native = portable;
+} // namespace quor::simd
 #endif
-} // namespace quor::simd::native

@@ -218,11 +218,12 @@ TEST (SimdLanes, LoadsStoresAndShufflesPutEachValueWhereTheirNamesSay)
     EXPECT_EQ (upper[1], 4.0f);
 }
 
-#if QUOR_STEREO_PAIR_SSE
 // The plain arrays stand in for the vector instructions on processors without them, where no build
 // of ours runs: every operation of both forms, held against each other lane for lane, bit for bit.
 TEST (SimdPortable, PlainArraysGiveTheVectorInstructionsBitsInEveryLane)
 {
+    if (! simd::hasVectorInstructions)
+        GTEST_SKIP() << "this build has only the plain arrays";
     namespace vector = simd::native;
     namespace plain = simd::portable;
     const auto seed = test::testSeed();
@@ -331,8 +332,6 @@ TEST (SimdPortable, PlainArraysGiveTheVectorInstructionsBitsInEveryLane)
         }
     }
 }
-#endif
-
 TEST (SimdMaths, FourLaneLog2Exp2AndDbGiveTheScalarFormsBitForBit)
 {
     const auto seed = test::testSeed();

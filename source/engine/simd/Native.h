@@ -334,9 +334,11 @@ inline Ints truncateToInt (Floats a) noexcept
 }
 } // namespace quor::simd::portable
 
-#if ! QUOR_STEREO_PAIR_SSE
 namespace quor::simd
 {
+#if ! QUOR_STEREO_PAIR_SSE
 namespace native = portable;
-} // namespace quor::simd
 #endif
+/** True where `native` is the vector instructions rather than the plain arrays. */
+inline constexpr bool hasVectorInstructions = QUOR_STEREO_PAIR_SSE != 0;
+} // namespace quor::simd

@@ -8,7 +8,10 @@
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/editor/ParameterGestures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -21,6 +24,30 @@ juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 constexpr auto insideWindow = quor::ui::UiClock::isInsideWindow;
 
 juce::Image imageFromResource (const char* name) { return quor::ui::embeddedPicture (name); }
+
+// Moving a child repaints its area, a hidden one's too, so these move nothing where the children
+// already stand as asked; otherwise they move them as toBack or toFront in turn would.
+
+/** Puts `parts` at the back of `parent`, the first of them backmost. */
+void sendToBackInOrder (juce::Component& parent, std::initializer_list<juce::Component*> parts)
+{
+    const auto& children = parent.getChildren();
+    if (children.size() >= static_cast<int> (parts.size()) && std::equal (parts.begin(), parts.end(), children.begin()))
+        return;
+    for (auto it = std::rbegin (parts); it != std::rend (parts); ++it)
+        (*it)->toBack();
+}
+
+/** Puts `parts` in front of everything else in `parent`, the last of them frontmost. */
+void bringToFrontInOrder (juce::Component& parent, const std::vector<juce::Component*>& parts)
+{
+    const auto& children = parent.getChildren();
+    const auto count = static_cast<int> (parts.size());
+    if (children.size() >= count && std::equal (parts.begin(), parts.end(), children.end() - count))
+        return;
+    for (auto* part : parts)
+        part->toFront (false);
+}
 
 // Toggles and choices, whose buttons wait for the refresh even while our own changes are echoed
 // back; the auto gain button follows its attachment alone.
@@ -314,44 +341,46 @@ void QuorAudioProcessorEditor::resized()
 void QuorAudioProcessorEditor::updateZOrder()
 {
     // From the back: the mode backgrounds, the body's controls in the order they were added, the
-    // release cover, the bypass cover, the v3 panel, the info panel, the help panel's click catcher
-    // and the help panel, the header, the flashes, the call-outs and the active dialog.
-    for (auto& background : modeBackgrounds)
-        background.toBack();
-    bypassCover.toFront (false);
+    // release cover, the bypass cover, the v3 panel, the meters when a panel shows over the body,
+    // the info panel, the help panel's click catcher and the help panel, the header, the flashes,
+    // the call-outs and the active dialog.
+    sendToBackInOrder (*this, { &modeBackgrounds[2], &modeBackgrounds[1], &modeBackgrounds[0] });
+
+    std::vector<juce::Component*> front { &bypassCover };
     if (v3Panel.isVisible())
-        v3Panel.toFront (false);
+        front.push_back (&v3Panel);
     if (infoPanel.isVisible())
-        bringToFrontWithFocus (infoPanel);
-    auto& helpDismissOverlay = helpPanel.dismissOverlay();
-    if (helpDismissOverlay.isVisible())
-        helpDismissOverlay.toFront (false);
+        front.insert (front.end(), { &meterSection, &infoPanel });
+    if (auto& helpDismissOverlay = helpPanel.dismissOverlay(); helpDismissOverlay.isVisible())
+        front.push_back (&helpDismissOverlay);
     if (helpPanel.isVisible())
-        helpPanel.toFront (false);
-
-    if (infoPanel.isVisible())
-        meterSection.toBehind (&infoPanel);
-    else if (helpPanel.isVisible())
-        meterSection.toBehind (&helpPanel);
-
-    headerBar.toFront (false);
+    {
+        if (! infoPanel.isVisible())
+            front.push_back (&meterSection);
+        front.push_back (&helpPanel);
+    }
+    front.push_back (&headerBar);
     // A flash that shows stays above the control it flashes, header buttons included.
     if (clickFlash.isVisible())
-        clickFlash.toFront (false);
+        front.push_back (&clickFlash);
+    if (auto* list = presetBrowser.getPresetCallout(); list != nullptr && list->isShowing())
+        front.push_back (list);
+    if (auto* menu = stateMenu.openBox(); menu != nullptr && menu->isShowing())
+        front.push_back (menu);
+    auto* dialog = activeDialog.getComponent();
+    if (dialog != nullptr)
+        front.push_back (dialog);
+    bringToFrontInOrder (*this, front);
     headerBar.keepSlotFlashInFront();
 
-    if (auto* list = presetBrowser.getPresetCallout(); list != nullptr && list->isShowing())
-        list->toFront (false);
-    if (auto* menu = stateMenu.openBox(); menu != nullptr && menu->isShowing())
-        menu->toFront (false);
-
-    if (auto* dialog = activeDialog.getComponent())
-        bringToFrontWithFocus (*dialog);
+    if (infoPanel.isVisible())
+        takeFocusUnlessTyping (infoPanel);
+    if (dialog != nullptr)
+        takeFocusUnlessTyping (*dialog);
 }
 
-void QuorAudioProcessorEditor::bringToFrontWithFocus (juce::Component& component)
+void QuorAudioProcessorEditor::takeFocusUnlessTyping (juce::Component& component)
 {
-    component.toFront (false);
     if (! component.isShowing())
         return;
 

@@ -139,7 +139,9 @@ private:
     void wireHeaderAndMenus();
     /** Re-reads the active slot's dirty flag; true when the shown mark changed. */
     bool refreshActiveSlotDirty();
-    void bringToFrontWithFocus (juce::Component& component);
+    /** Gives a part the keyboard focus, unless it or one of its children holds it or the user is
+        typing into a field. */
+    void takeFocusUnlessTyping (juce::Component& component);
     [[nodiscard]] juce::RangedAudioParameter* parameter (const char* id) const;
 
     // The processor broadcasts a change once its own listener has settled a slot's dirty flag;

@@ -153,6 +153,41 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
     }
 }
 
+// Moving a part repaints where it stands, a hidden one's area too: a refresh that shows or hides
+// nothing must move nothing.
+TEST_F (EditorFixture, RefreshesThatShowOrHideNothingMoveNoPart)
+{
+    struct ReorderCount : juce::ComponentListener
+    {
+        void componentChildrenChanged (juce::Component&) override { ++count; }
+        int count = 0;
+    };
+
+    for (const bool infoShown : { false, true })
+    {
+        SCOPED_TRACE (infoShown ? "info panel shown" : "info panel hidden");
+        processor->apvts.state.setProperty ("uiInfoPanelVisible", infoShown, nullptr);
+        open();
+        settle();
+        ReorderCount reorders;
+        editor->addComponentListener (&reorders);
+
+        const std::pair<const char*, float> changes[] = {
+            { ids::threshold, -30.0f }, { ids::mode, 2.0f },        { ids::trafoOn, 1.0f }, { ids::safeMode, 0.0f },
+            { ids::dualMono, 1.0f },    { ids::autoRelease, 1.0f }, { ids::scHpf, 80.0f },  { ids::detectorPeak, 1.0f },
+        };
+        for (const auto& [id, plain] : changes)
+        {
+            setPlain (id, plain);
+            settle();
+        }
+
+        editor->removeComponentListener (&reorders);
+        EXPECT_EQ (reorders.count, 0);
+        editor.reset();
+    }
+}
+
 TEST_F (EditorFixture, SwitchesFollowAutomation)
 {
     open();

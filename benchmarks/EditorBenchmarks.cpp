@@ -85,14 +85,16 @@ int main (int argc, char** argv)
     setenv ("HOME", home.c_str(), 1);
     setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
 
+    int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize (&argc, argv);
         if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
+            result = 1;
+        else
+            benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
     juce::File (home).deleteRecursively();
-    return 0;
+    return result;
 }

@@ -9,7 +9,6 @@
 #include "ui/editor/ParameterGestures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -22,8 +21,6 @@ constexpr juce::uint32 feedbackSuppressionMs = 250;
 juce::uint32 now() noexcept { return quor::ui::UiClock::millisecondCounter(); }
 
 constexpr auto insideWindow = quor::ui::UiClock::isInsideWindow;
-
-juce::Image imageFromResource (const char* name) { return quor::ui::embeddedPicture (name); }
 
 // Moving a child repaints its area, a hidden one's too, so these move nothing where the children
 // already stand as asked; otherwise they move them as toBack or toFront in turn would.
@@ -152,10 +149,10 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
 
     // The background pictures, taken last so that their decoding overlaps all of the above.
-    backgroundImage = imageFromResource ("Quor_BG_png");
-    modeImages[0] = imageFromResource ("Quor_BG_SKYBLUE_png");
-    modeImages[1] = imageFromResource ("Quor_BG_BLUE_png");
-    modeImages[2] = imageFromResource ("Quor_BG_PURPLE_png");
+    backgroundImage = quor::ui::embeddedPicture ("Quor_BG_png");
+    modeImages[0] = quor::ui::embeddedPicture ("Quor_BG_SKYBLUE_png");
+    modeImages[1] = quor::ui::embeddedPicture ("Quor_BG_BLUE_png");
+    modeImages[2] = quor::ui::embeddedPicture ("Quor_BG_PURPLE_png");
     for (int i = 0; i < 3; ++i)
         modeBackgrounds[i].setImage (modeImages[i]);
 
@@ -164,22 +161,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     updateZOrder();
 
     // The mode background shows at once.
-    int m = 0;
-    if (auto* modeParameter = parameter (ids::mode))
-    {
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (modeParameter))
-            m = choice->getIndex();
-        else
-            m = static_cast<int> (std::lround (quor::rawParameterValue (processorRef.apvts, ids::mode) * 3.0f));
-    }
-    m = juce::jlimit (0, 3, m);
-    for (int i = 0; i < 3; ++i)
-    {
-        if (i == m - 1)
-            modeBackgrounds[i].showInstantly();
-        else
-            modeBackgrounds[i].hideInstantly();
-    }
+    showModeBackground (true);
 
     // Keys.
     setWantsKeyboardFocus (true);
@@ -379,6 +361,22 @@ void QuorAudioProcessorEditor::updateZOrder()
         takeFocusUnlessTyping (*dialog);
 }
 
+void QuorAudioProcessorEditor::showModeBackground (bool instantly)
+{
+    // Mode m shows background m - 1; mode 0 shows the plain background.
+    const int m = choiceIndex (parameter (ids::mode), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const bool shown = i == m - 1;
+        if (! instantly)
+            modeBackgrounds[i].fadeTo (shown ? 1.0f : 0.0f);
+        else if (shown)
+            modeBackgrounds[i].showInstantly();
+        else
+            modeBackgrounds[i].hideInstantly();
+    }
+}
+
 void QuorAudioProcessorEditor::takeFocusUnlessTyping (juce::Component& component)
 {
     if (! component.isShowing())
@@ -472,10 +470,7 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     if (pendingMode.exchange (false))
     {
         compressorSection.updateModeButtonText();
-        const int m = choiceIndex (parameter (ids::mode), 3);
-        // Mode m shows background m - 1; mode 0 shows the plain background.
-        for (int i = 0; i < 3; ++i)
-            modeBackgrounds[i].fadeTo (i == m - 1 ? 1.0f : 0.0f);
+        showModeBackground (false);
     }
     if (pendingScHpf.exchange (false))
         scHpfControl.valueChanged();

@@ -96,6 +96,8 @@ private:
     static constexpr float clickFlashIntensity = 0.4f;
     /** Fades the information panel in or out, as "+" and the I key ask. */
     void showInfoPanel (bool shown);
+    /** Shows the background of the current mode, at once or with a fade. */
+    void showModeBackground (bool instantly);
 
     //==============================================================================
     // Members, in construction order.

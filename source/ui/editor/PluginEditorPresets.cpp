@@ -14,11 +14,7 @@ void QuorAudioProcessorEditor::refreshControlsFromParameters()
     compressorSection.updateAutoReleaseButton();
     compressorSection.updateModeButtonText();
 
-    const auto mode = juce::jlimit (
-        0, 3, static_cast<int> (std::lround (quor::rawParameterValue (processorRef.apvts, quor::ParamIds::mode))));
-
-    for (int i = 0; i < 3; ++i)
-        modeBackgrounds[i].fadeTo (mode == i + 1 ? 1.0f : 0.0f);
+    showModeBackground (false);
 
     compressorSection.updateDetectorButtonText();
     compressorSection.updateKneeButtonText();

@@ -5,6 +5,7 @@
 #include "ui/components/LedLadderMeter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 using quor::test::EditorFixture;
@@ -32,13 +33,14 @@ TEST_F (EditorFixture, AnOpenWindowFlushesAtTheAssumedRateWhereTheScreenReportsN
     peer->removeVBlankListener (&vblanks);
     editor->removeFromDesktop();
 
-    // Ticks only come later on a busy machine, never sooner, so the shortest gap shows the rate:
-    // about 16.7 ms at 60 Hz, 10 ms at JUCE's own fallback of 100 Hz.
+    // A late tick can be followed by an early one, so the typical gap shows the rate: about
+    // 16.7 ms at 60 Hz, 10 ms at JUCE's own fallback of 100 Hz. Load only lengthens it.
     ASSERT_GE (vblanks.times.size(), 5u) << "the window flushes its repaints";
-    double shortestGap = 1000.0;
+    std::vector<double> gaps;
     for (size_t i = 1; i < vblanks.times.size(); ++i)
-        shortestGap = std::min (shortestGap, vblanks.times[i] - vblanks.times[i - 1]);
-    EXPECT_GT (shortestGap, 13.0) << "more often than a 60 Hz screen";
+        gaps.push_back (vblanks.times[i] - vblanks.times[i - 1]);
+    std::nth_element (gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t> (gaps.size() / 2), gaps.end());
+    EXPECT_GT (gaps[gaps.size() / 2], 13.0) << "more often than a 60 Hz screen";
 }
 
 TEST_F (EditorFixture, StillMetersWakeOnTheScreensRefreshWhenAudioComes)

@@ -148,13 +148,8 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     bypassCover.setVisible (bypassed);
     compressorSection.onStackingChanged = [this] { updateZOrder(); };
 
-    // The background pictures, taken last so that their decoding overlaps all of the above.
+    // The background picture, taken last so that its decoding overlaps all of the above.
     backgroundImage = quor::ui::embeddedPicture ("Quor_BG_png");
-    modeImages[0] = quor::ui::embeddedPicture ("Quor_BG_SKYBLUE_png");
-    modeImages[1] = quor::ui::embeddedPicture ("Quor_BG_BLUE_png");
-    modeImages[2] = quor::ui::embeddedPicture ("Quor_BG_PURPLE_png");
-    for (int i = 0; i < 3; ++i)
-        modeBackgrounds[i].setImage (modeImages[i]);
 
     // Every child exists; lay them out and stack them.
     setSize (editorWidth, editorHeight);
@@ -363,11 +358,15 @@ void QuorAudioProcessorEditor::updateZOrder()
 
 void QuorAudioProcessorEditor::showModeBackground (bool instantly)
 {
-    // Mode m shows background m - 1; mode 0 shows the plain background.
+    // Mode m shows background m - 1; mode 0 shows the plain background. Each picture is taken
+    // when its background first shows, so an editor opening in the plain mode waits for none.
+    static constexpr const char* pictures[3] = { "Quor_BG_SKYBLUE_png", "Quor_BG_BLUE_png", "Quor_BG_PURPLE_png" };
     const int m = choiceIndex (parameter (ids::mode), 3);
     for (int i = 0; i < 3; ++i)
     {
         const bool shown = i == m - 1;
+        if (shown && ! modeBackgrounds[i].image.isValid())
+            modeBackgrounds[i].setImage (quor::ui::embeddedPicture (pictures[i]));
         if (! instantly)
             modeBackgrounds[i].fadeTo (shown ? 1.0f : 0.0f);
         else if (shown)

@@ -117,7 +117,6 @@ private:
     juce::Component::SafePointer<juce::Component> activeDialog;
     std::vector<std::unique_ptr<juce::Component>> dialogHosts;
     juce::Image backgroundImage;
-    juce::Image modeImages[3];
     quor::ui::ImageFadeOverlay modeBackgrounds[3];
     quor::ui::ZavVexaLookAndFeel editorLookAndFeel;
     std::unique_ptr<ZavDialog::TransparentCalloutLaf> calloutLookAndFeel;

@@ -107,8 +107,8 @@ void AutoGain::prepare (double newSampleRate, bool on) noexcept
     fastRiseCoef = coef (0.035);
     compFallCoef = coef (0.07);
     compRiseCoef = coef (0.18);
-    minGain = dbToGain (-3.0f);
-    maxGain = dbToGain (18.0f);
+    autoGainMin = dbToGain (-3.0f);
+    autoGainMax = dbToGain (18.0f);
     reset (on);
 }
 
@@ -116,11 +116,11 @@ void AutoGain::reset (bool on) noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        gainLinear[ch] = targetLinear[ch] = 1.0f;
+        gainLinear[ch] = autoGainTarget[ch] = 1.0f;
         compDb[ch] = compTargetDb[ch] = 0.0f;
     }
-    fastSamplesLeft = 0;
-    signature = std::numeric_limits<double>::quiet_NaN();
+    autoGainFastCountdown = 0;
+    autoGainSignature = std::numeric_limits<double>::quiet_NaN();
     wasOn = on;
 }
 
@@ -132,13 +132,13 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
     // Switching on or off, and any change of the settings, is answered by a short faster glide.
     if (on != wasOn)
     {
-        fastSamplesLeft = std::max (fastSamplesLeft, static_cast<int> (sampleRate * 0.035));
+        autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.035));
         wasOn = on;
     }
     const double newSignature = signatureMemo.of (s);
-    if (std::isnan (signature) || std::abs (newSignature - signature) > 1.0e-6)
-        fastSamplesLeft = std::max (fastSamplesLeft, static_cast<int> (sampleRate * 0.025));
-    signature = newSignature;
+    if (std::isnan (autoGainSignature) || std::abs (newSignature - autoGainSignature) > 1.0e-6)
+        autoGainFastCountdown = std::max (autoGainFastCountdown, static_cast<int> (sampleRate * 0.025));
+    autoGainSignature = newSignature;
 
     float makeupDb = 0.0f;
     float compensationDb[2] { 0.0f, 0.0f };
@@ -157,14 +157,14 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
     }
 
     // Switched off, the target is unity; short blocks feel a library call per block.
-    const float target = juce::jlimit (minGain, maxGain, makeupDb == 0.0f ? 1.0f : dbToGain (makeupDb));
+    const float target = juce::jlimit (autoGainMin, autoGainMax, makeupDb == 0.0f ? 1.0f : dbToGain (makeupDb));
     for (int ch = 0; ch < 2; ++ch)
     {
-        targetLinear[ch] = target;
+        autoGainTarget[ch] = target;
         compTargetDb[ch] = juce::jlimit (-18.0f, 18.0f, compensationDb[ch]);
     }
 
-    const bool fast = fastSamplesLeft > 0;
+    const bool fast = autoGainFastCountdown > 0;
     const float gainFallCoef = fast ? fastFallCoef : fallCoef;
     const float gainRiseCoef = fast ? fastRiseCoef : riseCoef;
     const float lift = on && std::abs (s.inputGainDb) < 0.01f ? extraLift : 1.0f;
@@ -177,7 +177,7 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
         for (int state = 0; state < numStates; ++state)
         {
             float gain = gainLinear[state], comp = compDb[state];
-            const float gainTarget = targetLinear[state], compTarget = compTargetDb[state];
+            const float gainTarget = autoGainTarget[state], compTarget = compTargetDb[state];
             float* const left = channels[independent ? state : 0];
             float* const right = independent ? nullptr : (block.stereo ? channels[1] : nullptr);
 
@@ -192,7 +192,8 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
                 gain = nextGain == gain ? gainTarget : nextGain;
                 comp += (compTarget - comp) * (comp > compTarget ? compFallCoef : compRiseCoef);
 
-                const float a = juce::jlimit (minGain, lift * maxGain, juce::jlimit (minGain, maxGain, gain) * lift);
+                const float a = juce::jlimit (autoGainMin, lift * autoGainMax,
+                                              juce::jlimit (autoGainMin, autoGainMax, gain) * lift);
 
                 // A plain comparison here: the memo helper measured slower in this loop.
                 if (comp != factorComp)
@@ -216,6 +217,6 @@ void AutoGain::process (float* const* channels, const AutoGainBlock& block) noex
         }
     }
 
-    fastSamplesLeft = std::max (fastSamplesLeft - block.numSamples, 0);
+    autoGainFastCountdown = std::max (autoGainFastCountdown - block.numSamples, 0);
 }
 } // namespace quor

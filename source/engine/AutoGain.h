@@ -72,28 +72,28 @@ public:
     void process (float* const* channels, const AutoGainBlock& block) noexcept;
 
     float gain (int channel) const noexcept { return gainLinear[channel]; }
-    float target (int channel) const noexcept { return targetLinear[channel]; }
+    float target (int channel) const noexcept { return autoGainTarget[channel]; }
     float inputCompDb (int channel) const noexcept { return compDb[channel]; }
     float inputCompTargetDb (int channel) const noexcept { return compTargetDb[channel]; }
 
     /** Samples left of the faster glide after a change. */
-    int fastCountdown() const noexcept { return fastSamplesLeft; }
+    int fastCountdown() const noexcept { return autoGainFastCountdown; }
 
 protected:
     float gainLinear[2] { 1.0f, 1.0f };
-    float targetLinear[2] { 1.0f, 1.0f };
+    float autoGainTarget[2] { 1.0f, 1.0f };
     float compDb[2] { 0.0f, 0.0f };
     float compTargetDb[2] { 0.0f, 0.0f };
-    float minGain = 0.125f;
-    float maxGain = 8.0f;
+    float autoGainMin = 0.125f;
+    float autoGainMax = 8.0f;
 
 private:
     double sampleRate = 44100.0;
     float fallCoef = 0.0f, riseCoef = 0.0f;
     float fastFallCoef = 0.0f, fastRiseCoef = 0.0f;
     float compFallCoef = 0.0f, compRiseCoef = 0.0f;
-    int fastSamplesLeft = 0;
-    double signature = std::numeric_limits<double>::quiet_NaN();
+    int autoGainFastCountdown = 0;
+    double autoGainSignature = std::numeric_limits<double>::quiet_NaN();
     AutoGainSignatureMemo signatureMemo;
     bool wasOn = false;
 };

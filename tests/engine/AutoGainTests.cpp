@@ -296,8 +296,8 @@ struct SeededAutoGain : AutoGain
 {
     void seed (float minimum, float maximum, const float gains[2], const float compsDb[2])
     {
-        minGain = minimum;
-        maxGain = maximum;
+        autoGainMin = minimum;
+        autoGainMax = maximum;
         for (int ch = 0; ch < 2; ++ch)
         {
             gainLinear[ch] = gains[ch];

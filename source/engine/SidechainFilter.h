@@ -18,7 +18,7 @@ public:
     void designAt (float cutoffHz)
     {
         design (juce::jlimit (20.0f, 20000.0f, cutoffHz));
-        lastCutoffHz = cutoffHz;
+        lastScHpfHz = cutoffHz;
     }
 
     /** Designs the filter at the cut-off as it is and clears its states. */
@@ -32,9 +32,9 @@ public:
     void update (float cutoffHz)
     {
         const float f = juce::jlimit (20.0f, 20000.0f, cutoffHz);
-        if (std::abs (f - lastCutoffHz) <= 0.1f)
+        if (std::abs (f - lastScHpfHz) <= 0.1f)
             return;
-        lastCutoffHz = f;
+        lastScHpfHz = f;
         // States stay: the cut-off glides, so a reset would click.
         filter.setCoefficients (juce::IIRCoefficients::makeHighPass (sampleRate, f));
     }
@@ -47,7 +47,7 @@ public:
 
 private:
     StereoBiquad filter;
-    float lastCutoffHz = 0.0f;
+    float lastScHpfHz = 0.0f;
     double sampleRate = 44100.0;
 };
 } // namespace quor

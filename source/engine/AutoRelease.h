@@ -184,7 +184,7 @@ inline QUOR_ALWAYS_INLINE void AutoRelease::stepEnvelope (int channel, float x, 
     }
 
     if (phases.phaseOf (channel) == 0)
-        phases.start (channel, step.releaseMs, phases.share1Of (channel), phases.share2Of (channel));
+        phases.startReleasePhases (channel, step.releaseMs, phases.share1Of (channel), phases.share2Of (channel));
 
     const float floorShare = juce::jlimit (
         0.0f, 0.999f,

@@ -7,16 +7,16 @@ void ReleasePhases::prepare (double newSampleRate) noexcept
     sampleRate = newSampleRate;
     for (int ch = 0; ch < 2; ++ch)
     {
-        phase[ch] = 0;
-        countdown[ch] = 0;
+        releasePhase[ch] = 0;
+        phaseCountdown[ch] = 0;
         length1[ch] = 0;
         length2[ch] = 0;
-        share1[ch] = 0.3f;
-        share2[ch] = 0.2f;
+        phase1Share[ch] = 0.3f;
+        phase2Share[ch] = 0.2f;
     }
 }
 
-void ReleasePhases::start (int channel, float relMs, float firstShare, float secondShare) noexcept
+void ReleasePhases::startReleasePhases (int channel, float relMs, float firstShare, float secondShare) noexcept
 {
     const float s1 = juce::jlimit (0.05f, 0.6f, firstShare);
     const float s2 = juce::jlimit (0.05f, 0.5f, secondShare);
@@ -29,8 +29,8 @@ void ReleasePhases::start (int channel, float relMs, float firstShare, float sec
     };
     length1[channel] = lengthOf (s1);
     length2[channel] = lengthOf (s2);
-    countdown[channel] = length1[channel];
-    phase[channel] = 1;
+    phaseCountdown[channel] = length1[channel];
+    releasePhase[channel] = 1;
 }
 
 void ReleaseEnvelope::prepare (double newSampleRate) noexcept

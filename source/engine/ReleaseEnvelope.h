@@ -46,54 +46,54 @@ public:
     void prepare (double newSampleRate) noexcept;
 
     /** Starts phase 1 of a channel; the shares are limited and scaled to at most 0.9 together. */
-    void start (int channel, float releaseMs, float share1, float share2) noexcept;
+    void startReleasePhases (int channel, float releaseMs, float share1, float share2) noexcept;
 
     /** An attack: the channel is back in phase 0. */
     void attack (int channel) noexcept
     {
-        phase[channel] = 0;
-        countdown[channel] = 0;
+        releasePhase[channel] = 0;
+        phaseCountdown[channel] = 0;
     }
 
     /** Counts the first and second phases down and moves on to the next. */
     QUOR_ALWAYS_INLINE void advance (int channel) noexcept
     {
-        if (phase[channel] != 1 && phase[channel] != 2)
+        if (releasePhase[channel] != 1 && releasePhase[channel] != 2)
             return;
-        if (--countdown[channel] > 0)
+        if (--phaseCountdown[channel] > 0)
             return;
-        if (phase[channel] == 1)
+        if (releasePhase[channel] == 1)
         {
-            phase[channel] = 2;
-            countdown[channel] = length2[channel];
+            releasePhase[channel] = 2;
+            phaseCountdown[channel] = length2[channel];
         }
         else
         {
-            phase[channel] = 3;
+            releasePhase[channel] = 3;
         }
     }
 
-    int phaseOf (int channel) const noexcept { return phase[channel]; }
+    int phaseOf (int channel) const noexcept { return releasePhase[channel]; }
     int phase1Length (int channel) const noexcept { return length1[channel]; }
     int phase2Length (int channel) const noexcept { return length2[channel]; }
-    int samplesLeft (int channel) const noexcept { return countdown[channel]; }
+    int samplesLeft (int channel) const noexcept { return phaseCountdown[channel]; }
 
     /** Shares the program-dependent release chose for the next start of a channel. */
-    float share1Of (int channel) const noexcept { return share1[channel]; }
-    float share2Of (int channel) const noexcept { return share2[channel]; }
+    float share1Of (int channel) const noexcept { return phase1Share[channel]; }
+    float share2Of (int channel) const noexcept { return phase2Share[channel]; }
     void setShares (int channel, float first, float second) noexcept
     {
-        share1[channel] = first;
-        share2[channel] = second;
+        phase1Share[channel] = first;
+        phase2Share[channel] = second;
     }
 
 private:
-    std::uint8_t phase[2] { 0, 0 };
-    int countdown[2] { 0, 0 };
+    std::uint8_t releasePhase[2] { 0, 0 };
+    int phaseCountdown[2] { 0, 0 };
     int length1[2] { 0, 0 };
     int length2[2] { 0, 0 };
-    float share1[2] { 0.3f, 0.3f };
-    float share2[2] { 0.2f, 0.2f };
+    float phase1Share[2] { 0.3f, 0.3f };
+    float phase2Share[2] { 0.2f, 0.2f };
     double sampleRate = 44100.0;
 };
 
@@ -178,7 +178,7 @@ private:
 inline void ReleaseEnvelope::releaseWithPhases (int channel, float level, float coef, float relMs) noexcept
 {
     if (phases.phaseOf (channel) == 0)
-        phases.start (channel, relMs, 0.3f, 0.2f);
+        phases.startReleasePhases (channel, relMs, 0.3f, 0.2f);
 
     value[channel] = level + (value[channel] - level) * coef;
 

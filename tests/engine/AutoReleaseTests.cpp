@@ -247,7 +247,7 @@ TEST (AutoReleaseEnvelope, PhaseLengthsAreAtLeastOneSample)
         SCOPED_TRACE (testing::Message() << r.rate << " Hz, " << r.relMs << " ms, " << r.share1 << " / " << r.share2);
         ReleasePhases phases;
         phases.prepare (r.rate);
-        phases.start (1, r.relMs, r.share1, r.share2);
+        phases.startReleasePhases (1, r.relMs, r.share1, r.share2);
         EXPECT_EQ (phases.phase1Length (1), r.length1);
         EXPECT_EQ (phases.phase2Length (1), r.length2);
         EXPECT_EQ (phases.samplesLeft (1), r.length1);

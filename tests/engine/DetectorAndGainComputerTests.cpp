@@ -199,13 +199,13 @@ TEST (DetectorReleasePhases, ShortReleaseStillGivesOneSamplePhases)
 {
     ReleasePhases phases;
     phases.prepare (rate);
-    phases.start (0, 0.001f, 0.3f, 0.2f);
+    phases.startReleasePhases (0, 0.001f, 0.3f, 0.2f);
     EXPECT_GE (phases.phase1Length (0), 1);
     EXPECT_GE (phases.phase2Length (0), 1);
     EXPECT_EQ (phases.phaseOf (0), 1);
 
     // 100 ms with shares 0.3 and 0.2: 30 ms and 20 ms.
-    phases.start (1, 100.0f, 0.3f, 0.2f);
+    phases.startReleasePhases (1, 100.0f, 0.3f, 0.2f);
     EXPECT_EQ (phases.phase1Length (1), 1440);
     EXPECT_EQ (phases.phase2Length (1), 960);
     EXPECT_EQ (phases.samplesLeft (1), 1440);

@@ -108,8 +108,8 @@ public:
                                     ReleaseEnvelope& envelope) noexcept;
 
     /** One sample of one channel's envelope towards `level`. */
-    QUOR_ALWAYS_INLINE void stepEnvelope (int channel, float level, float& envelope, const AutoReleaseStep& step,
-                                          ReleasePhases& phases) noexcept;
+    QUOR_ALWAYS_INLINE void updateAutoReleaseEnvelope (int channel, float level, float& envelope,
+                                                       const AutoReleaseStep& step, ReleasePhases& phases) noexcept;
 
     const ReleaseTracker& tracker (int index) const noexcept { return trackers[index]; }
     int holdLeft (int channel) const noexcept { return holdCounter[channel]; }
@@ -156,8 +156,9 @@ private:
 };
 
 //==============================================================================
-inline QUOR_ALWAYS_INLINE void AutoRelease::stepEnvelope (int channel, float x, float& env, const AutoReleaseStep& step,
-                                                          ReleasePhases& phases) noexcept
+inline QUOR_ALWAYS_INLINE void AutoRelease::updateAutoReleaseEnvelope (int channel, float x, float& env,
+                                                                       const AutoReleaseStep& step,
+                                                                       ReleasePhases& phases) noexcept
 {
     int& hold = holdCounter[channel];
     int& secondHold = secondHoldCounter[channel];
@@ -252,7 +253,7 @@ inline QUOR_ALWAYS_INLINE void AutoRelease::update (const DetectedLevels& detect
         step.releaseMs = relMs;
         step.fastestCoef = h;
 
-        stepEnvelope (channel, x, env, step, phases);
+        updateAutoReleaseEnvelope (channel, x, env, step, phases);
         env = std::max (env, 1.0e-9f);
     };
 

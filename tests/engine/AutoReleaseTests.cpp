@@ -40,7 +40,10 @@ struct StepHarness
         phases.prepare (rate);
     }
 
-    void step (float x, const AutoReleaseStep& timing) { release.stepEnvelope (0, x, env, timing, phases); }
+    void step (float x, const AutoReleaseStep& timing)
+    {
+        release.updateAutoReleaseEnvelope (0, x, env, timing, phases);
+    }
 };
 
 AutoReleaseStep stepTiming (float attackCoef, float releaseCoef, float finalCoef, int holdSamples, int ratioHoldSamples,

@@ -48,13 +48,13 @@ private:
     /** "id=value;" for each tracked parameter, in signature order. */
     static juce::String makeSignature (const float* values);
 
-    juce::RangedAudioParameter* parameters[numTrackedParameters] {};
+    juce::RangedAudioParameter* trackedParameters[numTrackedParameters] {};
 
     std::atomic<bool> dirtyFlags[2] { { false }, { false } };
     std::atomic<float> baselineValues[2][numTrackedParameters] {};
     std::atomic<bool> baselineSet[2] { { false }, { false } };
 
-    std::atomic<juce::uint32> suppressedUntilMs { 0 };
+    std::atomic<juce::uint32> dirtySuppressedUntilMs { 0 };
     Clock millisecondCounter = &juce::Time::getMillisecondCounter;
 
     JUCE_DECLARE_NON_COPYABLE (ChangeTracker)

@@ -59,7 +59,7 @@ void ChangeTracker::copyBaseline (int slot, std::vector<float>& values) const
         values[i] = baselineValues[slot][i].load();
 }
 
-void ChangeTracker::readBaseline (int slot, const juce::String& text)
+void ChangeTracker::parseBaselineSignature (int slot, const juce::String& text)
 {
     slot = clampSlot (slot);
     baselineSet[slot] = false;
@@ -104,10 +104,10 @@ juce::String ChangeTracker::takeLiveBaseline (int slot)
     }
     baselineSet[slot] = true;
     dirtyFlags[slot] = false;
-    return makeSignature (values);
+    return makeBaselineSignature (values);
 }
 
-juce::String ChangeTracker::makeSignature (const float* values)
+juce::String ChangeTracker::makeBaselineSignature (const float* values)
 {
     juce::String signature;
     signature.preallocateBytes (numTrackedParameters * 28);
@@ -121,7 +121,7 @@ juce::String ChangeTracker::signatureOf (const std::vector<float>& values)
     float clamped[numTrackedParameters] {};
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
         clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-    return makeSignature (clamped);
+    return makeBaselineSignature (clamped);
 }
 
 void ChangeTracker::suppress()

@@ -30,7 +30,7 @@ public:
     /** The baseline's normalised values, all 0 without one. */
     void copyBaseline (int slot, std::vector<float>& values) const;
     /** Takes the baseline from a signature; one that names no tracked parameter leaves none. */
-    void readBaseline (int slot, const juce::String& signature);
+    void parseBaselineSignature (int slot, const juce::String& signature);
     /** Takes the live values as the slot's baseline, marks it clean and gives its signature. */
     juce::String takeLiveBaseline (int slot);
 
@@ -46,7 +46,7 @@ public:
 
 private:
     /** "id=value;" for each tracked parameter, in signature order. */
-    static juce::String makeSignature (const float* values);
+    static juce::String makeBaselineSignature (const float* values);
 
     juce::RangedAudioParameter* trackedParameters[numTrackedParameters] {};
 

@@ -9,7 +9,7 @@ namespace quor
 ChangeTracker::ChangeTracker (juce::AudioProcessorValueTreeState& tree)
 {
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
-        trackedParameters[i] = tree.getParameter (trackedParameterIdList[i]);
+        trackedParameters[i] = tree.getParameter (trackedParameterIds[i]);
 }
 
 bool ChangeTracker::isDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
@@ -112,7 +112,7 @@ juce::String ChangeTracker::makeBaselineSignature (const float* values)
     juce::String signature;
     signature.preallocateBytes (numTrackedParameters * 28);
     for (int i = 0; i < numTrackedParameters; ++i)
-        signature << trackedParameterIdList[(size_t) i] << "=" << juce::String ((double) values[i], 9) << ";";
+        signature << trackedParameterIds[(size_t) i] << "=" << juce::String ((double) values[i], 9) << ";";
     return signature;
 }
 

@@ -305,7 +305,7 @@ void CompressorEngine::processChunk (float* const* channels, int numChannels, in
     block.kneeHardSwitch = p.kneeHard;
     block.inputGainDb = p.inputGainDb;
     block.scHpf = p.scHpf;
-    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, drift);
+    block.statistics = compression.process (channels[0], stereo ? channels[1] : nullptr, numSamples, driftValues);
 
     // The automatic gain reads the tone settings as they stand after the compression pass.
     depthSmoothed.skip (numSamples);
@@ -348,7 +348,8 @@ void CompressorEngine::applyAutoGain (float* const* channels, const BlockContext
     AutoGainSettings& s = b.settings;
     s.inputGainDb = block.inputGainDb;
     s.scHpf = block.scHpf;
-    s.thresholdDb = c.thresholdSmoothed.getCurrentValue() + CompressionPath::thresholdOffsetDb (block.type, drift);
+    s.thresholdDb =
+        c.thresholdSmoothed.getCurrentValue() + CompressionPath::thresholdOffsetDb (block.type, driftValues);
     s.releaseMs = c.releaseSmoothed.getCurrentValue();
     s.depth = depthSmoothed.getCurrentValue();
     s.clarity = claritySmoothed.getCurrentValue();

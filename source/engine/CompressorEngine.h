@@ -73,8 +73,8 @@ public:
 
     /** The drift the next blocks run with, until the next call; the processor hands over one per
         block. Audio thread. */
-    void setDrift (const DriftRecord& record) noexcept { drift = record; }
-    [[nodiscard]] const DriftRecord& getDrift() const noexcept { return drift; }
+    void setDrift (const DriftRecord& record) noexcept { driftValues = record; }
+    [[nodiscard]] const DriftRecord& getDrift() const noexcept { return driftValues; }
 
     /** The faint output colouring ("v3"), taken at the start of each block. Safe from any thread. */
     void setV3Enabled (bool enabled) noexcept { v3Enabled.store (enabled, std::memory_order_relaxed); }
@@ -131,7 +131,7 @@ private:
     void publishAutoGainDebug() noexcept;
 
     const RawParameterValues rawParameters;
-    DriftRecord drift;
+    DriftRecord driftValues;
     std::atomic<bool> v3Enabled { false };
     EngineMeters meters;
     double sampleRate = 44100.0;

@@ -9,7 +9,7 @@ namespace quor
 ChangeTracker::ChangeTracker (juce::AudioProcessorValueTreeState& tree)
 {
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
-        parameters[i] = tree.getParameter (trackedParameterIdList[i]);
+        trackedParameters[i] = tree.getParameter (trackedParameterIds[i]);
 }
 
 bool ChangeTracker::isDirty (int slot) const noexcept { return dirtyFlags[clampSlot (slot)].load(); }
@@ -29,7 +29,7 @@ bool ChangeTracker::refresh (int slot)
     bool dirty = false;
     for (int i = 0; i < numTrackedParameters && ! dirty; ++i)
     {
-        const auto* parameter = parameters[i];
+        const auto* parameter = trackedParameters[i];
         if (parameter == nullptr)
             continue;
         const auto& range = parameter->getNormalisableRange();
@@ -59,7 +59,7 @@ void ChangeTracker::copyBaseline (int slot, std::vector<float>& values) const
         values[i] = baselineValues[slot][i].load();
 }
 
-void ChangeTracker::readBaseline (int slot, const juce::String& text)
+void ChangeTracker::parseBaselineSignature (int slot, const juce::String& text)
 {
     slot = clampSlot (slot);
     baselineSet[slot] = false;
@@ -98,20 +98,21 @@ juce::String ChangeTracker::takeLiveBaseline (int slot)
     float values[numTrackedParameters] {};
     for (int i = 0; i < numTrackedParameters; ++i)
     {
-        values[i] = parameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, parameters[i]->getValue()) : 0.0f;
+        values[i] =
+            trackedParameters[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParameters[i]->getValue()) : 0.0f;
         baselineValues[slot][i] = values[i];
     }
     baselineSet[slot] = true;
     dirtyFlags[slot] = false;
-    return makeSignature (values);
+    return makeBaselineSignature (values);
 }
 
-juce::String ChangeTracker::makeSignature (const float* values)
+juce::String ChangeTracker::makeBaselineSignature (const float* values)
 {
     juce::String signature;
     signature.preallocateBytes (numTrackedParameters * 28);
     for (int i = 0; i < numTrackedParameters; ++i)
-        signature << trackedParameterIdList[(size_t) i] << "=" << juce::String ((double) values[i], 9) << ";";
+        signature << trackedParameterIds[(size_t) i] << "=" << juce::String ((double) values[i], 9) << ";";
     return signature;
 }
 
@@ -120,7 +121,7 @@ juce::String ChangeTracker::signatureOf (const std::vector<float>& values)
     float clamped[numTrackedParameters] {};
     for (size_t i = 0; i < (size_t) numTrackedParameters; ++i)
         clamped[i] = i < values.size() && std::isfinite (values[i]) ? juce::jlimit (0.0f, 1.0f, values[i]) : 0.0f;
-    return makeSignature (clamped);
+    return makeBaselineSignature (clamped);
 }
 
 void ChangeTracker::suppress()
@@ -129,20 +130,20 @@ void ChangeTracker::suppress()
     if (deadline == 0)
         deadline = 1; // 0 means no suppression
 
-    auto current = suppressedUntilMs.load();
+    auto current = dirtySuppressedUntilMs.load();
     while (current == 0 || (juce::int32) (deadline - current) > 0)
-        if (suppressedUntilMs.compare_exchange_weak (current, deadline))
+        if (dirtySuppressedUntilMs.compare_exchange_weak (current, deadline))
             break;
 }
 
 bool ChangeTracker::isSuppressed() const noexcept
 {
-    const auto deadline = suppressedUntilMs.load();
+    const auto deadline = dirtySuppressedUntilMs.load();
     if (deadline == 0)
         return false;
     // Signed difference: the counter wraps every 49.7 days.
     return (juce::int32) (deadline - millisecondCounter()) > 0;
 }
 
-void ChangeTracker::clearSuppression() noexcept { suppressedUntilMs = 0; }
+void ChangeTracker::clearSuppression() noexcept { dirtySuppressedUntilMs = 0; }
 } // namespace quor

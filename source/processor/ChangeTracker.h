@@ -30,7 +30,7 @@ public:
     /** The baseline's normalised values, all 0 without one. */
     void copyBaseline (int slot, std::vector<float>& values) const;
     /** Takes the baseline from a signature; one that names no tracked parameter leaves none. */
-    void readBaseline (int slot, const juce::String& signature);
+    void parseBaselineSignature (int slot, const juce::String& signature);
     /** Takes the live values as the slot's baseline, marks it clean and gives its signature. */
     juce::String takeLiveBaseline (int slot);
 
@@ -46,15 +46,15 @@ public:
 
 private:
     /** "id=value;" for each tracked parameter, in signature order. */
-    static juce::String makeSignature (const float* values);
+    static juce::String makeBaselineSignature (const float* values);
 
-    juce::RangedAudioParameter* parameters[numTrackedParameters] {};
+    juce::RangedAudioParameter* trackedParameters[numTrackedParameters] {};
 
     std::atomic<bool> dirtyFlags[2] { { false }, { false } };
     std::atomic<float> baselineValues[2][numTrackedParameters] {};
     std::atomic<bool> baselineSet[2] { { false }, { false } };
 
-    std::atomic<juce::uint32> suppressedUntilMs { 0 };
+    std::atomic<juce::uint32> dirtySuppressedUntilMs { 0 };
     Clock millisecondCounter = &juce::Time::getMillisecondCounter;
 
     JUCE_DECLARE_NON_COPYABLE (ChangeTracker)

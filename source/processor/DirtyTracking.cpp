@@ -85,7 +85,7 @@ bool ComparisonText::operator== (const ComparisonText& other) const noexcept
 int trackedParameterIndex (const juce::String& id) noexcept
 {
     for (int i = 0; i < numTrackedParameters; ++i)
-        if (id == trackedParameterIdList[(size_t) i])
+        if (id == trackedParameterIds[(size_t) i])
             return i;
     return -1;
 }

@@ -20,7 +20,7 @@ namespace trackingDetail
 } // namespace trackingDetail
 
 /** The parameters whose changes make a slot dirty, in signature order (all but the bypass). */
-inline constexpr auto trackedParameterIdList = trackingDetail::makeTrackedIdList();
+inline constexpr auto trackedParameterIds = trackingDetail::makeTrackedIdList();
 
 /** Index of an id in the tracked list, or -1. */
 int trackedParameterIndex (const juce::String& id) noexcept;
@@ -49,7 +49,7 @@ struct ComparisonText
     juce::String toString() const { return juce::String (chars.data(), (size_t) length); }
 };
 
-/** Comparison text of a tracked parameter (index into trackedParameterIdList; -1 for any other
+/** Comparison text of a tracked parameter (index into trackedParameterIds; -1 for any other
     id) for a real value, given that parameter's range. */
 ComparisonText makeComparisonText (int trackedIndex, const juce::NormalisableRange<float>* range,
                                    double value) noexcept;

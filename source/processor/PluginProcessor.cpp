@@ -16,7 +16,7 @@ QuorAudioProcessor::QuorAudioProcessor (EditorFactory editorFactory)
     rawDualMono = apvts.getRawParameterValue (quor::ParamIds::dualMono);
     rawDrive = apvts.getRawParameterValue (quor::ParamIds::drive);
 
-    for (const auto* id : quor::trackedParameterIdList)
+    for (const auto* id : quor::trackedParameterIds)
         if (apvts.getParameter (id) != nullptr)
             apvts.addParameterListener (id, this);
 
@@ -36,7 +36,7 @@ QuorAudioProcessor::~QuorAudioProcessor()
 {
     cancelPendingUpdate();
     changeNotificationPending = false;
-    for (const auto* id : quor::trackedParameterIdList)
+    for (const auto* id : quor::trackedParameterIds)
         apvts.removeParameterListener (id, this);
 }
 

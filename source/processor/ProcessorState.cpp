@@ -31,7 +31,7 @@ void QuorAudioProcessor::setBaselineSignature (int slot, const juce::String& tex
 {
     slot = quor::clampSlot (slot);
     slots.setBaselineSignature (slot, text);
-    changes.readBaseline (slot, text);
+    changes.parseBaselineSignature (slot, text);
 }
 
 void QuorAudioProcessor::updateDirtyFlag (int slot)
@@ -48,7 +48,7 @@ void QuorAudioProcessor::ensureBaseline (int slot)
 
     const auto signature = getBaselineSignature (slot);
     if (signature.isNotEmpty())
-        changes.readBaseline (slot, signature);
+        changes.parseBaselineSignature (slot, signature);
 
     // Only the active slot's values are live; an inactive slot gets its baseline when it
     // becomes active.

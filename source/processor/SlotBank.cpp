@@ -12,29 +12,29 @@ SlotBank::SlotBank (LiveCapture captureLiveState)
 
 juce::MemoryBlock SlotBank::storedState (int slot) const
 {
-    const juce::SpinLock::ScopedLockType lock (stateLock);
-    return juce::MemoryBlock (states[(size_t) clampSlot (slot)]);
+    const juce::SpinLock::ScopedLockType lock (slotLock);
+    return juce::MemoryBlock (slotStates[(size_t) clampSlot (slot)]);
 }
 
 void SlotBank::store (int slot, juce::MemoryBlock blob)
 {
-    const juce::SpinLock::ScopedLockType lock (stateLock);
-    states[(size_t) clampSlot (slot)] = std::move (blob);
+    const juce::SpinLock::ScopedLockType lock (slotLock);
+    slotStates[(size_t) clampSlot (slot)] = std::move (blob);
 }
 
 void SlotBank::storeLiveState (int slot)
 {
-    const juce::SpinLock::ScopedLockType lock (stateLock);
-    captureLive (states[(size_t) clampSlot (slot)]);
+    const juce::SpinLock::ScopedLockType lock (slotLock);
+    captureLive (slotStates[(size_t) clampSlot (slot)]);
 }
 
 std::array<juce::MemoryBlock, 2> SlotBank::statesWithLiveActive()
 {
     std::array<juce::MemoryBlock, 2> copies;
-    const juce::SpinLock::ScopedLockType lock (stateLock);
-    captureLive (states[(size_t) activeSlot()]);
-    copies[0] = juce::MemoryBlock (states[0]);
-    copies[1] = juce::MemoryBlock (states[1]);
+    const juce::SpinLock::ScopedLockType lock (slotLock);
+    captureLive (slotStates[(size_t) activeSlot()]);
+    copies[0] = juce::MemoryBlock (slotStates[0]);
+    copies[1] = juce::MemoryBlock (slotStates[1]);
     return copies;
 }
 

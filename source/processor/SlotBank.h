@@ -50,8 +50,8 @@ public:
 private:
     const LiveCapture captureLive;
 
-    std::array<juce::MemoryBlock, 2> states;
-    juce::SpinLock stateLock;
+    std::array<juce::MemoryBlock, 2> slotStates;
+    juce::SpinLock slotLock;
     std::atomic<bool> activeIsA { true };
 
     // Written on the message thread, read by host state saves that some hosts make from other threads.

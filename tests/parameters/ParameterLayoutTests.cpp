@@ -90,7 +90,7 @@ TEST_F (ParameterLayoutTest, GoldenListOfIdsNamesRangesAndDefaults)
         EXPECT_EQ (parameterTable[i].trackedPosition, row.trackedPosition);
         EXPECT_EQ (parameterTable[i].snapStep, row.snapStep);
         if (row.trackedPosition != notTracked)
-            EXPECT_EQ (juce::String (trackedParameterIdList[(size_t) row.trackedPosition]), row.id);
+            EXPECT_EQ (juce::String (trackedParameterIds[(size_t) row.trackedPosition]), row.id);
     }
 }
 

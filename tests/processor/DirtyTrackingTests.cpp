@@ -93,7 +93,7 @@ TEST (ComparisonText, MatchesStringRuleOverEverySweep)
     QuorAudioProcessor processor;
     for (int index = 0; index < numTrackedParameters; ++index)
     {
-        const juce::String id = trackedParameterIdList[index];
+        const juce::String id = trackedParameterIds[index];
         SCOPED_TRACE (id);
         const auto& range = processor.apvts.getParameter (id)->getNormalisableRange();
         for (int step = 0; step <= 20000; ++step)

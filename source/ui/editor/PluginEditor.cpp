@@ -170,7 +170,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 {
     stopTimer();
     isClosing.store (true);
-    stateMenu.close();
+    stateMenu.closeStateMenu();
     cancelPendingUpdate();
     processorRef.removeChangeListener (&dirtyWatcher);
 
@@ -223,7 +223,7 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
         return nullptr;
 
     presetBrowser.closePresetCallout();
-    stateMenu.close();
+    stateMenu.closeStateMenu();
 
     auto* raw = host.get();
     dialogHosts.push_back (std::move (host));

@@ -83,7 +83,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
         if (! isClosing.load())
             switchSlot (slot);
     };
-    headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { stateMenu.open (slot, anchor); };
+    headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { stateMenu.openStateMenu (slot, anchor); };
 
     // The A/B menu opened from "A" and "B".
     stateMenu.onOpening = [this] { presetBrowser.closePresetCallout(); };
@@ -97,7 +97,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
             presetBrowser.stepPreset (step);
     };
     headerBar.onPresetDisplayClicked = [this] { presetBrowser.presetDisplayClicked(); };
-    presetBrowser.onListOpening = [this] { stateMenu.close(); };
+    presetBrowser.onListOpening = [this] { stateMenu.closeStateMenu(); };
     presetBrowser.onListOpened = [this] { updateZOrder(); };
     presetBrowser.onLoading = [this] { suppressParameterFeedback(); };
     presetBrowser.onPresetApplied = [this] { refreshControlsFromParameters(); };

@@ -29,9 +29,9 @@ SlotStateMenu::SlotStateMenu (QuorAudioProcessor& p, juce::Component& e, quor::H
 {
 }
 
-SlotStateMenu::~SlotStateMenu() { close(); }
+SlotStateMenu::~SlotStateMenu() { closeStateMenu(); }
 
-void SlotStateMenu::open (int slot, juce::Component& anchor)
+void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
 {
     if (isClosing.load())
         return;
@@ -39,8 +39,8 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
     const int s = quor::clampSlot (slot);
 
     // Any live box, shown or not: two menus must never be open at once.
-    if (box != nullptr)
-        close();
+    if (stateMenuCallout != nullptr)
+        closeStateMenu();
     if (onOpening)
         onOpening();
 
@@ -75,7 +75,7 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
         [weakThis]
         {
             if (weakThis != nullptr)
-                weakThis->close();
+                weakThis->closeStateMenu();
         });
     menu->setSize (stateMenuWidth, stateMenuHeight);
 
@@ -93,12 +93,12 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
     newBox.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&newBox, calloutFadeMs);
 
-    box = &newBox;
+    stateMenuCallout = &newBox;
     if (onOpened)
         onOpened();
 }
 
-void SlotStateMenu::close()
+void SlotStateMenu::closeStateMenu()
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr)
@@ -113,7 +113,7 @@ void SlotStateMenu::close()
             [weakThis = juce::WeakReference<SlotStateMenu> (this)]
             {
                 if (weakThis != nullptr)
-                    weakThis->close();
+                    weakThis->closeStateMenu();
             });
         return;
     }
@@ -159,13 +159,13 @@ void SlotStateMenu::close()
         }
     }
 
-    box = nullptr;
+    stateMenuCallout = nullptr;
 }
 
 void SlotStateMenu::forget (juce::Component& component) noexcept
 {
-    if (box.getComponent() == &component)
-        box = nullptr;
+    if (stateMenuCallout.getComponent() == &component)
+        stateMenuCallout = nullptr;
 }
 
 void SlotStateMenu::copySlotToOther (int from, int to)

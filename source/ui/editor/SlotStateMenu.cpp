@@ -56,12 +56,12 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
         },
         [weakThis, s]
         {
-            if (weakThis != nullptr && getStateClipboard().copyFrom (weakThis->processor, s))
+            if (weakThis != nullptr && getStateClipboard().copyStateToClipboard (weakThis->processor, s))
                 weakThis->headerBar.flashSlot (s);
         },
         [weakThis, s]
         {
-            if (weakThis == nullptr || ! getStateClipboard().pasteInto (weakThis->processor, s))
+            if (weakThis == nullptr || ! getStateClipboard().pasteStateFromClipboard (weakThis->processor, s))
                 return;
             if (weakThis->onSlotChanged)
                 weakThis->onSlotChanged (s);

@@ -57,7 +57,7 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
         [weakThis, s]
         {
             if (weakThis != nullptr && getStateClipboard().copyStateToClipboard (weakThis->processor, s))
-                weakThis->headerBar.flashSlot (s);
+                weakThis->headerBar.flashSlotButton (s);
         },
         [weakThis, s]
         {
@@ -65,7 +65,7 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
                 return;
             if (weakThis->onSlotChanged)
                 weakThis->onSlotChanged (s);
-            weakThis->headerBar.flashSlot (s);
+            weakThis->headerBar.flashSlotButton (s);
         },
         [weakThis, s]
         {
@@ -174,7 +174,7 @@ void SlotStateMenu::copySlotToOther (int from, int to)
     {
         if (onSlotChanged)
             onSlotChanged (quor::clampSlot (to));
-        headerBar.flashSlot (quor::clampSlot (to));
+        headerBar.flashSlotButton (quor::clampSlot (to));
     }
 }
 
@@ -185,6 +185,6 @@ void SlotStateMenu::resetSlot (int slot)
     {
         if (onSlotChanged)
             onSlotChanged (s);
-        headerBar.flashSlot (s);
+        headerBar.flashSlotButton (s);
     }
 }

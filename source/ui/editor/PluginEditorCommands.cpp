@@ -31,7 +31,7 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
 //==============================================================================
 // Clicks and control callbacks.
 
-void QuorAudioProcessorEditor::flashClicked (juce::Component& control)
+void QuorAudioProcessorEditor::flashControl (juce::Component& control)
 {
     clickFlash.setFillColour (juce::Colours::white);
     if (auto* bar = dynamic_cast<quor::ui::BarButton*> (&control))
@@ -71,7 +71,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
     headerBar.onClickFlash = [this] (juce::Component& button)
     {
         if (! isClosing.load())
-            flashClicked (button);
+            flashControl (button);
     };
     headerBar.onInfoToggled = [this] (bool on)
     {

@@ -88,7 +88,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
     // The A/B menu opened from "A" and "B".
     stateMenu.onOpening = [this] { presetBrowser.closePresetCallout(); };
     stateMenu.onOpened = [this] { updateZOrder(); };
-    stateMenu.onSlotChanged = [this] (int slot) { presetBrowser.refreshSlot (slot); };
+    stateMenu.onSlotChanged = [this] (int slot) { presetBrowser.refreshSlotFromProcessor (slot); };
 
     // Preset browsing from "<", ">" and the preset display.
     headerBar.onStepPreset = [this] (int step)

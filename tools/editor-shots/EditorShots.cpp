@@ -212,7 +212,7 @@ int writePictures (const juce::File& folder)
           [] (auto& p, auto& e)
           {
               // A copied state first, so that every row shows enabled.
-              getStateClipboard().copyFrom (p, 1);
+              getStateClipboard().copyStateToClipboard (p, 1);
               rightClick (*quor::test::findById<quor::ui::BarButton> (e, "slotAButton"));
           } },
         { "v3-panel",

@@ -45,7 +45,7 @@ CompressorSection::CompressorSection (QuorAudioProcessor& processor)
     auto bigKnob = [this] (ui::InteractiveSlider& slider, const char* componentId, const char* id,
                            std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText)
     {
-        setUpKnob (slider, componentId, "blueBig", 26.0f);
+        setupBigKnob (slider, componentId, "blueBig", 26.0f);
         attachment = std::make_unique<SliderAttachment> (tree, id, slider);
         slider.valueToText = std::move (toText);
     };
@@ -63,7 +63,7 @@ CompressorSection::CompressorSection (QuorAudioProcessor& processor)
     auto characterKnob = [this] (ui::InteractiveSlider& slider, const char* componentId, const char* id,
                                  std::unique_ptr<SliderAttachment>& attachment)
     {
-        setUpKnob (slider, componentId, "whiteSmall", 14.0f);
+        setupBigKnob (slider, componentId, "whiteSmall", 14.0f);
         attachment = std::make_unique<SliderAttachment> (tree, id, slider);
         slider.setColour (juce::Slider::textBoxTextColourId, ui::Palette::smallKnobText);
         slider.setColour (juce::CaretComponent::caretColourId, ui::Palette::smallKnobText);
@@ -116,8 +116,8 @@ CompressorSection::~CompressorSection()
     }
 }
 
-void CompressorSection::setUpKnob (ui::InteractiveSlider& slider, const char* componentId, const juce::String& knobType,
-                                   float readoutFontSize)
+void CompressorSection::setupBigKnob (ui::InteractiveSlider& slider, const char* componentId,
+                                      const juce::String& knobType, float readoutFontSize)
 {
     slider.setComponentID (componentId);
     addAndMakeVisible (slider);

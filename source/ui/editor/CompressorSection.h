@@ -43,8 +43,8 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
-    void setUpKnob (ui::InteractiveSlider& slider, const char* componentId, const juce::String& knobType,
-                    float readoutFontSize);
+    void setupBigKnob (ui::InteractiveSlider& slider, const char* componentId, const juce::String& knobType,
+                       float readoutFontSize);
     void setReleaseKnobAuto (bool on, bool animated);
     void autoReleaseClicked();
     void detectorClicked();

@@ -187,7 +187,7 @@ void HeaderBar::flashPresetDisplay()
     presetFlash.startPulses (flashIntensity, 50, 300, 1);
 }
 
-void HeaderBar::flashSlot (int slot)
+void HeaderBar::flashSlotButton (int slot)
 {
     auto& button = slotButton (slot);
     slotFlash.setFillColour (quor::ui::Palette::slotFlashRed);

@@ -59,7 +59,7 @@ public:
     /** The white pulse over the preset display after a load. */
     void flashPresetDisplay();
     /** The red double pulse over "A" (0) or "B" (1). */
-    void flashSlot (int slot);
+    void flashSlotButton (int slot);
     /** Puts a showing slot flash back above everything in the bar. */
     void keepSlotFlashInFront();
 

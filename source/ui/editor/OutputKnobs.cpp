@@ -38,9 +38,9 @@ OutputKnobs::OutputKnobs (juce::AudioProcessorValueTreeState& tree)
     // The mix knob's caret matches the character knobs'.
     mixKnob.setColour (juce::CaretComponent::caretColourId, ui::Palette::smallKnobText);
 
-    setUpKnob (tree, hpfKnob, ParamIds::outputHpf, outputHpfAttachment, formatHpfText, hpfCaption, "hpf");
-    setUpKnob (tree, mixKnob, ParamIds::mix, mixAttachment, formatMixText, mixCaption, "mix");
-    setUpKnob (tree, lpfKnob, ParamIds::outputLpf, outputLpfAttachment, formatLpfText, lpfCaption, "lpf");
+    setupSmallKnob (tree, hpfKnob, ParamIds::outputHpf, outputHpfAttachment, formatHpfText, hpfCaption, "hpf");
+    setupSmallKnob (tree, mixKnob, ParamIds::mix, mixAttachment, formatMixText, mixCaption, "mix");
+    setupSmallKnob (tree, lpfKnob, ParamIds::outputLpf, outputLpfAttachment, formatLpfText, lpfCaption, "lpf");
 }
 
 OutputKnobs::~OutputKnobs()
@@ -54,9 +54,10 @@ OutputKnobs::~OutputKnobs()
     }
 }
 
-void OutputKnobs::setUpKnob (juce::AudioProcessorValueTreeState& tree, ui::InteractiveSlider& slider, const char* id,
-                             std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText,
-                             juce::Label& caption, const juce::String& captionText)
+void OutputKnobs::setupSmallKnob (juce::AudioProcessorValueTreeState& tree, ui::InteractiveSlider& slider,
+                                  const char* id, std::unique_ptr<SliderAttachment>& attachment,
+                                  std::function<juce::String (double)> toText, juce::Label& caption,
+                                  const juce::String& captionText)
 {
     slider.setComponentID (captionText + "Knob");
     addAndMakeVisible (slider);

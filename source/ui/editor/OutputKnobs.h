@@ -24,9 +24,9 @@ public:
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-    void setUpKnob (juce::AudioProcessorValueTreeState& tree, ui::InteractiveSlider& slider, const char* id,
-                    std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText,
-                    juce::Label& caption, const juce::String& captionText);
+    void setupSmallKnob (juce::AudioProcessorValueTreeState& tree, ui::InteractiveSlider& slider, const char* id,
+                         std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText,
+                         juce::Label& caption, const juce::String& captionText);
 
     ui::InteractiveSlider hpfKnob, mixKnob, lpfKnob;
     juce::Label hpfCaption, mixCaption, lpfCaption;

@@ -97,7 +97,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     // The compressor's knobs, sliders and switches.
     auto& tree = processorRef.apvts;
     addAndMakeVisible (compressorSection);
-    compressorSection.onClickFlash = [this] (juce::Component& control) { flashClicked (control); };
+    compressorSection.onClickFlash = [this] (juce::Component& control) { flashControl (control); };
 
     // Header bar.
     addAndMakeVisible (headerBar);
@@ -111,7 +111,7 @@ QuorAudioProcessorEditor::QuorAudioProcessorEditor (QuorAudioProcessor& p)
     headerBar.showInfoOn (infoVisible);
     infoPanel.setVisible (infoVisible);
     for (auto* onFlash : { &infoPanel.onFlash, &v3Panel.onFlash, &helpPanel.onFlash })
-        *onFlash = [this] (juce::Component& control) { flashClicked (control); };
+        *onFlash = [this] (juce::Component& control) { flashControl (control); };
 
     // The side-chain filter and the small knobs in the info panel.
     infoPanel.addAndMakeVisible (scHpfControl);
@@ -170,7 +170,7 @@ QuorAudioProcessorEditor::~QuorAudioProcessorEditor()
 {
     stopTimer();
     isClosing.store (true);
-    stateMenu.close();
+    stateMenu.closeStateMenu();
     cancelPendingUpdate();
     processorRef.removeChangeListener (&dirtyWatcher);
 
@@ -223,7 +223,7 @@ juce::Component* QuorAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<j
         return nullptr;
 
     presetBrowser.closePresetCallout();
-    stateMenu.close();
+    stateMenu.closeStateMenu();
 
     auto* raw = host.get();
     dialogHosts.push_back (std::move (host));

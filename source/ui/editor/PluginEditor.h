@@ -91,7 +91,7 @@ private:
     //==============================================================================
     // Clicks and control callbacks.
     /** Flashes a control the user clicked, white, over the control. */
-    void flashClicked (juce::Component& control);
+    void flashControl (juce::Component& control);
     /** How bright a click's white flash gets. */
     static constexpr float clickFlashIntensity = 0.4f;
     /** Fades the information panel in or out, as "+" and the I key ask. */

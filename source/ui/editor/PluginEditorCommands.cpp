@@ -31,7 +31,7 @@ void pulseOver (quor::ui::EphemeralOverlay& overlay, juce::Component& control, j
 //==============================================================================
 // Clicks and control callbacks.
 
-void QuorAudioProcessorEditor::flashClicked (juce::Component& control)
+void QuorAudioProcessorEditor::flashControl (juce::Component& control)
 {
     clickFlash.setFillColour (juce::Colours::white);
     if (auto* bar = dynamic_cast<quor::ui::BarButton*> (&control))
@@ -71,7 +71,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
     headerBar.onClickFlash = [this] (juce::Component& button)
     {
         if (! isClosing.load())
-            flashClicked (button);
+            flashControl (button);
     };
     headerBar.onInfoToggled = [this] (bool on)
     {
@@ -83,12 +83,12 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
         if (! isClosing.load())
             switchSlot (slot);
     };
-    headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { stateMenu.open (slot, anchor); };
+    headerBar.onSlotMenu = [this] (int slot, juce::Component& anchor) { stateMenu.openStateMenu (slot, anchor); };
 
     // The A/B menu opened from "A" and "B".
     stateMenu.onOpening = [this] { presetBrowser.closePresetCallout(); };
     stateMenu.onOpened = [this] { updateZOrder(); };
-    stateMenu.onSlotChanged = [this] (int slot) { presetBrowser.refreshSlot (slot); };
+    stateMenu.onSlotChanged = [this] (int slot) { presetBrowser.refreshSlotFromProcessor (slot); };
 
     // Preset browsing from "<", ">" and the preset display.
     headerBar.onStepPreset = [this] (int step)
@@ -97,7 +97,7 @@ void QuorAudioProcessorEditor::wireHeaderAndMenus()
             presetBrowser.stepPreset (step);
     };
     headerBar.onPresetDisplayClicked = [this] { presetBrowser.presetDisplayClicked(); };
-    presetBrowser.onListOpening = [this] { stateMenu.close(); };
+    presetBrowser.onListOpening = [this] { stateMenu.closeStateMenu(); };
     presetBrowser.onListOpened = [this] { updateZOrder(); };
     presetBrowser.onLoading = [this] { suppressParameterFeedback(); };
     presetBrowser.onPresetApplied = [this] { refreshControlsFromParameters(); };

@@ -30,7 +30,7 @@ PresetBrowser::PresetBrowser (QuorAudioProcessor& p, juce::Component& e, quor::H
     , presetManager (p.presetManager.get())
 {
     for (int s = 0; s < 2; ++s)
-        shownDirty[s].store (processor.isSlotDirty (s));
+        slotDirtyCache[s].store (processor.isSlotDirty (s));
     if (presetManager != nullptr)
         rescanPresets();
 }
@@ -350,20 +350,20 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
     headerBar.flashPresetDisplay();
 
     processor.captureBaseline (slot);
-    shownDirty[slot] = processor.isSlotDirty (slot);
+    slotDirtyCache[slot] = processor.isSlotDirty (slot);
     updatePresetDisplay();
     processor.updateHostDisplay();
 }
 
 bool PresetBrowser::noteDirty (int slot, bool dirty) noexcept
 {
-    return shownDirty[quor::clampSlot (slot)].exchange (dirty) != dirty;
+    return slotDirtyCache[quor::clampSlot (slot)].exchange (dirty) != dirty;
 }
 
-void PresetBrowser::refreshSlot (int slot)
+void PresetBrowser::refreshSlotFromProcessor (int slot)
 {
     const int s = quor::clampSlot (slot);
-    shownDirty[s].store (processor.isSlotDirty (s));
+    slotDirtyCache[s].store (processor.isSlotDirty (s));
     updatePresetDisplay();
 }
 
@@ -399,7 +399,7 @@ void PresetBrowser::updatePresetDisplay()
     if (! quor::splitPresetId (id, folder, name))
         name = id;
 
-    if (shownDirty[slot].load())
+    if (slotDirtyCache[slot].load())
         name << " *";
 
     headerBar.showPresetName (name);

@@ -70,7 +70,7 @@ public:
     /** Notes the dirty mark to show for a slot; any thread. True when the mark changed. */
     bool noteDirty (int slot, bool dirty) noexcept;
     /** Re-reads a slot's dirty flag from the processor and shows the active slot. */
-    void refreshSlot (int slot);
+    void refreshSlotFromProcessor (int slot);
     /** Shows the active slot's preset name, with " *" when it changed since the preset loaded. */
     void updatePresetDisplay();
     /** The id the display shows for a slot: the slot's id, or "Factory/Default" (else the first
@@ -111,7 +111,7 @@ private:
     std::optional<juce::uint32> calloutReopenNotBefore;
     // The dirty mark shown per slot: a copy, because parameter changes inside the 250 ms after a
     // load or slot switch must leave the mark as it is while the processor's flag moves.
-    std::atomic<bool> shownDirty[2] { { false }, { false } };
+    std::atomic<bool> slotDirtyCache[2] { { false }, { false } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE (PresetBrowser)

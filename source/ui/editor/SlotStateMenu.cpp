@@ -29,9 +29,9 @@ SlotStateMenu::SlotStateMenu (QuorAudioProcessor& p, juce::Component& e, quor::H
 {
 }
 
-SlotStateMenu::~SlotStateMenu() { close(); }
+SlotStateMenu::~SlotStateMenu() { closeStateMenu(); }
 
-void SlotStateMenu::open (int slot, juce::Component& anchor)
+void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
 {
     if (isClosing.load())
         return;
@@ -39,8 +39,8 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
     const int s = quor::clampSlot (slot);
 
     // Any live box, shown or not: two menus must never be open at once.
-    if (box != nullptr)
-        close();
+    if (stateMenuCallout != nullptr)
+        closeStateMenu();
     if (onOpening)
         onOpening();
 
@@ -56,16 +56,16 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
         },
         [weakThis, s]
         {
-            if (weakThis != nullptr && getStateClipboard().copyFrom (weakThis->processor, s))
-                weakThis->headerBar.flashSlot (s);
+            if (weakThis != nullptr && getStateClipboard().copyStateToClipboard (weakThis->processor, s))
+                weakThis->headerBar.flashSlotButton (s);
         },
         [weakThis, s]
         {
-            if (weakThis == nullptr || ! getStateClipboard().pasteInto (weakThis->processor, s))
+            if (weakThis == nullptr || ! getStateClipboard().pasteStateFromClipboard (weakThis->processor, s))
                 return;
             if (weakThis->onSlotChanged)
                 weakThis->onSlotChanged (s);
-            weakThis->headerBar.flashSlot (s);
+            weakThis->headerBar.flashSlotButton (s);
         },
         [weakThis, s]
         {
@@ -75,7 +75,7 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
         [weakThis]
         {
             if (weakThis != nullptr)
-                weakThis->close();
+                weakThis->closeStateMenu();
         });
     menu->setSize (stateMenuWidth, stateMenuHeight);
 
@@ -93,12 +93,12 @@ void SlotStateMenu::open (int slot, juce::Component& anchor)
     newBox.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&newBox, calloutFadeMs);
 
-    box = &newBox;
+    stateMenuCallout = &newBox;
     if (onOpened)
         onOpened();
 }
 
-void SlotStateMenu::close()
+void SlotStateMenu::closeStateMenu()
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr)
@@ -113,7 +113,7 @@ void SlotStateMenu::close()
             [weakThis = juce::WeakReference<SlotStateMenu> (this)]
             {
                 if (weakThis != nullptr)
-                    weakThis->close();
+                    weakThis->closeStateMenu();
             });
         return;
     }
@@ -159,13 +159,13 @@ void SlotStateMenu::close()
         }
     }
 
-    box = nullptr;
+    stateMenuCallout = nullptr;
 }
 
 void SlotStateMenu::forget (juce::Component& component) noexcept
 {
-    if (box.getComponent() == &component)
-        box = nullptr;
+    if (stateMenuCallout.getComponent() == &component)
+        stateMenuCallout = nullptr;
 }
 
 void SlotStateMenu::copySlotToOther (int from, int to)
@@ -174,7 +174,7 @@ void SlotStateMenu::copySlotToOther (int from, int to)
     {
         if (onSlotChanged)
             onSlotChanged (quor::clampSlot (to));
-        headerBar.flashSlot (quor::clampSlot (to));
+        headerBar.flashSlotButton (quor::clampSlot (to));
     }
 }
 
@@ -185,6 +185,6 @@ void SlotStateMenu::resetSlot (int slot)
     {
         if (onSlotChanged)
             onSlotChanged (s);
-        headerBar.flashSlot (s);
+        headerBar.flashSlotButton (s);
     }
 }

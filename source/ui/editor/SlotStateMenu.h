@@ -29,14 +29,14 @@ public:
     void setBoxLookAndFeel (juce::LookAndFeel* lookAndFeel) noexcept { boxLookAndFeel = lookAndFeel; }
 
     /** Opens slot 0's (A) or 1's (B) menu at `anchor`, closing any menu open. */
-    void open (int slot, juce::Component& anchor);
+    void openStateMenu (int slot, juce::Component& anchor);
     /** Any thread; re-posts itself to the message thread. A closing editor takes every box out of
         use at once; otherwise the box fades out. */
-    void close();
+    void closeStateMenu();
     /** The open box, or null. */
     [[nodiscard]] juce::CallOutBox* openBox() const noexcept
     {
-        return dynamic_cast<juce::CallOutBox*> (box.getComponent());
+        return dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent());
     }
     /** Forgets `component` when it is the open box (it is being deleted). */
     void forget (juce::Component& component) noexcept;
@@ -56,7 +56,7 @@ private:
 
     // Held as a plain component: while the box is being deleted it no longer casts to a call-out
     // box, and the editor must still recognise it then to forget it.
-    juce::Component::SafePointer<juce::Component> box;
+    juce::Component::SafePointer<juce::Component> stateMenuCallout;
     // Closed menus still fading out; an editor that closes meanwhile dismisses them at once.
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingBoxes;
 

@@ -52,7 +52,7 @@ StateClipboard::Entry StateClipboard::get() const
     return copy;
 }
 
-bool StateClipboard::copyFrom (QuorAudioProcessor& processor, int slot)
+bool StateClipboard::copyStateToClipboard (QuorAudioProcessor& processor, int slot)
 {
     const int s = quor::clampSlot (slot);
 
@@ -68,7 +68,7 @@ bool StateClipboard::copyFrom (QuorAudioProcessor& processor, int slot)
     return true;
 }
 
-bool StateClipboard::pasteInto (QuorAudioProcessor& processor, int slot) const
+bool StateClipboard::pasteStateFromClipboard (QuorAudioProcessor& processor, int slot) const
 {
     const int s = quor::clampSlot (slot);
     const auto entry = get();

@@ -25,10 +25,10 @@ public:
 
     /** Copies a slot of `processor`; false (the clipboard unchanged) when the slot has no state. An
         empty preset id is copied as "Factory/Default". */
-    bool copyFrom (QuorAudioProcessor& processor, int slot);
+    bool copyStateToClipboard (QuorAudioProcessor& processor, int slot);
     /** Pastes into a slot of `processor`; false (nothing changed) when the clipboard holds no
         parameter state of the processor's tree. */
-    bool pasteInto (QuorAudioProcessor& processor, int slot) const;
+    bool pasteStateFromClipboard (QuorAudioProcessor& processor, int slot) const;
     /** True when a paste into `processor` would take. */
     [[nodiscard]] bool holdsStateFor (const QuorAudioProcessor& processor) const;
 

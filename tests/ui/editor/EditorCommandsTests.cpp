@@ -234,7 +234,7 @@ TEST_F (Commands, PasteRefusesAClipboardThatIsNotAParameterState)
         auto* menu = openMenu (0);
         ASSERT_NE (menu, nullptr);
         EXPECT_FALSE (menu->pasteStateButton.isEnabled());
-        EXPECT_FALSE (getStateClipboard().pasteInto (*processor, 0));
+        EXPECT_FALSE (getStateClipboard().pasteStateFromClipboard (*processor, 0));
         EXPECT_EQ (processor->getSlotPresetPath (0), "Factory/Smooth");
     }
 }

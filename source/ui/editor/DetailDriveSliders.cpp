@@ -80,7 +80,10 @@ void DetailDriveSliders::setUpSlider (juce::AudioProcessorValueTreeState& tree, 
     label.setEditable (false, true, true);
     slider.attachValueLabel (&label);
     label.onEditorShow = [this, &label] { prepareValueLabelEditor (label); };
-    label.onEditorHide = [this, &slider, &label] { applyLabelText (slider, label); };
+    if (isDetail)
+        label.onEditorHide = [this] { applyDetailLabelText(); };
+    else
+        label.onEditorHide = [this] { applyDriveLabelText(); };
 }
 
 void DetailDriveSliders::resized()
@@ -166,11 +169,21 @@ void DetailDriveSliders::prepareValueLabelEditor (juce::Label& label)
     editor->setIndents (0, top);
 }
 
-void DetailDriveSliders::applyLabelText (ui::InteractiveSlider& slider, juce::Label& label)
+void DetailDriveSliders::applyDetailLabelText()
+{
+    applyLabelText (detailSlider, detailValueLabel, &DetailDriveSliders::parseDetailText);
+}
+
+void DetailDriveSliders::applyDriveLabelText()
+{
+    applyLabelText (driveSlider, driveValueLabel, &DetailDriveSliders::parseDriveText);
+}
+
+void DetailDriveSliders::applyLabelText (ui::InteractiveSlider& slider, juce::Label& label, TextParser parse)
 {
     const auto text = label.getText().trim();
     const double current = slider.getValue();
-    const double v = &slider == &detailSlider ? parseDetailText (text, current) : parseDriveText (text, current);
+    const double v = (this->*parse) (text, current);
     if (v != current || std::isnan (v) || std::isnan (current))
         gestureWrappedSliderCommit (slider, v);
     slider.showValueWithHold();

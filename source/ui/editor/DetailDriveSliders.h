@@ -31,8 +31,13 @@ private:
     [[nodiscard]] double parseDetailText (const juce::String& text, double current);
     [[nodiscard]] double parseDriveText (const juce::String& text, double current);
     void prepareValueLabelEditor (juce::Label& label);
-    /** Moves `slider` to the value typed into its label, as one gesture. */
-    void applyLabelText (ui::InteractiveSlider& slider, juce::Label& label);
+    /** Moves the detail slider to the value typed into its label, as one gesture. */
+    void applyDetailLabelText();
+    /** Moves the drive slider to the value typed into its label, as one gesture. */
+    void applyDriveLabelText();
+    using TextParser = double (DetailDriveSliders::*) (const juce::String& text, double current);
+    /** What both labels do once their editor closes, with their own slider's parser. */
+    void applyLabelText (ui::InteractiveSlider& slider, juce::Label& label, TextParser parse);
 
     juce::Image sliderThumbImage;
     std::unique_ptr<ui::VerticalSliderLookAndFeel> verticalSliderLookAndFeel;

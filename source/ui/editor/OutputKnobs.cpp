@@ -73,13 +73,18 @@ void OutputKnobs::setupSmallKnob (juce::AudioProcessorValueTreeState& tree, ui::
     attachment = std::make_unique<SliderAttachment> (tree, id, slider);
     slider.valueToText = std::move (toText);
 
-    caption.setComponentID (captionText + "Caption");
-    caption.setText (captionText, juce::dontSendNotification);
-    caption.setFont (juce::Font (ui::montserratFont (16.0f)));
-    caption.setColour (juce::Label::textColourId, juce::Colours::white);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (caption);
+    setupCaptionLabel (caption, captionText);
+}
+
+void OutputKnobs::setupCaptionLabel (juce::Label& label, const juce::String& text)
+{
+    label.setComponentID (text + "Caption");
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (juce::Font (ui::montserratFont (16.0f)));
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setJustificationType (juce::Justification::centred);
+    label.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (label);
 }
 
 void OutputKnobs::resized()

@@ -27,6 +27,7 @@ private:
     void setupSmallKnob (juce::AudioProcessorValueTreeState& tree, ui::InteractiveSlider& slider, const char* id,
                          std::unique_ptr<SliderAttachment>& attachment, std::function<juce::String (double)> toText,
                          juce::Label& caption, const juce::String& captionText);
+    void setupCaptionLabel (juce::Label& label, const juce::String& text);
 
     ui::InteractiveSlider hpfKnob, mixKnob, lpfKnob;
     juce::Label hpfCaption, mixCaption, lpfCaption;

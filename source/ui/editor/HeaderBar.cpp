@@ -16,23 +16,13 @@ HeaderBar::HeaderBar (juce::AudioProcessorValueTreeState& tree)
     setComponentID ("headerBar");
     setInterceptsMouseClicks (false, true);
 
-    const std::pair<quor::ui::BarButton*, const char*> buttons[] = {
-        { &previousPresetButton, "previousPresetButton" },
-        { &nextPresetButton, "nextPresetButton" },
-        { &presetDisplay, "presetDisplay" },
-        { &slotAButton, "slotAButton" },
-        { &slotBButton, "slotBButton" },
-        { &infoButton, "infoButton" },
-        { &bypassButton, "bypassButton" },
-    };
-    for (const auto& [button, id] : buttons)
-    {
-        addAndMakeVisible (*button);
-        button->addListener (this);
-        button->setComponentID (id);
-    }
-    infoButton.setClickingTogglesState (true);
-    bypassButton.setClickingTogglesState (true);
+    setupHeaderButton (previousPresetButton, "previousPresetButton", false);
+    setupHeaderButton (nextPresetButton, "nextPresetButton", false);
+    setupHeaderButton (presetDisplay, "presetDisplay", false);
+    setupHeaderButton (slotAButton, "slotAButton", false);
+    setupHeaderButton (slotBButton, "slotBButton", false);
+    setupHeaderButton (infoButton, "infoButton", true);
+    setupHeaderButton (bypassButton, "bypassButton", true);
 
     previousPresetButton.setWantsKeyboardFocus (false);
     nextPresetButton.setWantsKeyboardFocus (false);
@@ -58,7 +48,8 @@ HeaderBar::HeaderBar (juce::AudioProcessorValueTreeState& tree)
 
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay })
         b->lightText = true;
-    for (const auto& [button, id] : buttons)
+    for (auto* button : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton,
+                          &infoButton, &bypassButton })
     {
         button->fadeFillOnHover = true;
         button->hoverOutline = false;
@@ -89,6 +80,15 @@ HeaderBar::~HeaderBar()
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
                      &bypassButton })
         b->removeListener (this);
+}
+
+void HeaderBar::setupHeaderButton (quor::ui::BarButton& button, const juce::String& componentId, bool clickingToggles)
+{
+    addAndMakeVisible (button);
+    button.addListener (this);
+    button.setComponentID (componentId);
+    if (clickingToggles)
+        button.setClickingTogglesState (true);
 }
 
 void HeaderBar::resized()

@@ -64,6 +64,9 @@ public:
     void keepSlotFlashInFront();
 
 private:
+    /** Adds `button` to the bar under `componentId`, with the bar listening to it; "+" and "BYP"
+        toggle on click. */
+    void setupHeaderButton (quor::ui::BarButton& button, const juce::String& componentId, bool clickingToggles);
     void buttonClicked (juce::Button* button) override;
     [[nodiscard]] quor::ui::BarButton& slotButton (int slot) noexcept;
 

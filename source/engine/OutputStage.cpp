@@ -2,6 +2,8 @@
 
 #include "engine/Limiter.h"
 
+#include <cmath>
+
 namespace quor
 {
 namespace
@@ -152,13 +154,14 @@ void OutputStage::updateOutputFilters (float hpHz, float lpHz, bool force) noexc
     const float h = boundedHighPassHz (hpHz);
     const float l = boundedLowPassHz (lpHz);
 
-    if (force)
-        tunedCutoffs.forget();
-    if (! tunedCutoffs.moved (h, l))
+    // Either cut-off moving retunes and remembers both. NaN (nothing designed yet) is never close.
+    if (! force && std::abs (h - lastOutputHpfHz) <= 0.05f && std::abs (l - lastOutputLpfHz) <= 0.05f)
         return;
 
     outputHpf.setCutoffFrequency (h);
     outputLpf.setCutoffFrequency (l);
+    lastOutputHpfHz = h;
+    lastOutputLpfHz = l;
 }
 
 void OutputStage::restartOutputFilters() noexcept

@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace quor
@@ -109,6 +110,9 @@ public:
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
     StereoStateVariableFilter outputHpf;
     StereoStateVariableFilter outputLpf;
+    // Cut-offs last given to the output filters; NaN until the first design, so that it always runs.
+    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
+    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> outputGainSmoothed { 1.0f };
     std::vector<float> outputGainRamp;
@@ -141,9 +145,6 @@ private:
     alignas (16) float dryPairs[2][2 * passFrames] {};
     alignas (16) float mixedPairs[2][2 * passFrames] {};
     alignas (16) float gainPairs[2][2 * passFrames] {};
-
-    // The high-pass and low-pass cut-offs the filters were last tuned to.
-    InputMemo<2> tunedCutoffs { 0.05f };
 
     const ColourTables& colourTables;
     double sampleRate = 44100.0;

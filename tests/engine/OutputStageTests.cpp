@@ -232,6 +232,35 @@ TEST (OutputStage, OutputFilterResponses)
     }
 }
 
+// Retuning follows both cut-offs together: small moves of both are ignored, and when either moves
+// by more than 0.05 Hz both filters are retuned and both cut-offs remembered.
+TEST (OutputStage, OutputFiltersRetuneWhenEitherCutOffMoves)
+{
+    const struct
+    {
+        const char* name;
+        float hp, lp;
+        bool force;
+        float tunedHp, tunedLp;
+    } steps[] = {
+        { "both moved", 100.0f, 5000.0f, false, 100.0f, 5000.0f },
+        { "both within 0.05", 100.04f, 5000.04f, false, 100.0f, 5000.0f },
+        { "low-pass moved: both taken", 100.04f, 5000.1f, false, 100.04f, 5000.1f },
+        { "high-pass within 0.05 of the value taken with the low-pass", 100.08f, 5000.1f, false, 100.04f, 5000.1f },
+        { "high-pass moved: both taken", 100.2f, 5000.12f, false, 100.2f, 5000.12f },
+        { "forced", 100.21f, 5000.13f, true, 100.21f, 5000.13f },
+        { "bounded before the comparison", 5.0f, 30000.0f, false, 10.0f, 23520.0f },
+    };
+    Harness h (48000.0);
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.name);
+        h.stage.updateOutputFilters (s.hp, s.lp, s.force);
+        EXPECT_EQ (h.stage.outputHpf.getCutoffFrequency(), s.tunedHp);
+        EXPECT_EQ (h.stage.outputLpf.getCutoffFrequency(), s.tunedLp);
+    }
+}
+
 // Below 40 kHz a high cut-off used to make the running high-pass diverge, and because it runs
 // while blended out, the output was NaN even with the filter off.
 TEST (OutputStage, HighPassAboveNyquistStaysFiniteEvenWhenBlendedOut)

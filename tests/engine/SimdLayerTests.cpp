@@ -306,9 +306,11 @@ TEST (SimdPortable, PlainArraysGiveTheVectorInstructionsBitsInEveryLane)
         QUOR_BOTH_FORMS ("equalInt", floatsOf (equalInt (bitsOf (a), bitsOf (b)))),
         QUOR_BOTH_FORMS ("shiftRight", floatsOf (shiftRight<23> (bitsOf (a)))),
         QUOR_BOTH_FORMS ("shiftLeft", floatsOf (shiftLeft<9> (bitsOf (a)))),
-        QUOR_BOTH_FORMS ("anyBitSet", lanes (anyBitSet (bitsOf (a)) ? 1.0f : 0.0f,
+        // Lane masks only, as comparisons give them: the vector form reads one bit per byte.
+        QUOR_BOTH_FORMS ("anyBitSet", lanes (anyBitSet (bitsOf (less (a, b))) ? 1.0f : 0.0f,
                                              anyBitSet (bitAndInt (bitsOf (a), zeroInt())) ? 1.0f : 0.0f,
-                                             anyBitSet (equalInt (bitsOf (a), bitsOf (b))) ? 1.0f : 0.0f, 0.0f)),
+                                             anyBitSet (equalInt (bitsOf (a), bitsOf (b))) ? 1.0f : 0.0f,
+                                             anyBitSet (equalInt (bitsOf (a), bitsOf (a))) ? 1.0f : 0.0f)),
         QUOR_BOTH_FORMS ("toFloat", toFloat (bitsOf (a))),
         // Within the range of int: outside it the plain conversion is undefined.
         QUOR_BOTH_FORMS ("truncateToInt", floatsOf (truncateToInt (min (max (a, fill (-2.0e9f)), fill (2.0e9f))))),

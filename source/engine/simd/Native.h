@@ -124,6 +124,8 @@ inline Ints shiftLeft (Ints a) noexcept
 {
     return _mm_slli_epi32 (a, bits);
 }
+/** True when any lane of a mask is set. It reads the top bit of each byte, so it takes only lane
+    masks (each lane all ones or all zeros), as comparisons give them. */
 inline bool anyBitSet (Ints a) noexcept { return _mm_movemask_epi8 (a) != 0; }
 inline Floats toFloat (Ints a) noexcept { return _mm_cvtepi32_ps (a); }
 /** Towards zero. */

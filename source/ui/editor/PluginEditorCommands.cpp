@@ -60,9 +60,8 @@ void QuorAudioProcessorEditor::switchSlot (int slot)
     else
         processorRef.switchToSlotB();
     headerBar.showActiveSlot (slot);
-    presetBrowser.noteDirty (slot, processorRef.isSlotDirty (slot));
+    presetBrowser.refreshSlotFromProcessor (slot);
     processorRef.ensureBaseline (slot);
-    presetBrowser.updatePresetDisplay();
     compressorSection.updateAutoReleaseButton();
 }
 

@@ -30,7 +30,10 @@ PresetBrowser::PresetBrowser (QuorAudioProcessor& p, juce::Component& e, quor::H
     , presetManager (p.presetManager.get())
 {
     for (int s = 0; s < 2; ++s)
+    {
+        takeSlotPresetId (s);
         slotDirtyCache[s].store (processor.isSlotDirty (s));
+    }
     if (presetManager != nullptr)
         rescanPresets();
 }
@@ -322,9 +325,9 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
 
     if (! existsAsRegularFile (file))
     {
-        // Nothing loaded, not even the default: the slot shows "Default", as the display does
-        // for any id it cannot find.
-        processor.setSlotPresetPath (slot, quor::defaultPresetId);
+        // Nothing loaded, not even the default: the display shows "Default", while the slot, and
+        // so the host's state, keeps the id of the preset it still holds.
+        presetPaths[slot] = quor::defaultPresetId;
         updatePresetDisplay();
         return;
     }
@@ -345,7 +348,9 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
     if (onPresetApplied)
         onPresetApplied();
 
+    presetPaths[slot] = id;
     processor.setSlotPresetPath (slot, id);
+    processorPresetPaths[slot] = id;
 
     headerBar.flashPresetDisplay();
 
@@ -363,13 +368,25 @@ bool PresetBrowser::noteDirty (int slot, bool dirty) noexcept
 void PresetBrowser::refreshSlotFromProcessor (int slot)
 {
     const int s = quor::clampSlot (slot);
+    takeSlotPresetId (s);
     slotDirtyCache[s].store (processor.isSlotDirty (s));
     updatePresetDisplay();
 }
 
-juce::String PresetBrowser::shownPresetId (int slot) const
+void PresetBrowser::takeSlotPresetId (int slot)
 {
-    const auto id = processor.getSlotPresetPath (quor::clampSlot (slot));
+    processorPresetPaths[slot] = processor.getSlotPresetPath (slot);
+    presetPaths[slot] = processorPresetPaths[slot];
+}
+
+juce::String PresetBrowser::shownPresetId (int slot)
+{
+    // A state the host restored meanwhile brings the processor's id: that shows again.
+    const int s = quor::clampSlot (slot);
+    if (processor.getSlotPresetPath (s) != processorPresetPaths[s])
+        takeSlotPresetId (s);
+
+    const auto& id = presetPaths[s];
     if (presetList.empty())
         return id;
 

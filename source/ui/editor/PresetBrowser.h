@@ -12,7 +12,8 @@
 
 /** Preset browsing in the editor: the preset list, stepping with "<" and ">", the list call-out
     with its reopen lockout, loading, the save and delete flows, and the preset display's name and
-    dirty mark. The preset ids live in the processor's slots; the browser reads them there. */
+    dirty mark. The browser shows its own copy of each slot's preset id, read from the processor's
+    slots and written back by every load that applies a file. */
 class PresetBrowser
 {
 public:
@@ -69,13 +70,13 @@ public:
     //==============================================================================
     /** Notes the dirty mark to show for a slot; any thread. True when the mark changed. */
     bool noteDirty (int slot, bool dirty) noexcept;
-    /** Re-reads a slot's dirty flag from the processor and shows the active slot. */
+    /** Re-reads a slot's preset id and dirty flag from the processor and shows the active slot. */
     void refreshSlotFromProcessor (int slot);
     /** Shows the active slot's preset name, with " *" when it changed since the preset loaded. */
     void updatePresetDisplay();
     /** The id the display shows for a slot: the slot's id, or "Factory/Default" (else the first
-        listed) when the list lacks it. */
-    [[nodiscard]] juce::String shownPresetId (int slot) const;
+        listed) when the list lacks it or a load found no file for it. */
+    [[nodiscard]] juce::String shownPresetId (int slot);
 
     //==============================================================================
     /** Asks for a name and saves the live state as a user preset, asking before overwriting. */
@@ -86,6 +87,8 @@ public:
 
 private:
     [[nodiscard]] static bool existsAsRegularFile (const juce::File& file);
+    /** Reads a slot's preset id from the processor and shows it. */
+    void takeSlotPresetId (int slot);
 
     void savePresetNameEntered (int result, const juce::String& text);
     void savePresetAs (const juce::String& name);
@@ -112,6 +115,11 @@ private:
     // The dirty mark shown per slot: a copy, because parameter changes inside the 250 ms after a
     // load or slot switch must leave the mark as it is while the processor's flag moves.
     std::atomic<bool> slotDirtyCache[2] { { false }, { false } };
+    // The preset id shown per slot. It differs from the processor's only after a load that found
+    // no file, not even the default's: that shows "Default" and leaves the slot as it was.
+    juce::String presetPaths[2] { quor::defaultPresetId, quor::defaultPresetId };
+    // The processor's ids as last read, so that the display sees when a restored state changes them.
+    juce::String processorPresetPaths[2] { quor::defaultPresetId, quor::defaultPresetId };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE (PresetBrowser)

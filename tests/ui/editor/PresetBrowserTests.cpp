@@ -73,6 +73,14 @@ struct PresetBrowser : testing::Test
     /** The preset id the active slot holds. */
     juce::String activeId() const { return processor->getSlotPresetPath (processor->activeSlot()); }
 
+    /** The state document the host would store now. */
+    std::unique_ptr<juce::XmlElement> hostState() const
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    }
+
     /** Gives both slots `id` as their preset id. */
     void holdInBothSlots (const juce::String& id)
     {
@@ -410,10 +418,39 @@ TEST_F (PresetBrowser, ALoadWithoutEvenTheDefaultFileShowsDefault)
     ASSERT_TRUE (user().getChildFile ("Warm.zav").deleteFile());
     ASSERT_TRUE (root().getChildFile ("Factory/Default.zav").deleteFile());
 
+    const auto stateBefore = hostState();
     presets().loadPreset ("User/Warm");
-    EXPECT_EQ (activeId(), "Factory/Default");
     EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ");
     EXPECT_EQ (processor->apvts.getRawParameterValue (quor::ParamIds::threshold)->load(), threshold);
+
+    // Only the shown id falls back: nothing was loaded, so the slot keeps its id, in the host
+    // state too.
+    EXPECT_EQ (activeId(), "User/Warm");
+    const auto stateAfter = hostState();
+    ASSERT_NE (stateAfter, nullptr);
+    for (auto* attribute : { "presetAPath", "presetA", "dirtyA" })
+        EXPECT_EQ (stateAfter->getStringAttribute (attribute), stateBefore->getStringAttribute (attribute))
+            << attribute;
+    EXPECT_EQ (stateAfter->getStringAttribute ("presetAPath"), "User/Warm");
+    presets().updatePresetDisplay();
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Default ") << "a later refresh keeps it";
+}
+
+TEST_F (PresetBrowser, TheDisplayFollowsAStateTheHostRestoresWhileItIsOpen)
+{
+    open();
+    presets().loadPreset ("Factory/Smooth");
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    editor.reset();
+    processor.reset();
+
+    open();
+    ASSERT_EQ (part ("presetDisplay").getButtonText(), " Default ");
+    processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    pumpMessages (100);
+    EXPECT_EQ (part ("presetDisplay").getButtonText(), " Smooth ");
+    EXPECT_EQ (activeId(), "Factory/Smooth");
 }
 
 TEST_F (PresetBrowser, TheNameDialogProposesANameFromThePresetLoaded)

@@ -318,14 +318,12 @@ void QuorAudioProcessorEditor::resized()
 void QuorAudioProcessorEditor::updateZOrder()
 {
     // From the back: the mode backgrounds, the body's controls in the order they were added, the
-    // release cover, the bypass cover, the v3 panel, the meters when a panel shows over the body,
-    // the info panel, the help panel's click catcher and the help panel, the header, the flashes,
-    // the call-outs and the active dialog.
+    // release cover, the bypass cover, the meters when a panel shows over the body, the info panel,
+    // the help panel's click catcher and the help panel, the header, the flashes, the call-outs and
+    // the active dialog. The v3 panel stays where it was shown: the parts named here move around it.
     sendToBackInOrder (*this, { &modeBackgrounds[2], &modeBackgrounds[1], &modeBackgrounds[0] });
 
     std::vector<juce::Component*> front { &bypassCover };
-    if (v3Panel.isVisible())
-        front.push_back (&v3Panel);
     if (infoPanel.isVisible())
         front.insert (front.end(), { &meterSection, &infoPanel });
     if (auto& helpDismissOverlay = helpPanel.dismissOverlay(); helpDismissOverlay.isVisible())

@@ -158,7 +158,10 @@ void QuorAudioProcessorEditor::handleCommandMessage (int commandId)
             v3Panel.toggleShown();
             updateZOrder();
             if (v3Panel.isVisible())
+            {
+                v3Panel.toFront (false);
                 startTimer (200);
+            }
             break;
 
         default:

@@ -272,18 +272,37 @@ TEST_F (EditorFixture, StacksBackgroundsCoversHeaderAndPanels)
     EXPECT_EQ (indexOf (meters), help - 1);
 }
 
-TEST_F (EditorFixture, TheV3PanelStaysAboveTheBypassCoverThroughRefreshes)
+// The G key puts the v3 panel in front; refreshes then restack everything else around it and leave
+// it where it lies, so the bypass cover comes back over it.
+TEST_F (EditorFixture, TheV3PanelStaysWhereItWasShownAndTheNextRestackCoversIt)
 {
     setPlain (ids::bypassOn, 1.0f);
     open();
-    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
-    ASSERT_TRUE (part ("v3Panel").isVisible());
+    auto& v3 = part ("v3Panel");
+    auto& cover = part ("bypassCover");
+    auto& body = partOf (*editor, "compressorSection");
+    ASSERT_TRUE (cover.isVisible());
 
-    // Every refresh restacks the window; none may darken the shown panel.
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    ASSERT_TRUE (v3.isVisible());
+    EXPECT_EQ (indexOf (v3), editor->getNumChildComponents() - 1) << "shown in front of everything";
+
+    // Every refresh restacks the window.
     setPlain (ids::threshold, -20.0f);
     settle();
-    EXPECT_GT (indexOf (part ("v3Panel")), indexOf (part ("bypassCover")));
-    EXPECT_LT (indexOf (part ("v3Panel")), indexOf (part ("headerBar"))) << "the header stays on top";
+    EXPECT_LT (indexOf (v3), indexOf (cover)) << "the cover lies over the shown panel again";
+    EXPECT_GT (indexOf (v3), indexOf (body)) << "the panel stays above the body";
+    EXPECT_GT (indexOf (part ("headerBar")), indexOf (cover)) << "the header stays on top";
+    const int restacked = indexOf (v3);
+    setPlain (ids::threshold, -24.0f);
+    settle();
+    EXPECT_EQ (indexOf (v3), restacked) << "later refreshes leave it alone";
+
+    // Hidden and shown again, it comes to the front again.
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    editor->handleCommandMessage (ZavDialog::cmdToggleV3Panel);
+    ASSERT_TRUE (v3.isVisible());
+    EXPECT_EQ (indexOf (v3), editor->getNumChildComponents() - 1);
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundImageOverTheWholeWindow)

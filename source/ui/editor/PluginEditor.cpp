@@ -335,8 +335,12 @@ void QuorAudioProcessorEditor::updateZOrder()
         front.push_back (&helpPanel);
     }
     front.push_back (&headerBar);
-    // A flash that shows stays above the control it flashes, header buttons included.
-    if (clickFlash.isVisible())
+    // A flash that shows stays above the control it flashes. It lies in that control's parent:
+    // in the window it takes its place among the parts above, in a panel or the header bar it only
+    // has to stay in front there.
+    const bool flashShows = clickFlash.isVisible() && clickFlash.getParentComponent() != nullptr;
+    const bool flashInWindow = flashShows && clickFlash.getParentComponent() == this;
+    if (flashInWindow)
         front.push_back (&clickFlash);
     if (auto* list = presetBrowser.getPresetCallout(); list != nullptr && list->isShowing())
         front.push_back (list);
@@ -346,6 +350,8 @@ void QuorAudioProcessorEditor::updateZOrder()
     if (dialog != nullptr)
         front.push_back (dialog);
     bringToFrontInOrder (*this, front);
+    if (flashShows && ! flashInWindow)
+        clickFlash.toFront (false);
     headerBar.keepSlotFlashInFront();
 
     if (infoPanel.isVisible())

@@ -153,16 +153,20 @@ TEST_F (EditorFixture, ModeBackgroundsFollowAutomation)
     }
 }
 
+namespace
+{
+/** Counts the moves among a component's children. */
+struct ReorderCount : juce::ComponentListener
+{
+    void componentChildrenChanged (juce::Component&) override { ++count; }
+    int count = 0;
+};
+} // namespace
+
 // Moving a part repaints where it stands, a hidden one's area too: a refresh that shows or hides
 // nothing must move nothing.
 TEST_F (EditorFixture, RefreshesThatShowOrHideNothingMoveNoPart)
 {
-    struct ReorderCount : juce::ComponentListener
-    {
-        void componentChildrenChanged (juce::Component&) override { ++count; }
-        int count = 0;
-    };
-
     for (const bool infoShown : { false, true })
     {
         SCOPED_TRACE (infoShown ? "info panel shown" : "info panel hidden");
@@ -185,6 +189,47 @@ TEST_F (EditorFixture, RefreshesThatShowOrHideNothingMoveNoPart)
         editor->removeComponentListener (&reorders);
         EXPECT_EQ (reorders.count, 0);
         editor.reset();
+    }
+}
+
+// A click's flash lies in the clicked control's parent, a panel or the header bar as well as the
+// window; while it shows, refreshes must still find the window in order.
+TEST_F (EditorFixture, RefreshesDuringAClickFlashMoveNoPart)
+{
+    const std::pair<const char*, const char*> clicks[] = {
+        { "kneeButton", "the window" },
+        { "safeButton", "infoPanel" },
+        { "slotAButton", "headerBar" },
+    };
+    processor->apvts.state.setProperty ("uiInfoPanelVisible", true, nullptr);
+    open();
+    settle();
+
+    for (const auto& [id, parent] : clicks)
+    {
+        SCOPED_TRACE (id);
+        partOf<juce::Button> (*editor, id).triggerClick();
+        settle();
+        auto& flash = part<quor::ui::EphemeralOverlay> ("clickFlash");
+        // Held where it is, so that it shows through every refresh below however slow the machine.
+        flash.stopTimer();
+        ASSERT_TRUE (flash.isVisible());
+        EXPECT_EQ (flash.getParentComponent(), juce::String (parent) == "the window" ? editor.get() : &part (parent));
+
+        ReorderCount reorders;
+        editor->addComponentListener (&reorders);
+        for (const float peak : { 0.0f, 1.0f, 0.0f })
+        {
+            setPlain (ids::detectorPeak, peak);
+            settle();
+        }
+        editor->removeComponentListener (&reorders);
+        EXPECT_EQ (reorders.count, 0);
+
+        // Still the frontmost part of its parent.
+        EXPECT_EQ (flash.getParentComponent()->getChildren().getLast(), &flash);
+        flash.setVisible (false);
+        settle();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterTable.h"
+
 #include <array>
 #include <limits>
 
@@ -10,7 +12,8 @@ struct AutoGainSettings
 {
     float inputGainDb = 0.0f; // raw parameter value
     float scHpf = 20.0f; // raw parameter value (the sidechain index)
-    float thresholdDb = -18.0f; // effective threshold: drift offset and the "2A" offset included
+    // Effective threshold: drift offset and the "2A" offset included.
+    float thresholdDb = defaultValueOf (Param::threshold);
     float releaseMs = 100.0f;
     float depth = 0.0f, clarity = 0.0f, tilt = 0.0f, detail = 0.0f;
     int type = 0;

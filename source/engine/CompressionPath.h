@@ -6,6 +6,7 @@
 #include "engine/ModeEqualiser.h"
 #include "engine/SidechainFilter.h"
 #include "engine/ToneEqualiser.h"
+#include "parameters/ParameterTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -22,7 +23,7 @@ struct CompressionStatistics
 struct CompressionSettings
 {
     float inputGain = 1.0f; // linear
-    float thresholdDb = -18.0f;
+    float thresholdDb = defaultValueOf (Param::threshold);
     float releaseMs = 100.0f;
     float sidechainCutoffHz = 10.0f;
     bool sidechainOn = false;
@@ -110,7 +111,7 @@ public:
     static Lanes transformerSoft (Lanes y, const TrafoSoftShape<Lanes>& s) noexcept;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> inputGainSmoothed { 1.0f };
-    juce::SmoothedValue<float> thresholdSmoothed { -18.0f };
+    juce::SmoothedValue<float> thresholdSmoothed { defaultValueOf (Param::threshold) };
     juce::SmoothedValue<float> releaseSmoothed { 100.0f };
     juce::SmoothedValue<float> scHpfHzSmoothed { 10.0f };
     juce::SmoothedValue<float> scHpfOnSmoothed { 0.0f };

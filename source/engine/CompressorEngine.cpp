@@ -73,36 +73,37 @@ namespace
         readSnapshot (const CompressorEngine::RawParameterValues& rawParameters) noexcept
     {
         using namespace Param;
-        const auto raw = [&rawParameters] (Index index, float fallback) noexcept
+        const auto rawOr = [&rawParameters] (Index index, float fallback) noexcept
         {
             const auto* value = rawParameters[(size_t) index];
             return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
         };
+        const auto raw = [&rawOr] (Index index) noexcept { return rawOr (index, defaultValueOf (index)); };
 
         CompressorEngine::ParameterSnapshot p;
-        p.bypassOn = isSwitchOn (raw (bypassOn, 0.0f));
-        p.inputGainDb = raw (inputGain, 0.0f);
-        p.outputGainDb = raw (outputGain, 0.0f);
-        p.releaseMs = raw (releaseMs, 100.0f);
-        p.thresholdDb = raw (threshold, -18.0f);
-        p.kneeHard = isSwitchOn (raw (kneeHard, 0.0f));
-        p.detectorPeak = isSwitchOn (raw (detectorPeak, 1.0f));
-        p.autoRelease = isSwitchOn (raw (autoRelease, 0.0f));
-        p.autoGainOn = isSwitchOn (raw (autoGainOn, 0.0f));
-        p.dualMono = isSwitchOn (raw (dualMono, 0.0f));
-        p.mix = raw (mix, 1.0f);
-        p.outputHpf = raw (outputHpf, 0.0f);
-        p.outputLpf = raw (outputLpf, 20001.0f);
-        p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (mode, 0.0f))));
-        p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (safeMode, 1.0f))));
-        p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (scHpf, 0.0f))));
-        p.scHpf = raw (scHpf, 20.0f);
-        p.depth = raw (depth, 0.0f);
-        p.tilt = raw (tilt, 0.0f);
-        p.clarity = raw (clarity, 0.0f);
-        p.drive = raw (drive, 0.0f);
-        p.detail = raw (detail, 0.0f);
-        p.trafoOn = isSwitchOn (raw (trafoOn, 1.0f));
+        p.bypassOn = isSwitchOn (raw (bypassOn));
+        p.inputGainDb = raw (inputGain);
+        p.outputGainDb = raw (outputGain);
+        p.releaseMs = raw (releaseMs);
+        p.thresholdDb = raw (threshold);
+        p.kneeHard = isSwitchOn (raw (kneeHard));
+        p.detectorPeak = isSwitchOn (raw (detectorPeak));
+        p.autoRelease = isSwitchOn (raw (autoRelease));
+        p.autoGainOn = isSwitchOn (raw (autoGainOn));
+        p.dualMono = isSwitchOn (raw (dualMono));
+        p.mix = raw (mix);
+        p.outputHpf = raw (outputHpf);
+        p.outputLpf = raw (outputLpf);
+        p.mode = juce::jlimit (0, 3, static_cast<int> (std::lround (raw (mode))));
+        p.safeMode = juce::jlimit (0, 2, static_cast<int> (std::lround (raw (safeMode))));
+        p.scHpfIndex = static_cast<int> (juce::jlimit (0.0f, 241.0f, std::nearbyint (raw (scHpf))));
+        p.scHpf = rawOr (scHpf, 20.0f); // 20 when missing, unlike the index above
+        p.depth = raw (depth);
+        p.tilt = raw (tilt);
+        p.clarity = raw (clarity);
+        p.drive = raw (drive);
+        p.detail = raw (detail);
+        p.trafoOn = isSwitchOn (raw (trafoOn));
         return p;
     }
 } // namespace

@@ -44,29 +44,29 @@ public:
     /** Parameter values of one moment, with the defaults used for missing parameters. */
     struct ParameterSnapshot
     {
-        bool bypassOn = false;
-        float inputGainDb = 0.0f;
-        float outputGainDb = 0.0f;
-        float releaseMs = 100.0f;
-        float thresholdDb = -18.0f;
-        bool kneeHard = false;
-        bool detectorPeak = true;
-        bool autoRelease = false;
-        bool autoGainOn = false;
-        bool dualMono = false;
-        float mix = 1.0f;
-        float outputHpf = 0.0f;
-        float outputLpf = 20001.0f;
-        int mode = 0;
-        int safeMode = 1;
-        int scHpfIndex = 0;
+        bool bypassOn = defaultSwitchOf (Param::bypassOn);
+        float inputGainDb = defaultValueOf (Param::inputGain);
+        float outputGainDb = defaultValueOf (Param::outputGain);
+        float releaseMs = defaultValueOf (Param::releaseMs);
+        float thresholdDb = defaultValueOf (Param::threshold);
+        bool kneeHard = defaultSwitchOf (Param::kneeHard);
+        bool detectorPeak = defaultSwitchOf (Param::detectorPeak);
+        bool autoRelease = defaultSwitchOf (Param::autoRelease);
+        bool autoGainOn = defaultSwitchOf (Param::autoGainOn);
+        bool dualMono = defaultSwitchOf (Param::dualMono);
+        float mix = defaultValueOf (Param::mix);
+        float outputHpf = defaultValueOf (Param::outputHpf);
+        float outputLpf = defaultValueOf (Param::outputLpf);
+        int mode = defaultIndexOf (Param::mode);
+        int safeMode = defaultIndexOf (Param::safeMode);
+        int scHpfIndex = static_cast<int> (defaultValueOf (Param::scHpf));
         float scHpf = 20.0f; // the raw value, as the automatic gain's signature reads it
-        float depth = 0.0f;
-        float tilt = 0.0f;
-        float clarity = 0.0f;
-        float drive = 0.0f;
-        float detail = 0.0f;
-        bool trafoOn = true;
+        float depth = defaultValueOf (Param::depth);
+        float tilt = defaultValueOf (Param::tilt);
+        float clarity = defaultValueOf (Param::clarity);
+        float drive = defaultValueOf (Param::drive);
+        float detail = defaultValueOf (Param::detail);
+        bool trafoOn = defaultSwitchOf (Param::trafoOn);
     };
 
     ParameterSnapshot readParameters() const noexcept;

@@ -3,6 +3,7 @@
 #include "engine/EngineMath.h"
 #include "engine/GainComputer.h"
 #include "engine/simd/Lanes.h"
+#include "parameters/ParameterTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -33,7 +34,7 @@ struct DetectorSample
     float detectorBlend = 1.0f; // 0 = RMS, 1 = peak
     bool detectorBlendRamping = false;
     float kneeHardness = 1.0f;
-    float thresholdDb = -18.0f; // effective threshold, drift and type offset included
+    float thresholdDb = defaultValueOf (Param::threshold); // effective threshold, drift and type offset included
     float releaseMs = 100.0f; // smoothed release time with the release drift
 };
 

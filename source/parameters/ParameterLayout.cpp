@@ -286,25 +286,27 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     using namespace juce;
     namespace id = Param;
 
-    // Id and name come from the table; the table's kind must match the parameter's type.
-    auto floatParam = [] (Param::Index index, NormalisableRange<float> range, float def,
-                          AudioParameterFloatAttributes attributes = {})
+    // Id, name and default come from the table; the table's kind must match the parameter's type.
+    auto floatParam =
+        [] (Param::Index index, NormalisableRange<float> range, AudioParameterFloatAttributes attributes = {})
     {
         const auto& row = parameterTable[index];
         jassert (row.kind == ParameterKind::continuous);
-        return std::make_unique<AudioParameterFloat> (ParameterID { row.id, 0 }, row.name, range, def, attributes);
+        return std::make_unique<AudioParameterFloat> (ParameterID { row.id, 0 }, row.name, range,
+                                                      defaultValueOf (index), attributes);
     };
-    auto boolParam = [] (Param::Index index, bool def)
+    auto boolParam = [] (Param::Index index)
     {
         const auto& row = parameterTable[index];
         jassert (row.kind == ParameterKind::toggle);
-        return std::make_unique<AudioParameterBool> (ParameterID { row.id, 0 }, row.name, def);
+        return std::make_unique<AudioParameterBool> (ParameterID { row.id, 0 }, row.name, defaultSwitchOf (index));
     };
-    auto choiceParam = [] (Param::Index index, StringArray choices, int def)
+    auto choiceParam = [] (Param::Index index, StringArray choices)
     {
         const auto& row = parameterTable[index];
         jassert (row.kind == ParameterKind::choice);
-        return std::make_unique<AudioParameterChoice> (ParameterID { row.id, 0 }, row.name, choices, def);
+        return std::make_unique<AudioParameterChoice> (ParameterID { row.id, 0 }, row.name, choices,
+                                                       defaultIndexOf (index));
     };
     auto group = [] (const char* gid, const char* name)
     { return std::make_unique<AudioProcessorParameterGroup> (gid, name, "/"); };
@@ -322,38 +324,36 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         [] (float, float, float v) { return snapOutputLpfHz (v); });
 
     auto general = group ("general", "General");
-    general->addChild (boolParam (id::bypassOn, false), floatParam (id::inputGain, { -45.0f, 45.0f, 0.01f }, 0.0f),
-                       floatParam (id::outputGain, { -30.0f, 30.0f, 0.01f }, 0.0f));
+    general->addChild (boolParam (id::bypassOn), floatParam (id::inputGain, { -45.0f, 45.0f, 0.01f }),
+                       floatParam (id::outputGain, { -30.0f, 30.0f, 0.01f }));
 
     auto compressor = group ("compressor", "Compressor");
-    compressor->addChild (floatParam (id::releaseMs, makeSplitRangeRemaps (releaseInner), 100.0f),
-                          floatParam (id::threshold, { -40.0f, 0.0f, 0.01f }, -18.0f), boolParam (id::kneeHard, false),
-                          boolParam (id::detectorPeak, true), boolParam (id::autoRelease, false));
+    compressor->addChild (floatParam (id::releaseMs, makeSplitRangeRemaps (releaseInner)),
+                          floatParam (id::threshold, { -40.0f, 0.0f, 0.01f }), boolParam (id::kneeHard),
+                          boolParam (id::detectorPeak), boolParam (id::autoRelease));
 
     auto advanced = group ("advanced", "Advanced");
     advanced->addChild (
-        boolParam (id::autoGainOn, false), boolParam (id::dualMono, false),
-        floatParam (id::mix, { 0.0f, 1.0f, 0.001f }, 1.0f),
-        floatParam (id::outputHpf, hpfRange, 0.0f,
+        boolParam (id::autoGainOn), boolParam (id::dualMono), floatParam (id::mix, { 0.0f, 1.0f, 0.001f }),
+        floatParam (id::outputHpf, hpfRange,
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return outputHpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return outputHpfTextToValue (t); })),
-        floatParam (id::outputLpf, lpfRange, 20001.0f,
+        floatParam (id::outputLpf, lpfRange,
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return outputLpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return outputLpfTextToValue (t); })),
-        choiceParam (id::mode, { "3A", "2A", "1B", "0C" }, 0),
-        choiceParam (id::safeMode, { "Off", "Safe", "Aggro" }, 1),
-        floatParam (id::scHpf, { 0.0f, 241.0f, 1.0f }, 0.0f,
+        choiceParam (id::mode, { "3A", "2A", "1B", "0C" }), choiceParam (id::safeMode, { "Off", "Safe", "Aggro" }),
+        floatParam (id::scHpf, { 0.0f, 241.0f, 1.0f },
                     AudioParameterFloatAttributes()
                         .withStringFromValueFunction ([] (float v, int n) { return scHpfValueToText (v, n); })
                         .withValueFromStringFunction ([] (const String& t) { return scHpfTextToValue (t); })));
 
     auto character = group ("character", "Character");
     character->addChild (
-        floatParam (id::depth, { -24.0f, 24.0f, 0.01f }, 0.0f), floatParam (id::tilt, { -12.0f, 12.0f, 0.01f }, 0.0f),
-        floatParam (id::clarity, { -12.0f, 12.0f, 0.01f }, 0.0f), floatParam (id::drive, { 0.0f, 1.0f, 0.001f }, 0.0f),
-        floatParam (id::detail, { 0.0f, 10.0f, 0.01f }, 0.0f), boolParam (id::trafoOn, true));
+        floatParam (id::depth, { -24.0f, 24.0f, 0.01f }), floatParam (id::tilt, { -12.0f, 12.0f, 0.01f }),
+        floatParam (id::clarity, { -12.0f, 12.0f, 0.01f }), floatParam (id::drive, { 0.0f, 1.0f, 0.001f }),
+        floatParam (id::detail, { 0.0f, 10.0f, 0.01f }), boolParam (id::trafoOn));
 
     AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::move (general), std::move (compressor), std::move (advanced), std::move (character));

@@ -138,7 +138,7 @@ ComparisonText makeComparisonText (int index, const juce::NormalisableRange<floa
             if (k <= 0)
                 appendText (t, "Off");
             else
-                appendWhole (t, (double) (juce::jmin (k, 241) + 9));
+                appendWhole (t, (double) scHpfIndexToHz (k));
             break;
         }
         case safeMode:

@@ -1,8 +1,11 @@
 #include "ui/editor/SideChainFilterControl.h"
 
 #include "parameters/ParameterTable.h"
+#include "parameters/ParameterValues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quor
 {
@@ -22,9 +25,8 @@ float SideChainFilterControl::getScHpfFrequency() const
     const auto i = std::lround (rawValue != nullptr ? rawValue->load() : 0.0f);
     if (i <= 0)
         return 0.0f;
-    if (i <= 241)
-        return static_cast<float> (i + 9);
-    return 250.0f;
+    // Capped before narrowing so that a huge value still reads as the top frequency.
+    return static_cast<float> (scHpfIndexToHz (static_cast<int> (std::min<long> (i, std::numeric_limits<int>::max()))));
 }
 
 void SideChainFilterControl::setScHpfFrequency (float hz)

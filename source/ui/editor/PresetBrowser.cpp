@@ -1,6 +1,7 @@
 #include "ui/editor/PresetBrowser.h"
 
 #include "presets/PresetFolderScan.h"
+#include "ui/components/FadingCallout.h"
 #include "ui/components/UiClock.h"
 #include "ui/dialogs/DialogFunctions.h"
 #include "ui/dialogs/PresetCalloutContent.h"
@@ -225,35 +226,28 @@ void PresetBrowser::openPresetCallout()
     auto* contentComponent = content.get();
     contentComponent->setSize (w, h);
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { x, y, w, 1 }, &editor);
-
-    if (listLookAndFeel != nullptr)
-        box.setLookAndFeel (listLookAndFeel);
-
-    box.setArrowSize (0.0f);
-    box.addComponentListener (&boxListener);
-
-    box.setBounds (bounds);
-    contentComponent->calloutPosition = { x, y };
-    contentComponent->calloutWidth = juce::jmax (w, 1);
-    contentComponent->hasCalloutPosition = true;
-
-    juce::Component::SafePointer<juce::CallOutBox> safeBox (&box);
-
-    for (auto delayMs : { 1, 30 })
+    const auto place = [contentComponent, bounds, x, y, w] (juce::CallOutBox& box)
     {
-        juce::Timer::callAfterDelay (delayMs,
-                                     [safeBox, bounds]
-                                     {
-                                         if (safeBox != nullptr)
-                                             safeBox->setBounds (bounds);
-                                     });
-    }
+        box.setBounds (bounds);
+        contentComponent->calloutPosition = { x, y };
+        contentComponent->calloutWidth = juce::jmax (w, 1);
+        contentComponent->hasCalloutPosition = true;
 
-    box.setAlpha (0.0f);
-    juce::Desktop::getInstance().getAnimator().fadeIn (&box, 150);
+        juce::Component::SafePointer<juce::CallOutBox> safeBox (&box);
 
-    box.setComponentID ("presetList");
+        for (auto delayMs : { 1, 30 })
+        {
+            juce::Timer::callAfterDelay (delayMs,
+                                         [safeBox, bounds]
+                                         {
+                                             if (safeBox != nullptr)
+                                                 safeBox->setBounds (bounds);
+                                         });
+        }
+    };
+
+    auto& box = quor::ui::launchFadingCallout (std::move (content), { x, y, w, 1 }, editor, listLookAndFeel,
+                                               boxListener, "presetList", place);
     presetCallout = &box;
     if (onListOpened)
         onListOpened();
@@ -261,19 +255,8 @@ void PresetBrowser::openPresetCallout()
 
 void PresetBrowser::closePresetCallout()
 {
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        if (isClosing)
-            return;
-
-        juce::MessageManager::callAsync (
-            [safeThis = juce::WeakReference<PresetBrowser> (this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->closePresetCallout();
-            });
+    if (quor::ui::deferToMessageThread (*this, &PresetBrowser::closePresetCallout, isClosing))
         return;
-    }
 
     if (auto* box = getPresetCallout())
     {

@@ -1,5 +1,6 @@
 #include "ui/editor/SlotStateMenu.h"
 
+#include "ui/components/FadingCallout.h"
 #include "ui/dialogs/ZavStateMenu.h"
 #include "ui/editor/StateClipboard.h"
 
@@ -9,7 +10,6 @@ namespace
 {
 constexpr int stateMenuWidth = 160;
 constexpr int stateMenuHeight = 128;
-constexpr int calloutFadeMs = 150;
 
 /** Takes a call-out box out of use at once: no look-and-feel of ours, no modal state. */
 void dismissNow (juce::CallOutBox& box)
@@ -80,18 +80,10 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
     menu->setSize (stateMenuWidth, stateMenuHeight);
 
     const auto target = editor.getLocalArea (&anchor, anchor.getLocalBounds()).translated (0, -12);
-    auto& newBox = juce::CallOutBox::launchAsynchronously (std::move (menu), target, &editor);
-    newBox.setComponentID ("stateMenu");
-
-    if (boxLookAndFeel != nullptr)
-        newBox.setLookAndFeel (boxLookAndFeel);
-    newBox.setArrowSize (0.0f);
     // Without border and arrow the box shrinks to the menu, so no invisible margin catches clicks.
-    newBox.updatePosition (target, editor.getLocalBounds());
-    newBox.addComponentListener (&boxListener);
-
-    newBox.setAlpha (0.0f);
-    juce::Desktop::getInstance().getAnimator().fadeIn (&newBox, calloutFadeMs);
+    const auto place = [this, target] (juce::CallOutBox& box) { box.updatePosition (target, editor.getLocalBounds()); };
+    auto& newBox = quor::ui::launchFadingCallout (std::move (menu), target, editor, boxLookAndFeel, boxListener,
+                                                  "stateMenu", place);
 
     stateMenuCallout = &newBox;
     if (onOpened)
@@ -100,23 +92,8 @@ void SlotStateMenu::openStateMenu (int slot, juce::Component& anchor)
 
 void SlotStateMenu::closeStateMenu()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr)
+    if (quor::ui::deferToMessageThread (*this, &SlotStateMenu::closeStateMenu, isClosing))
         return;
-
-    if (! messageManager->isThisTheMessageThread())
-    {
-        if (isClosing.load())
-            return;
-
-        juce::MessageManager::callAsync (
-            [weakThis = juce::WeakReference<SlotStateMenu> (this)]
-            {
-                if (weakThis != nullptr)
-                    weakThis->closeStateMenu();
-            });
-        return;
-    }
 
     // A box still fading out uses our look-and-feel: an editor that closes meanwhile takes every
     // such box out of use before that look-and-feel goes.
@@ -141,13 +118,13 @@ void SlotStateMenu::closeStateMenu()
         else
         {
             if (b->isShowing())
-                juce::Desktop::getInstance().getAnimator().fadeOut (b, calloutFadeMs);
+                juce::Desktop::getInstance().getAnimator().fadeOut (b, quor::ui::calloutFadeMs);
             b->setVisible (false);
 
             fadingBoxes.erase (std::remove (fadingBoxes.begin(), fadingBoxes.end(), nullptr), fadingBoxes.end());
             fadingBoxes.emplace_back (b);
 
-            juce::Timer::callAfterDelay (calloutFadeMs,
+            juce::Timer::callAfterDelay (quor::ui::calloutFadeMs,
                                          [safeBox = juce::Component::SafePointer<juce::CallOutBox> (b)]
                                          {
                                              if (auto* fading = safeBox.getComponent())

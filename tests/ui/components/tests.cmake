@@ -41,6 +41,13 @@ quor_add_test(quor_ui_lookandfeel_tests
     ${CMAKE_CURRENT_LIST_DIR}/ScreenRefreshTests.cpp
     LIBS quor_ui)
 
+# The call-out boxes' launch with its fade, and their close from any thread: the ThreadSanitizer
+# run covers the latter.
+quor_add_test(quor_ui_callout_tests
+    ${CMAKE_CURRENT_LIST_DIR}/FadingCalloutTests.cpp
+    LABELS threading
+    LIBS quor_ui)
+
 # The pictures kept for the process, decoded on worker threads: the ThreadSanitizer run covers it.
 quor_add_test(quor_ui_pictures_tests
     ${CMAKE_CURRENT_LIST_DIR}/EmbeddedPicturesTests.cpp

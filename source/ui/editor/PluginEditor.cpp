@@ -398,27 +398,49 @@ void QuorAudioProcessorEditor::takeFocusUnlessTyping (juce::Component& component
 //==============================================================================
 // Display refresh.
 
+const QuorAudioProcessorEditor::PendingRefresh QuorAudioProcessorEditor::pendingRefreshes[] = {
+    { quor::Param::bypassOn, &QuorAudioProcessorEditor::pendingBypass,
+      [] (QuorAudioProcessorEditor& e)
+      {
+          if (quor::rawParameterValue (e.processorRef.apvts, ids::bypassOn) > 0.5f)
+              e.bypassCover.fadeInAndHold (0.8f);
+          else
+              e.bypassCover.fadeOutAndHide();
+      } },
+    { quor::Param::safeMode, &QuorAudioProcessorEditor::pendingSafeMode,
+      [] (QuorAudioProcessorEditor& e) { e.infoPanel.updateSafeButton(); } },
+    { quor::Param::dualMono, &QuorAudioProcessorEditor::pendingDualMono,
+      [] (QuorAudioProcessorEditor& e) { e.infoPanel.updateDualMonoButton(); } },
+    { quor::Param::trafoOn, &QuorAudioProcessorEditor::pendingTrafo,
+      [] (QuorAudioProcessorEditor& e)
+      { e.infoPanel.showTrafo (quor::rawParameterValue (e.processorRef.apvts, ids::trafoOn) > 0.5f); } },
+    { quor::Param::mode, &QuorAudioProcessorEditor::pendingMode,
+      [] (QuorAudioProcessorEditor& e)
+      {
+          e.compressorSection.updateModeButtonText();
+          e.showModeBackground (false);
+      } },
+    { quor::Param::scHpf, &QuorAudioProcessorEditor::pendingScHpf,
+      [] (QuorAudioProcessorEditor& e) { e.scHpfControl.valueChanged(); } },
+    { quor::Param::detectorPeak, &QuorAudioProcessorEditor::pendingDetector,
+      [] (QuorAudioProcessorEditor& e) { e.compressorSection.updateDetectorButtonText(); } },
+    { quor::Param::kneeHard, &QuorAudioProcessorEditor::pendingKnee,
+      [] (QuorAudioProcessorEditor& e) { e.compressorSection.updateKneeButtonText(); } },
+    { quor::Param::autoRelease, &QuorAudioProcessorEditor::pendingAutoRelease,
+      [] (QuorAudioProcessorEditor& e) { e.compressorSection.autoReleaseParameterChanged(); } },
+};
+
 void QuorAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
 {
     const bool isSwitch = isSwitchId (parameterID);
-    if (parameterID == ids::bypassOn)
-        pendingBypass.store (true);
-    else if (parameterID == ids::safeMode)
-        pendingSafeMode.store (true);
-    else if (parameterID == ids::dualMono)
-        pendingDualMono.store (true);
-    else if (parameterID == ids::trafoOn)
-        pendingTrafo.store (true);
-    else if (parameterID == ids::detectorPeak)
-        pendingDetector.store (true);
-    else if (parameterID == ids::kneeHard)
-        pendingKnee.store (true);
-    else if (parameterID == ids::mode)
-        pendingMode.store (true);
-    else if (parameterID == ids::autoRelease)
-        pendingAutoRelease.store (true);
-    else if (parameterID == ids::scHpf)
-        pendingScHpf.store (true);
+    for (const auto& pending : pendingRefreshes)
+    {
+        if (parameterID == quor::parameterTable[pending.parameter].id)
+        {
+            (this->*pending.flag).store (true);
+            break;
+        }
+    }
 
     const bool suppressed = insideWindow (now(), suppressUntilMs.load(), feedbackSuppressionMs);
     if (! suppressed && parameterID != ids::bypassOn)
@@ -457,32 +479,9 @@ void QuorAudioProcessorEditor::handleAsyncUpdate()
     if (isClosing.load())
         return;
 
-    if (pendingBypass.exchange (false))
-    {
-        if (quor::rawParameterValue (processorRef.apvts, ids::bypassOn) > 0.5f)
-            bypassCover.fadeInAndHold (0.8f);
-        else
-            bypassCover.fadeOutAndHide();
-    }
-    if (pendingSafeMode.exchange (false))
-        infoPanel.updateSafeButton();
-    if (pendingDualMono.exchange (false))
-        infoPanel.updateDualMonoButton();
-    if (pendingTrafo.exchange (false))
-        infoPanel.showTrafo (quor::rawParameterValue (processorRef.apvts, ids::trafoOn) > 0.5f);
-    if (pendingMode.exchange (false))
-    {
-        compressorSection.updateModeButtonText();
-        showModeBackground (false);
-    }
-    if (pendingScHpf.exchange (false))
-        scHpfControl.valueChanged();
-    if (pendingDetector.exchange (false))
-        compressorSection.updateDetectorButtonText();
-    if (pendingKnee.exchange (false))
-        compressorSection.updateKneeButtonText();
-    if (pendingAutoRelease.exchange (false))
-        compressorSection.autoReleaseParameterChanged();
+    for (const auto& pending : pendingRefreshes)
+        if ((this->*pending.flag).exchange (false))
+            pending.refresh (*this);
     // The processor's own listener may run after ours, so its dirty flag is read again here.
     const bool dirtyChanged = refreshActiveSlotDirty();
     if (pendingSlotDirty.exchange (false) || dirtyChanged)

@@ -127,6 +127,17 @@ private:
     std::atomic<bool> pendingBypass { false }, pendingSafeMode { false }, pendingDualMono { false },
         pendingTrafo { false }, pendingSlotDirty { false }, pendingMode { false }, pendingDetector { false },
         pendingKnee { false }, pendingAutoRelease { false }, pendingScHpf { false };
+    /** A parameter whose change waits for the refresh: the flag parameterChanged sets for it and
+        the work handleAsyncUpdate does once it finds the flag set. */
+    struct PendingRefresh
+    {
+        quor::Param::Index parameter;
+        std::atomic<bool> QuorAudioProcessorEditor::*flag;
+        void (*refresh) (QuorAudioProcessorEditor&);
+    };
+    /** Every such parameter, in the order the refresh does their work; the slot-dirty flag is no
+        parameter's and is handled apart. */
+    static const PendingRefresh pendingRefreshes[];
 
     quor::InformationPanel infoPanel { processorRef };
     quor::V3Panel v3Panel { processorRef };

@@ -239,6 +239,8 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     setPlain (ids::autoRelease, 1.0f);
     setPlain (ids::detectorPeak, 0.0f);
     setPlain (ids::safeMode, 2.0f);
+    setPlain (ids::dualMono, 1.0f);
+    setPlain (ids::kneeHard, 1.0f);
 
     setPlain (ids::trafoOn, 0.0f);
     setPlain (ids::bypassOn, 1.0f);
@@ -254,6 +256,8 @@ TEST_F (EditorFixture, SwitchesFollowAutomation)
     EXPECT_EQ (partOf<juce::Button> (*editor, "detectorButton").getButtonText(), "rms");
     EXPECT_EQ (part<quor::ui::BarButton> ("safeButton").getButtonText(), "AGGRO");
     EXPECT_EQ (static_cast<int> (part<quor::ui::BarButton> ("safeButton").getProperties()["modeIndex"]), 2);
+    EXPECT_EQ (part<quor::ui::BarButton> ("dualMonoButton").getButtonText(), "DUAL MONO");
+    EXPECT_EQ (partOf<juce::Button> (*editor, "kneeButton").getButtonText(), "hard");
     EXPECT_FALSE (part<quor::ui::BarButton> ("trafoButton").getToggleState());
     EXPECT_TRUE (part ("bypassCover").isVisible());
 

@@ -111,7 +111,9 @@ private:
     // Makes the kit's global look-and-feel the default while an editor exists.
     quor::ui::ScopedGlobalLookAndFeel globalLookAndFeel;
 
-    // Set first thing in the destructor; parameterChanged reads it on other threads.
+    // Set at the start of the destructor: the message thread's late callbacks, commands and timers
+    // do nothing once it is set, and the preset list and the A/B menu post no close from another
+    // thread then.
     std::atomic<bool> isClosing { false };
     QuorAudioProcessor& processorRef;
     juce::Component::SafePointer<juce::Component> activeDialog;

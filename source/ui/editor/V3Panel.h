@@ -10,7 +10,7 @@
 namespace quor
 {
 /** The v3 panel: the "v3" switch of the output colouring and a readout of the automatic gain.
-    Shown and hidden with the V key; the editor stacks it and ticks its readout. */
+    Shown and hidden with the G key; the editor stacks it and ticks its readout. */
 class V3Panel : public ui::InfoPanel, private juce::Button::Listener
 {
 public:

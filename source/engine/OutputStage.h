@@ -110,9 +110,6 @@ public:
     juce::SmoothedValue<float> outLpfOnSmoothed { 0.0f };
     StereoStateVariableFilter outputHpf;
     StereoStateVariableFilter outputLpf;
-    // Cut-offs last given to the output filters; NaN until the first design, so that it always runs.
-    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
-    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> outputGainSmoothed { 1.0f };
     std::vector<float> outputGainRamp;
@@ -145,6 +142,10 @@ private:
     alignas (16) float dryPairs[2][2 * passFrames] {};
     alignas (16) float mixedPairs[2][2 * passFrames] {};
     alignas (16) float gainPairs[2][2 * passFrames] {};
+
+    // Cut-offs last given to the output filters; NaN until the first design, so that it always runs.
+    float lastOutputHpfHz = std::numeric_limits<float>::quiet_NaN();
+    float lastOutputLpfHz = std::numeric_limits<float>::quiet_NaN();
 
     const ColourTables& colourTables;
     double sampleRate = 44100.0;

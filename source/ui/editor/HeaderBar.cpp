@@ -48,8 +48,7 @@ HeaderBar::HeaderBar (juce::AudioProcessorValueTreeState& tree)
 
     for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay })
         b->lightText = true;
-    for (auto* button : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton,
-                          &infoButton, &bypassButton })
+    for (auto* button : headerButtons())
     {
         button->fadeFillOnHover = true;
         button->hoverOutline = false;
@@ -77,8 +76,7 @@ HeaderBar::~HeaderBar()
     bypassOnAttachment.reset();
     slotAButton.onRightClick = nullptr;
     slotBButton.onRightClick = nullptr;
-    for (auto* b : { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton, &infoButton,
-                     &bypassButton })
+    for (auto* b : headerButtons())
         b->removeListener (this);
 }
 

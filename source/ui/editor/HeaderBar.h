@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,12 @@ private:
     void setupHeaderButton (quor::ui::BarButton& button, const juce::String& componentId, bool clickingToggles);
     void buttonClicked (juce::Button* button) override;
     [[nodiscard]] quor::ui::BarButton& slotButton (int slot) noexcept;
+    /** The seven buttons, from "<" to "BYP". */
+    [[nodiscard]] std::array<quor::ui::BarButton*, 7> headerButtons() noexcept
+    {
+        return { &previousPresetButton, &nextPresetButton, &presetDisplay, &slotAButton,
+                 &slotBButton,          &infoButton,       &bypassButton };
+    }
 
     quor::ui::BarButton previousPresetButton { "<", quor::ui::montserratFont (18.0f) },
         nextPresetButton { ">", quor::ui::montserratFont (18.0f) },

@@ -331,9 +331,8 @@ void PresetBrowser::loadPreset (const juce::String& requestedId)
     if (onPresetApplied)
         onPresetApplied();
 
-    presetPaths[slot] = id;
     processor.setSlotPresetPath (slot, id);
-    processorPresetPaths[slot] = id;
+    takeSlotPresetId (slot);
 
     headerBar.flashPresetDisplay();
 

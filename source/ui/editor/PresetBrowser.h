@@ -87,7 +87,7 @@ public:
 
 private:
     [[nodiscard]] static bool existsAsRegularFile (const juce::File& file);
-    /** Reads a slot's preset id from the processor and shows it. */
+    /** Takes a slot's preset id from the processor as the one to show. */
     void takeSlotPresetId (int slot);
 
     void savePresetNameEntered (int result, const juce::String& text);
